@@ -1,0 +1,28 @@
+// Checks that bytes are a Windows bitmap we are willing to decode, before any
+// decoder sees them: a picture file comes from any folder the user browses.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "platform/result.h"
+
+namespace platform {
+
+struct BmpInfo {
+    int width;
+    int height;        // positive; bottom-up or top-down alike
+    int bitsPerPixel;
+};
+
+// Largest picture we decode, in pixels; a face is 406 x 776.
+inline constexpr std::int64_t kMaxBmpPixels = 16 * 1024 * 1024;
+
+// Validates the file and info headers against the data actually present:
+// "BM" magic, known header size, sane dimensions, supported depth and
+// compression, pixel data inside the file. Errors are BadFileName-free
+// IoError values saying what is wrong.
+Result<BmpInfo> inspectBmp(std::span<const std::uint8_t> bytes);
+
+}  // namespace platform

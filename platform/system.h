@@ -1,0 +1,71 @@
+// The Windows machine as the program sees it: drives, current folders, the
+// executable's folder and the file operations the program needs, all by
+// Windows path. Nothing here changes the process's working folder.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/drives.h"
+#include "platform/result.h"
+#include "platform/winpath.h"
+
+namespace platform {
+
+class System {
+public:
+    // hostCwd and exePath are host paths; both are mapped onto the drives.
+    System(DriveTable drives, std::filesystem::path hostCwd, std::filesystem::path exePath);
+    // The running process: drive table from the environment, getcwd(),
+    // /proc/self/exe with links resolved.
+    static System fromProcess();
+
+    const DriveTable& drives() const { return drives_; }
+
+    char currentDrive() const;              // drive of the working folder
+    std::string currentFolder() const;      // "C:\work", "C:\" at a root
+    // The working folder when it lies on that drive, else the drive's root.
+    std::string driveCurrentFolder(char letter) const;
+    std::string programDir() const;         // folder of the executable
+
+    // Full Windows path of any path (see parseWinPath), against the current folder.
+    Result<WinPath> fullPath(std::string_view path) const;
+    // Host path for a Windows path. Existing names are found without regard to
+    // case (exact name first, folder scan on a miss); a missing last part is
+    // kept as written. Never leaves the drive's root.
+    Result<std::filesystem::path> toHost(std::string_view path) const;
+    // Windows path for a host path, if it lies on a drive.
+    Result<std::string> toWindows(const std::filesystem::path& hostPath) const;
+
+    bool folderExists(std::string_view path) const;
+    // Subfolder names of a folder, hidden ones left out, sorted without regard to case.
+    Result<std::vector<std::string>> subfolders(std::string_view folder) const;
+    // File names matching a wildcard pattern without regard to case, hidden
+    // files left out, sorted without regard to case.
+    Result<std::vector<std::string>> files(std::string_view folder, std::string_view pattern) const;
+    // Opens a file for reading and closes it at once.
+    Result<void> probeOpen(std::string_view file) const;
+    // Reads a whole file; a file larger than maxBytes is refused (IoError).
+    Result<std::vector<std::uint8_t>> readFile(std::string_view file, std::size_t maxBytes) const;
+    // Copies with replacement: an existing destination whose name differs only
+    // by case is replaced under its existing name; a copy onto itself changes
+    // nothing. Never leaves a half-written destination behind.
+    Result<void> copyFile(std::string_view from, std::string_view to) const;
+    // Copies the named files of one folder into another, all or nothing: on
+    // any failure the destination is left exactly as it was, and the error
+    // names the file that failed. A source folder that is the destination
+    // folder copies nothing and succeeds.
+    Result<void> copyFilesAllOrNothing(std::string_view fromFolder,
+                                       const std::vector<std::string>& names,
+                                       std::string_view toFolder) const;
+
+private:
+    DriveTable drives_;
+    std::filesystem::path hostCwd_;
+    std::filesystem::path exePath_;
+};
+
+}  // namespace platform
