@@ -1,0 +1,86 @@
+#include <QPixmap>
+
+#include "app/fskins.h"
+#include "controls/label.h"
+#include "controls/panel.h"
+#include "controls/picture.h"
+#include "controls/twips.h"
+
+namespace app {
+namespace {
+
+const QColor kPanelBack(0xE0, 0xE0, 0xE0);
+const QColor kRed(0xFF, 0x00, 0x00);
+
+template <typename W>
+W* place(W* widget, const char* name, int left, int top, int width, int height) {
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(controls::twipsRect(left, top, width, height));
+    return widget;
+}
+
+controls::Picture* picture(QWidget* parent, const char* name, const char* resource, int left,
+                           int top, int size) {
+    auto* p = place(new controls::Picture(parent), name, left, top, size, size);
+    p->setAutoSize(true);
+    p->setPicture(QPixmap(QString::fromLatin1(resource)));
+    return p;
+}
+
+struct LabelSpec {
+    const char* name;
+    int left, top, width, height;
+    const char* text;
+    const char* family;
+    double points;
+    bool bold;
+    QColor colour;
+    Qt::Alignment align;
+    bool autoSize;
+};
+
+controls::Label* label(QWidget* parent, const LabelSpec& s) {
+    auto* l = place(new controls::Label(parent), s.name, s.left, s.top, s.width, s.height);
+    l->setText(QString::fromUtf8(s.text));
+    l->setFontSpec(QString::fromLatin1(s.family), s.points, s.bold);
+    l->setTextColour(s.colour);
+    l->setAlignment(s.align);
+    l->setAutoSize(s.autoSize);
+    return l;
+}
+
+}  // namespace
+
+void Fskins::createAboutPanel() {
+    Picture1 = picture(this, "Picture1", ":/pictures/about-question.bmp", 3465, 2430, 300);
+    connect(Picture1, &controls::Picture::clicked, this, &Fskins::Picture1_Click);
+
+    Frame1 = place(new controls::Panel(this), "Frame1", 30, 4000, 6980, 3300);
+    Frame1->setBackground(kPanelBack);
+
+    Picture5 = picture(Frame1, "Picture5", ":/pictures/about-close.bmp", 6660, 180, 195);
+    connect(Picture5, &controls::Picture::clicked, this, &Fskins::Picture5_Click);
+    Picture22 = picture(Frame1, "Picture22", ":/pictures/about-portrait.bmp", 1500, 1590, 720);
+
+    const Qt::Alignment centre = Qt::AlignHCenter | Qt::AlignTop;
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignTop;
+    Lang = label(Frame1, {"Lang", 105, 180, 795, 240, "About...", "MS Sans Serif", 9.75, true,
+                          Qt::black, left, true});
+    // The only element of a control array, kept at its index.
+    Lang->setProperty("Index", 12);
+    Label2 = label(Frame1, {"Label2", 1400, 795, 2715, 435, "Skins for QUVEX", "Arial", 18, true,
+                            kRed, centre, true});
+    Label18 = label(Frame1, {"Label18", 4110, 885, 1920, 330, "Version 2", "MS Sans Serif", 12,
+                             false, Qt::black, centre, false});
+    Label17 = label(Frame1, {"Label17", 2200, 1860, 3495, 300, "Skin chooser by the quvex-skins team",
+                             "MS Sans Serif", 8.25, true, Qt::black, centre, false});
+    Label1 = label(Frame1, {"Label1", 1170, 2625, 4440, 255,
+                            "QUVEX simulator by its own authors, with thanks", "MS Sans Serif",
+                            8.25, true, kRed, centre, false});
+    Label1->setOpaque(palette().color(QPalette::Button));
+
+    Frame1->hide();
+    Frame1->raise();
+}
+
+}  // namespace app

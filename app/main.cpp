@@ -1,0 +1,26 @@
+#include <cstdlib>
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include "app/fskins.h"
+#include "platform/failure.h"
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("quvex-skins"));
+    QApplication::setApplicationVersion(QStringLiteral("2.0.0.0"));
+
+    // A failure nobody handles is said in plain words, then the program ends.
+    platform::setFailureReporter([](const std::string& caption, const platform::Error& error) {
+        QMessageBox::critical(nullptr, QString::fromStdString(caption),
+                              QString::fromStdString(error.message()));
+        std::exit(EXIT_FAILURE);
+    });
+
+    const platform::System system = platform::System::fromProcess();
+    app::Fskins window(system);
+    window.Form_Load();
+    window.show();
+    return QApplication::exec();
+}
