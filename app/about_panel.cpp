@@ -5,6 +5,7 @@
 #include "controls/panel.h"
 #include "controls/picture.h"
 #include "controls/twips.h"
+#include "resources/pictures.h"
 
 namespace app {
 namespace {
@@ -41,26 +42,26 @@ struct LabelSpec {
 
 controls::Label* label(QWidget* parent, const LabelSpec& s) {
     auto* l = place(new controls::Label(parent), s.name, s.left, s.top, s.width, s.height);
-    l->setText(QString::fromUtf8(s.text));
     l->setFontSpec(QString::fromLatin1(s.family), s.points, s.bold);
     l->setTextColour(s.colour);
     l->setAlignment(s.align);
     l->setAutoSize(s.autoSize);
+    l->setCaption(QString::fromUtf8(s.text));
     return l;
 }
 
 }  // namespace
 
 void Fskins::createAboutPanel() {
-    Picture1 = picture(this, "Picture1", ":/pictures/about-question.bmp", 3465, 2430, 300);
+    Picture1 = picture(this, "Picture1", resources::kAboutQuestion, 3465, 2430, 300);
     connect(Picture1, &controls::Picture::clicked, this, &Fskins::Picture1_Click);
 
     Frame1 = place(new controls::Panel(this), "Frame1", 30, 4000, 6980, 3300);
     Frame1->setBackground(kPanelBack);
 
-    Picture5 = picture(Frame1, "Picture5", ":/pictures/about-close.bmp", 6660, 180, 195);
+    Picture5 = picture(Frame1, "Picture5", resources::kAboutClose, 6660, 180, 195);
     connect(Picture5, &controls::Picture::clicked, this, &Fskins::Picture5_Click);
-    Picture22 = picture(Frame1, "Picture22", ":/pictures/about-portrait.bmp", 1500, 1590, 720);
+    Picture22 = picture(Frame1, "Picture22", resources::kAboutPortrait, 1500, 1590, 720);
 
     const Qt::Alignment centre = Qt::AlignHCenter | Qt::AlignTop;
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignTop;
@@ -77,7 +78,7 @@ void Fskins::createAboutPanel() {
     Label1 = label(Frame1, {"Label1", 1170, 2625, 4440, 255,
                             "QUVEX simulator by its own authors, with thanks", "MS Sans Serif",
                             8.25, true, kRed, centre, false});
-    Label1->setOpaque(palette().color(QPalette::Button));
+    Label1->setFill(palette().color(QPalette::Button));
 
     Frame1->hide();
     Frame1->raise();

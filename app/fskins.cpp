@@ -1,6 +1,5 @@
 #include "app/fskins.h"
 
-#include <QIcon>
 #include <QMessageBox>
 #include <QPalette>
 
@@ -13,6 +12,7 @@
 #include "controls/picture.h"
 #include "controls/push_button.h"
 #include "controls/twips.h"
+#include "resources/pictures.h"
 
 namespace app {
 namespace {
@@ -52,10 +52,7 @@ Fskins::Fskins(const platform::System& system, QWidget* parent)
       setup_(system, *this) {
     setObjectName(QStringLiteral("Fskins"));
     setWindowTitle(QString::fromLatin1(kCaption));
-    QIcon icon;
-    for (const char* size : {"16", "24", "32"})
-        icon.addFile(QStringLiteral(":/pictures/icon-%1.png").arg(QLatin1String(size)));
-    setWindowIcon(icon);
+    setWindowIcon(resources::programIcon());
     setBackground(this, Qt::white);
     const QRect client =
         controls::twipsRect(kClientLeft, kClientTop, kClientWidth, kClientHeight);
@@ -85,7 +82,7 @@ void Fskins::createBrowser() {
 
     Image1 = place(new controls::ImageView(system_, this), "Image1", 5000, 140, 1500, 3000);
     Image1->setStretch(true);
-    Image1->setPicture(QImage(QStringLiteral(":/pictures/face.bmp")), ":/pictures/face.bmp");
+    Image1->setPicture(QImage(QString::fromLatin1(resources::kFace)), resources::kFace);
 
     // Helpers that are never shown: the bitmap list and the folder probe.
     File1 = place(new controls::FileList(system_, this), "File1", 9500, 340, 2100, 2595);

@@ -12,12 +12,14 @@
 namespace platform {
 
 struct ExtractReport {
-    std::vector<std::string> written;  // entry names extracted
-    std::vector<Error> skipped;        // refused or damaged entries, with why
+    std::vector<std::string> written;  // entry names extracted (as UTF-8)
+    // Refused or damaged entries, with why; path holds the entry's name, or
+    // the archive's for a read error that ends the extraction early.
+    std::vector<Error> skipped;
 };
 
 class ZipExtractor {
-public:
+  public:
     explicit ZipExtractor(const System& system) : system_(system) {}
 
     // Extracts a ZIP archive (Windows path, relative to the current folder)
@@ -25,6 +27,8 @@ public:
     // Entries that would land outside the destination (absolute, drive
     // letter, "..", links) are refused; damaged, encrypted or unsupported
     // entries are skipped and never left half-written; the rest is extracted.
+    // Existing names are matched without regard to case and replaced; a
+    // link already inside the destination is never written through.
     // Fails only when the archive cannot be read at all or the destination
     // cannot be made.
     Result<ExtractReport> UnPack(const std::string& archive, const std::string& destination);
@@ -33,7 +37,7 @@ public:
     static Result<ExtractReport> extract(const std::filesystem::path& archive,
                                          const std::filesystem::path& destination);
 
-private:
+  private:
     const System& system_;
 };
 

@@ -12,7 +12,7 @@ namespace platform {
 
 struct BmpInfo {
     int width;
-    int height;        // positive; bottom-up or top-down alike
+    int height;  // positive; bottom-up or top-down alike
     int bitsPerPixel;
 };
 
@@ -21,8 +21,8 @@ inline constexpr std::int64_t kMaxBmpPixels = 16 * 1024 * 1024;
 
 // Validates the file and info headers against the data actually present:
 // "BM" magic, known header size, sane dimensions, supported depth and
-// compression, pixel data inside the file. Errors are BadFileName-free
-// IoError values saying what is wrong.
+// compression, pixel data inside the file. Errors are IoError values whose
+// reason says what is wrong.
 Result<BmpInfo> inspectBmp(std::span<const std::uint8_t> bytes);
 
 }  // namespace platform

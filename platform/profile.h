@@ -12,7 +12,8 @@ namespace platform {
 // Value of key in section of an INI file, or defaultValue when the file, the
 // section or the key is missing. At most bufferSize - 1 characters of the
 // file's text are returned, converted to UTF-8. Never fails: an unreadable
-// file is a missing file.
+// file is a missing file, and so is anything but a regular file or a file
+// over 64 MB (no INI file is that large; it is never read into memory).
 std::string profileString(const std::filesystem::path& hostFile, std::string_view section,
                           std::string_view key, std::string_view defaultValue,
                           std::size_t bufferSize);

@@ -34,8 +34,10 @@ public:
     // Full Windows path of any path (see parseWinPath), against the current folder.
     Result<WinPath> fullPath(std::string_view path) const;
     // Host path for a Windows path. Existing names are found without regard to
-    // case (exact name first, folder scan on a miss); a missing last part is
-    // kept as written. Never leaves the drive's root.
+    // case (exact name first, folder scan on a miss); a missing part and all
+    // below it are kept as written. Never leaves the drive's root by name:
+    // ".." is resolved on the Windows path first. Links inside a drive are
+    // followed as the host follows them (as under Wine), even out of it.
     Result<std::filesystem::path> toHost(std::string_view path) const;
     // Windows path for a host path, if it lies on a drive.
     Result<std::string> toWindows(const std::filesystem::path& hostPath) const;
@@ -52,7 +54,11 @@ public:
     Result<std::vector<std::uint8_t>> readFile(std::string_view file, std::size_t maxBytes) const;
     // Copies with replacement: an existing destination whose name differs only
     // by case is replaced under its existing name; a copy onto itself changes
-    // nothing. Never leaves a half-written destination behind.
+    // nothing. Never leaves a half-written destination behind. The copy takes
+    // the source's permission bits; a destination without any write bit is
+    // read-only and refused (PermissionDenied), even for root, as Windows
+    // refuses a read-only file. A link at the destination is replaced, not
+    // written through. Errors name the path as the caller wrote it.
     Result<void> copyFile(std::string_view from, std::string_view to) const;
     // Copies the named files of one folder into another, all or nothing: on
     // any failure the destination is left exactly as it was, and the error
@@ -66,6 +72,10 @@ private:
     DriveTable drives_;
     std::filesystem::path hostCwd_;
     std::filesystem::path exePath_;
+    // Worked out once: nothing in the program changes them.
+    char cwdDrive_ = 'C';
+    std::string cwdFolder_;
+    std::string exeFolder_;
 };
 
 }  // namespace platform

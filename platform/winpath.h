@@ -22,7 +22,11 @@ struct WinPath {
 // "." and ".." are resolved (".." stops at the root), "\x" is on currentDrive,
 // "x" and "C:x" are relative to currentFolder (a full path) when the drive
 // matches, else to that drive's root. BadFileName for names Windows forbids
-// (<>:"|?* and control characters) or an empty path.
+// (<>:"|?* and control characters), names longer than the host's 255 bytes,
+// or an empty path. Trailing dots and spaces are dropped from every name, as
+// Windows drops them; a name of only dots and spaces names the folder itself.
+// Network paths ("\server\share") are PathNotFound: there is no network.
+// Device names (CON, NUL, ...) are ordinary names here.
 Result<WinPath> parseWinPath(std::string_view path, std::string_view currentFolder);
 
 }  // namespace platform

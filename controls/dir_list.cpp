@@ -1,0 +1,152 @@
+#include "controls/dir_list.h"
+
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QStyle>
+#include <string>
+#include <utility>
+
+#include "controls/dir_model.h"
+#include "controls/folder_path.h"
+#include "controls/indent_delegate.h"
+#include "platform/casefold.h"
+
+namespace controls {
+namespace {
+
+platform::Error noSuchFolder(const std::string& path) {
+    return {platform::ErrorKind::PathNotFound, path, "the folder does not exist"};
+}
+
+// A drive that exists but has no readable root says so, rather than
+// "path not found".
+platform::Result<void> checkFolder(const platform::System& system, const platform::WinPath& p) {
+    const std::string path = p.str();
+    if (system.drives().find(p.drive) == nullptr) return noSuchFolder(path);
+    if (!system.drives().isReady(p.drive)) {
+        return platform::Error{platform::ErrorKind::DeviceUnavailable, path,
+                               "the drive is not ready"};
+    }
+    if (!system.folderExists(path)) return noSuchFolder(path);
+    return {};
+}
+
+}  // namespace
+
+DirList::DirList(const platform::System& system, QWidget* parent)
+    : QListView(parent), system_(system), model_(new DirModel(this)) {
+    model_->setIcons(style()->standardIcon(QStyle::SP_DirOpenIcon),
+                     style()->standardIcon(QStyle::SP_DirClosedIcon));
+    setModel(model_);
+    setItemDelegate(new IndentDelegate(DirModel::LevelRole, this));
+    setUniformItemSizes(true);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setFocusPolicy(Qt::StrongFocus);
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid()) openHighlighted();
+    });
+    // Without a readable current folder the list starts empty; setPath()
+    // still works.
+    platform::ignoreFailure(setPath(system_.currentFolder()));
+}
+
+std::string DirList::path() const {
+    return model_->empty() ? std::string() : model_->open().str();
+}
+
+platform::Result<void> DirList::setPath(std::string_view path) {
+    auto target = resolveFolder(system_, path);
+    if (!target) return target.error();
+    if (auto ok = checkFolder(system_, *target); !ok) return ok;
+
+    if (!model_->empty() && sameFolder(model_->open(), *target)) {
+        setListIndex(-1);
+        return {};
+    }
+    auto subfolders = system_.subfolders(target->str());
+    if (!subfolders) return subfolders.error();
+
+    model_->show(std::move(*target), std::move(*subfolders));
+    setListIndex(-1);
+    scrollTo(currentIndex(), QAbstractItemView::PositionAtCenter);
+    if (changeHandler_) changeHandler_();
+    return {};
+}
+
+int DirList::rowOf(int listIndex) const {
+    return listIndex + model_->depth() + 1;
+}
+
+int DirList::listIndex() const {
+    const QModelIndex current = currentIndex();
+    if (!current.isValid()) return -1;
+    return current.row() - model_->depth() - 1;
+}
+
+void DirList::setListIndex(int listIndex) {
+    const int row = rowOf(listIndex);
+    if (row < 0 || row >= model_->rowCount()) return;
+    setCurrentIndex(model_->index(row));
+}
+
+std::string DirList::entryPath(int listIndex) const {
+    return model_->pathAt(rowOf(listIndex));
+}
+
+int DirList::subfolderCount() const {
+    return model_->subfolderCount();
+}
+
+void DirList::refresh() {
+    if (model_->empty()) return;
+    auto subfolders = system_.subfolders(model_->open().str());
+    if (!subfolders) return;
+
+    const int highlighted = listIndex();
+    std::string highlightedName;
+    if (highlighted >= 0)
+        highlightedName = model_->subfolders()[static_cast<std::size_t>(highlighted)];
+    const int scroll = verticalScrollBar()->value();
+
+    model_->setSubfolders(std::move(*subfolders));
+
+    int keep = highlighted < 0 ? highlighted : -1;
+    if (highlighted >= 0) {
+        const auto& names = model_->subfolders();
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (platform::sameName(names[i], highlightedName)) {
+                keep = static_cast<int>(i);
+                break;
+            }
+        }
+    }
+    setListIndex(keep);
+    verticalScrollBar()->setValue(scroll);
+}
+
+void DirList::setChangeHandler(ChangeHandler handler) {
+    changeHandler_ = std::move(handler);
+}
+
+void DirList::setOpenFailureHandler(OpenFailureHandler handler) {
+    openFailureHandler_ = std::move(handler);
+}
+
+void DirList::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (!event->isAutoRepeat()) openHighlighted();
+        event->accept();
+        return;
+    }
+    QListView::keyPressEvent(event);
+}
+
+void DirList::openHighlighted() {
+    const std::string target = entryPath(listIndex());
+    if (target.empty()) return;
+    auto opened = setPath(target);
+    if (!opened && openFailureHandler_) openFailureHandler_(opened.error());
+}
+
+}  // namespace controls

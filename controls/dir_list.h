@@ -1,0 +1,77 @@
+// A directory list: the ancestors of the open folder, the open folder and its
+// subfolders, indented, with folder icons. At creation it shows the process's
+// current folder.
+//
+// List index, as users of such lists know it: the open folder is -1, its
+// parent -2, and so on up to the root; subfolders are 0..subfolderCount()-1.
+// A single click or the arrow, Home, End and page keys only move the
+// highlight; a double-click or Enter opens the highlighted entry.
+//
+// Changing the open folder (setPath() or opening an entry) rebuilds the list,
+// highlights the open folder and runs the change handler before returning.
+// Setting the folder already shown (names compared without regard to case)
+// raises no change event and re-reads nothing; it only puts the highlight
+// back on the open folder.
+#pragma once
+
+#include <QListView>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/error.h"
+#include "platform/result.h"
+#include "platform/system.h"
+
+namespace controls {
+
+class DirModel;
+
+class DirList : public QListView {
+    Q_OBJECT
+  public:
+    using ChangeHandler = std::function<void()>;
+    using OpenFailureHandler = std::function<void(const platform::Error&)>;
+
+    DirList(const platform::System& system, QWidget* parent = nullptr);
+
+    // The open folder: "C:\quvex\skins", or "C:\" for a root. Folder names as
+    // they are on disk.
+    std::string path() const;
+
+    // Opens a folder given as any Windows path, relative ones against the
+    // process's current folder. A bare drive ("D:") opens that drive's current
+    // folder. A folder that does not exist or cannot be read fails and
+    // changes nothing.
+    platform::Result<void> setPath(std::string_view path);
+
+    int listIndex() const;                       // the highlighted entry
+    void setListIndex(int listIndex);            // moves the highlight only
+    std::string entryPath(int listIndex) const;  // "" outside the list
+    int subfolderCount() const;
+
+    // Re-reads the subfolders of the open folder: no change event, the
+    // highlight stays on the same folder where it still exists. When the
+    // folder cannot be read the list stays as it was.
+    void refresh();
+
+    void setChangeHandler(ChangeHandler handler);
+    // Called when opening an entry chosen by the user fails (the folder was
+    // removed since it was listed, or cannot be read). Without a handler the
+    // failure only leaves the list as it was.
+    void setOpenFailureHandler(OpenFailureHandler handler);
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    void openHighlighted();
+    int rowOf(int listIndex) const;
+
+    const platform::System& system_;
+    DirModel* model_;
+    ChangeHandler changeHandler_;
+    OpenFailureHandler openFailureHandler_;
+};
+
+}  // namespace controls

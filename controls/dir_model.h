@@ -1,0 +1,45 @@
+// The rows of a directory list: the root, the other ancestors, the open
+// folder (row depth()), then its subfolders. Display text is made on demand,
+// so a folder with tens of thousands of subfolders costs one string each.
+#pragma once
+
+#include <QAbstractListModel>
+#include <QIcon>
+#include <string>
+#include <vector>
+
+#include "platform/winpath.h"
+
+namespace controls {
+
+class DirModel : public QAbstractListModel {
+    Q_OBJECT
+  public:
+    static constexpr int LevelRole = Qt::UserRole + 1;  // indentation steps
+
+    explicit DirModel(QObject* parent = nullptr);
+
+    void setIcons(QIcon open, QIcon closed);
+    void show(platform::WinPath open, std::vector<std::string> subfolders);
+    void setSubfolders(std::vector<std::string> subfolders);
+
+    bool empty() const { return open_.drive == 0; }
+    const platform::WinPath& open() const { return open_; }
+    int depth() const { return static_cast<int>(open_.names.size()); }
+    int subfolderCount() const { return static_cast<int>(subfolders_.size()); }
+    const std::vector<std::string>& subfolders() const { return subfolders_; }
+    std::string pathAt(int row) const;  // "" outside the rows
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+  private:
+    QString textAt(int row) const;
+
+    platform::WinPath open_;
+    std::vector<std::string> subfolders_;
+    QIcon openIcon_;
+    QIcon closedIcon_;
+};
+
+}  // namespace controls

@@ -1,0 +1,46 @@
+// A file list: the names (no folder) of the files in its folder that match
+// its pattern, hidden files left out, sorted without regard to case. At
+// creation: the process's current folder, pattern "*.*". A pattern may hold
+// several wildcards separated by ';' ("*.bmp;*.dib").
+#pragma once
+
+#include <QListWidget>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/result.h"
+#include "platform/system.h"
+
+namespace controls {
+
+class FileList : public QListWidget {
+    Q_OBJECT
+  public:
+    FileList(const platform::System& system, QWidget* parent = nullptr);
+
+    // Re-lists the folder with the new pattern; when the folder cannot be read
+    // the entries stay as they were.
+    void setPattern(std::string pattern);
+    const std::string& pattern() const { return pattern_; }
+
+    // Lists a folder (a bare drive "D:" means that drive's current folder).
+    // When the folder cannot be read, the entries and the path stay as they
+    // were and the error is returned.
+    platform::Result<void> setPath(std::string_view path);
+    std::string path() const { return path_; }
+
+    int listCount() const { return static_cast<int>(names_.size()); }
+    std::string name(int i) const;  // "" outside 0..listCount()-1
+
+  private:
+    platform::Result<std::vector<std::string>> read(const std::string& folder) const;
+    void show(std::vector<std::string> names);
+
+    const platform::System& system_;
+    std::string path_;
+    std::string pattern_ = "*.*";
+    std::vector<std::string> names_;
+};
+
+}  // namespace controls

@@ -1,0 +1,60 @@
+#include "controls/folder_path.h"
+
+#include <cctype>
+#include <filesystem>
+#include <string>
+
+#include "platform/casefold.h"
+
+namespace controls {
+namespace {
+
+bool isBareDrive(std::string_view path) {
+    return path.size() == 2 && path[1] == ':' &&
+           std::isalpha(static_cast<unsigned char>(path[0])) != 0;
+}
+
+// Takes the trailing names of the host path when they are the same names,
+// ignoring case, as the Windows ones; otherwise leaves the path as typed.
+void adoptDiskCase(const platform::System& system, platform::WinPath& path) {
+    if (path.names.empty()) return;
+    auto host = system.toHost(path.str());
+    if (!host) return;
+    std::vector<std::string> tail;
+    for (auto p = *host; tail.size() < path.names.size() && p.has_relative_path();
+         p = p.parent_path()) {
+        std::string name = p.filename().string();
+        if (!name.empty()) tail.push_back(std::move(name));
+    }
+    if (tail.size() != path.names.size()) return;
+    for (std::size_t i = 0; i < tail.size(); ++i) {
+        const std::string& onDisk = tail[tail.size() - 1 - i];
+        if (!platform::sameName(onDisk, path.names[i])) return;
+    }
+    for (std::size_t i = 0; i < tail.size(); ++i) path.names[i] = tail[tail.size() - 1 - i];
+}
+
+}  // namespace
+
+platform::Result<platform::WinPath> resolveFolder(const platform::System& system,
+                                                  std::string_view path) {
+    std::string driveFolder;
+    if (isBareDrive(path)) {
+        driveFolder = system.driveCurrentFolder(path[0]);
+        path = driveFolder;
+    }
+    auto full = system.fullPath(path);
+    if (!full) return full.error();
+    adoptDiskCase(system, *full);
+    return full;
+}
+
+bool sameFolder(const platform::WinPath& a, const platform::WinPath& b) {
+    if (a.drive != b.drive || a.names.size() != b.names.size()) return false;
+    for (std::size_t i = 0; i < a.names.size(); ++i) {
+        if (!platform::sameName(a.names[i], b.names[i])) return false;
+    }
+    return true;
+}
+
+}  // namespace controls

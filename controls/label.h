@@ -1,0 +1,32 @@
+// A label: plain text in a given font and colour, transparent or filled,
+// optionally sized to its text. It never takes the focus.
+#pragma once
+
+#include <QColor>
+#include <QLabel>
+
+namespace controls {
+
+class Label : public QLabel {
+    Q_OBJECT
+  public:
+    explicit Label(QWidget* parent = nullptr);
+
+    // Sets the text and, with auto-size on, fits the box to it. (QLabel's own
+    // setText() does not fit.)
+    void setCaption(const QString& caption);
+    void setFontSpec(const QString& family, double pointSize, bool bold);
+    void setTextColour(const QColor& colour);
+    void setTransparent();               // the parent shows through (the default)
+    void setFill(const QColor& colour);  // opaque, filled with the colour
+    // With auto-size on, the box fits the text (and keeps its top-left).
+    void setAutoSize(bool autoSize);
+    bool autoSize() const { return autoSize_; }
+
+  private:
+    void fit();
+
+    bool autoSize_ = false;
+};
+
+}  // namespace controls

@@ -1,0 +1,36 @@
+// A clickable picture. It takes the keyboard focus (Tab and click) and, when
+// focused, Space, Enter and Return click it, so it works without a mouse.
+#pragma once
+
+#include <QLabel>
+#include <QPixmap>
+
+namespace controls {
+
+class Picture : public QLabel {
+    Q_OBJECT
+  public:
+    explicit Picture(QWidget* parent = nullptr);
+
+    void setPicture(const QPixmap& picture);
+    // With auto-size on, the control takes its picture's size.
+    void setAutoSize(bool autoSize);
+    bool autoSize() const { return autoSize_; }
+
+  signals:
+    void clicked();
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    void fit();
+
+    bool autoSize_ = false;
+    bool pressed_ = false;
+};
+
+}  // namespace controls

@@ -1,0 +1,216 @@
+#include "platform/system.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <utility>
+
+#include "platform/casefold.h"
+#include "platform/hostio.h"
+
+namespace platform {
+
+namespace fs = std::filesystem;
+using hostio::Fd;
+
+namespace {
+
+std::string rootName(char letter) {
+    return {letter, ':', '\\'};
+}
+
+// Windows name of a host path, or "" when no drive holds it.
+std::string windowsName(const DriveTable& drives, const fs::path& host) {
+    const auto at = drives.locate(host);
+    if (!at) return {};
+    std::string out = rootName(at->letter);
+    bool first = true;
+    for (const auto& part : at->relative) {
+        if (part.empty() || part == ".") continue;
+        if (!first) out += '\\';
+        out += part.string();
+        first = false;
+    }
+    return out;
+}
+
+Error folderError(int err, std::string win) {
+    Error e = errorFromErrno(err, std::move(win));
+    if (err == ENOENT || err == ENOTDIR) e.kind = ErrorKind::PathNotFound;
+    return e;
+}
+
+// Lists a folder's visible entries for which keep(dirfd, entry) holds,
+// sorted without regard to case.
+template <typename Keep>
+Result<std::vector<std::string>> listFolder(const fs::path& host, const std::string& win,
+                                            Keep keep) {
+    DIR* d = ::opendir(host.c_str());
+    if (d == nullptr) return folderError(errno, win);
+    std::vector<std::pair<std::string, std::string>> found;  // folded, name
+    while (const dirent* e = ::readdir(d)) {
+        if (e->d_name[0] == '.') continue;  // hidden, and "." / ".."
+        if (keep(::dirfd(d), *e)) found.emplace_back(foldName(e->d_name), e->d_name);
+    }
+    ::closedir(d);
+    std::sort(found.begin(), found.end());
+    std::vector<std::string> names;
+    names.reserve(found.size());
+    for (auto& f : found) names.push_back(std::move(f.second));
+    return names;
+}
+
+// The entry's type with links followed.
+mode_t typeOf(int dirfd, const dirent& e) {
+    if (e.d_type == DT_REG) return S_IFREG;
+    if (e.d_type == DT_DIR) return S_IFDIR;
+    if (e.d_type != DT_LNK && e.d_type != DT_UNKNOWN) return 0;
+    struct stat st;
+    if (::fstatat(dirfd, e.d_name, &st, 0) != 0) return 0;
+    return st.st_mode & S_IFMT;
+}
+
+}  // namespace
+
+System::System(DriveTable drives, fs::path hostCwd, fs::path exePath)
+    : drives_(std::move(drives)), hostCwd_(std::move(hostCwd)), exePath_(std::move(exePath)) {
+    cwdFolder_ = windowsName(drives_, hostCwd_);
+    if (cwdFolder_.empty()) {
+        // Only when every letter is taken and none holds "/".
+        cwdDrive_ = drives_.drives().empty() ? 'C' : drives_.drives().front().letter;
+        cwdFolder_ = rootName(cwdDrive_);
+    }
+    cwdDrive_ = cwdFolder_[0];
+    exeFolder_ = windowsName(drives_, exePath_.parent_path());
+    if (exeFolder_.empty()) exeFolder_ = cwdFolder_;
+}
+
+System System::fromProcess() {
+    std::error_code ec;
+    fs::path cwd = fs::current_path(ec);
+    if (ec) cwd = "/";
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) exe = cwd / "quvex-skins";
+    return System(DriveTable::fromEnvironment(), cwd, exe);
+}
+
+char System::currentDrive() const {
+    return cwdDrive_;
+}
+std::string System::currentFolder() const {
+    return cwdFolder_;
+}
+std::string System::programDir() const {
+    return exeFolder_;
+}
+
+std::string System::driveCurrentFolder(char letter) const {
+    const char up = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+    return up == cwdDrive_ ? cwdFolder_ : rootName(up);
+}
+
+Result<WinPath> System::fullPath(std::string_view path) const {
+    return parseWinPath(path, cwdFolder_);
+}
+
+Result<fs::path> System::toHost(std::string_view path) const {
+    auto full = fullPath(path);
+    if (!full) return full.error();
+    auto root = drives_.hostRoot(full->drive);
+    if (!root) return Error{root.error().kind, full->str(), root.error().reason};
+    // ".." was resolved on the Windows path and no name holds a separator,
+    // so every name below stays inside the root.
+    fs::path host = *root;
+    bool exists = true;
+    for (const std::string& name : full->names) {
+        if (exists) {
+            auto entry = hostio::findEntry(host, name);
+            exists = entry.has_value();
+            host /= exists ? *entry : name;
+        } else {
+            host /= name;  // below a missing name nothing can be found
+        }
+    }
+    return host;
+}
+
+Result<std::string> System::toWindows(const fs::path& hostPath) const {
+    std::string win = windowsName(drives_, hostPath);
+    if (win.empty()) {
+        return Error{ErrorKind::PathNotFound, hostPath.string(), "the path lies on no drive"};
+    }
+    return win;
+}
+
+bool System::folderExists(std::string_view path) const {
+    auto host = toHost(path);
+    struct stat st;
+    return host && ::stat(host->c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+Result<std::vector<std::string>> System::subfolders(std::string_view folder) const {
+    auto host = toHost(folder);
+    if (!host) return host.error();
+    return listFolder(*host, fullPath(folder)->str(),
+                      [](int dirfd, const dirent& e) { return typeOf(dirfd, e) == S_IFDIR; });
+}
+
+Result<std::vector<std::string>> System::files(std::string_view folder,
+                                               std::string_view pattern) const {
+    auto host = toHost(folder);
+    if (!host) return host.error();
+    return listFolder(*host, fullPath(folder)->str(), [pattern](int dirfd, const dirent& e) {
+        return matchesPattern(e.d_name, pattern) && typeOf(dirfd, e) == S_IFREG;
+    });
+}
+
+Result<void> System::probeOpen(std::string_view file) const {
+    auto host = toHost(file);
+    if (!host) return host.error();
+    const std::string win = fullPath(file)->str();
+    Fd fd(::open(host->c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.valid()) return hostio::notFoundOrErrno(errno, *host, win);
+    struct stat st;
+    if (::fstat(fd.get(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        return Error{ErrorKind::PermissionDenied, win, "it is a folder"};  // as Windows says
+    }
+    return {};
+}
+
+Result<std::vector<std::uint8_t>> System::readFile(std::string_view file,
+                                                   std::size_t maxBytes) const {
+    auto host = toHost(file);
+    if (!host) return host.error();
+    const std::string win = fullPath(file)->str();
+    Fd fd(::open(host->c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.valid()) return hostio::notFoundOrErrno(errno, *host, win);
+    struct stat st;
+    if (::fstat(fd.get(), &st) != 0) return errorFromErrno(errno, win);
+    if (S_ISDIR(st.st_mode)) return Error{ErrorKind::PermissionDenied, win, "it is a folder"};
+    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
+        return Error{ErrorKind::IoError, win, "the file is larger than allowed"};
+    }
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(st.st_size));
+    std::size_t got = 0;
+    for (;;) {
+        // One byte of room beyond the limit tells a file that grew from one that fits.
+        const std::size_t cap = maxBytes == SIZE_MAX ? maxBytes : maxBytes + 1;
+        if (got == bytes.size()) bytes.resize(std::min(cap, got + 4096 + got / 2));
+        if (got == bytes.size()) break;
+        const ssize_t n = ::read(fd.get(), bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errorFromErrno(errno, win);
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    if (got > maxBytes) return Error{ErrorKind::IoError, win, "the file is larger than allowed"};
+    bytes.resize(got);
+    return bytes;
+}
+
+}  // namespace platform

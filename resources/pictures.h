@@ -1,0 +1,22 @@
+// The pictures compiled into the program. They are drawn at build time by
+// tools/artgen; the paths are Qt resource paths, usable wherever Qt takes a
+// file name (QImage, QPixmap, QFile).
+#pragma once
+
+#include <QIcon>
+#include <QString>
+
+namespace resources {
+
+// The built-in calculator face, 406 x 776, 24-bit.
+inline constexpr char kFace[] = ":/pictures/face.bmp";
+// About panel: question mark in a bubble (20 x 20), close cross (13 x 13),
+// portrait (48 x 48); all 24-bit bitmaps.
+inline constexpr char kAboutQuestion[] = ":/pictures/about-question.bmp";
+inline constexpr char kAboutClose[] = ":/pictures/about-close.bmp";
+inline constexpr char kAboutPortrait[] = ":/pictures/about-portrait.bmp";
+
+// The program icon with its 16, 24 and 32 pixel pictures.
+QIcon programIcon();
+
+}  // namespace resources

@@ -1,0 +1,158 @@
+// Image view: a bitmap file replaces the picture; anything that is not a
+// bitmap we decode leaves the picture and its source as they were.
+#include "controls/image_view.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <string>
+
+#include "controls/bitmap_decode.h"
+#include "tests/support/prefix_fixture.h"
+
+namespace {
+
+using controls::ImageView;
+using qs_test::Bytes;
+using qs_test::TempPrefix;
+
+constexpr QRgb kBuiltIn = 0xff102030;
+
+void put32(Bytes& b, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+Bytes pngBytes() {
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return Bytes(data.begin(), data.end());
+}
+
+class ImageViewTest : public ::testing::Test {
+  protected:
+    ImageViewTest() : system_(prefix_.system()), view_(system_) {
+        QImage face(6, 10, QImage::Format_RGB32);
+        face.fill(kBuiltIn);
+        view_.setPicture(face, "built-in face");
+    }
+
+    // Writes bytes as C:\pics\<name>.
+    std::string put(const std::string& name, const Bytes& bytes) {
+        TempPrefix::writeFile(prefix_.root('c') / "pics" / name, bytes);
+        return "C:\\pics\\" + name;
+    }
+
+    TempPrefix prefix_;
+    platform::System system_;
+    ImageView view_;
+};
+
+TEST_F(ImageViewTest, LoadsABitmapAndNamesItsFullPath) {
+    put("Face.bmp", TempPrefix::bmpBytes(3, 5, 0x00ff00));
+    ASSERT_TRUE(view_.loadPicture("c:\\PICS\\..\\pics\\face.BMP").ok());
+    EXPECT_EQ(view_.source(), "C:\\pics\\face.BMP");
+    EXPECT_EQ(view_.picture().size(), QSize(3, 5));
+    EXPECT_EQ(view_.picture().pixel(1, 1), 0xff00ff00);
+}
+
+TEST_F(ImageViewTest, DoubledSeparatorNamesTheSameFile) {
+    put("ti59-6.bmp", TempPrefix::bmpBytes(2, 2, 0x0000ff));
+    ASSERT_TRUE(view_.loadPicture("C:\\pics\\\\ti59-6.bmp").ok());
+    EXPECT_EQ(view_.source(), "C:\\pics\\ti59-6.bmp");
+}
+
+struct BadFile {
+    const char* name;
+    Bytes (*bytes)();  // nullptr: the file is not written
+};
+
+class ImageViewBadFile : public ImageViewTest, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(ImageViewBadFile, KeepsThePictureItShowed) {
+    std::string path = "C:\\pics\\missing.bmp";
+    if (GetParam().bytes != nullptr) path = put("bad.bmp", GetParam().bytes());
+    auto result = view_.loadPicture(path);
+    ASSERT_FALSE(result.ok());
+    EXPECT_FALSE(result.error().path.empty());
+    EXPECT_EQ(view_.source(), "built-in face");
+    EXPECT_EQ(view_.picture().size(), QSize(6, 10));
+    EXPECT_EQ(view_.picture().pixel(0, 0), kBuiltIn);
+}
+
+const BadFile kBadFiles[] = {
+    {"Missing", nullptr},
+    {"Empty", [] { return Bytes{}; }},
+    {"PngNamedBmp", pngBytes},
+    {"Text",
+     [] {
+         return Bytes{'h', 'e', 'l', 'l', 'o'};
+     }},
+    {"TruncatedPixels",
+     [] {
+         Bytes b = TempPrefix::bmpBytes(40, 40, 0xffffff);
+         b.resize(b.size() / 2);
+         return b;
+     }},
+    {"TruncatedHeader",
+     [] {
+         Bytes b = TempPrefix::bmpBytes(4, 4, 0xffffff);
+         b.resize(30);
+         return b;
+     }},
+    {"HugeDimensions",
+     [] {
+         Bytes b = TempPrefix::bmpBytes(2, 2, 0xffffff);
+         put32(b, 18, 100000);
+         put32(b, 22, 100000);
+         return b;
+     }},
+    {"NegativeWidth",
+     [] {
+         Bytes b = TempPrefix::bmpBytes(2, 2, 0xffffff);
+         put32(b, 18, 0xfffffffe);
+         return b;
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ImageViewBadFile, ::testing::ValuesIn(kBadFiles),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(ImageViewTest, AFolderIsNoPicture) {
+    TempPrefix::makeFolder(prefix_.root('c') / "pics" / "dir.bmp");
+    EXPECT_FALSE(view_.loadPicture("C:\\pics\\dir.bmp").ok());
+    EXPECT_EQ(view_.source(), "built-in face");
+}
+
+TEST_F(ImageViewTest, StretchFillsTheBoxAndOtherwiseTheBoxTakesThePictureSize) {
+    QImage half(2, 2, QImage::Format_RGB32);
+    half.fill(Qt::blue);
+    half.setPixel(0, 0, qRgb(255, 0, 0));  // top-left quarter red
+    half.setPixel(1, 0, qRgb(255, 0, 0));
+    half.setPixel(0, 1, qRgb(255, 0, 0));
+
+    view_.setStretch(true);
+    view_.resize(100, 200);
+    view_.setPicture(half, "quarters");
+    EXPECT_EQ(view_.size(), QSize(100, 200));
+    const QImage shown = view_.grab().toImage();
+    EXPECT_EQ(QColor(shown.pixel(10, 20)), QColor(Qt::red));
+    EXPECT_EQ(QColor(shown.pixel(90, 180)), QColor(Qt::blue));
+
+    view_.setStretch(false);
+    EXPECT_EQ(view_.size(), QSize(2, 2));
+}
+
+TEST(DecodeBitmap, DecodesWhatInspectionAccepts) {
+    const Bytes bmp = TempPrefix::bmpBytes(7, 3, 0x123456);
+    auto image = controls::decodeBitmap(bmp);
+    ASSERT_TRUE(image.ok()) << image.error().message();
+    EXPECT_EQ(image->size(), QSize(7, 3));
+    EXPECT_EQ(image->pixel(6, 2), 0xff123456);
+}
+
+}  // namespace

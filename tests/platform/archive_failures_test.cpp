@@ -1,0 +1,94 @@
+// Extraction that cannot start, the report of what was done, and UnPack on
+// Windows paths.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "platform/archive.h"
+#include "tests/support/prefix_fixture.h"
+#include "zip_builder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::ErrorKind;
+using platform::ZipExtractor;
+using testzip::slashes;
+using testzip::TempDir;
+using testzip::ZipBuilder;
+
+std::string cwd() {
+    char buf[4096];
+    return getcwd(buf, sizeof buf) != nullptr ? buf : "";
+}
+
+TEST(ExtractFails, WhenTheArchiveCannotBeRead) {
+    TempDir temp;
+    const fs::path dest = temp.path() / "dest";
+    testzip::writeBytes(temp.path() / "text.zip", "just some text, not an archive\n");
+    testzip::writeBytes(temp.path() / "empty.zip", "");
+    fs::create_directory(temp.path() / "folder.zip");
+    const struct {
+        const char* file;
+        ErrorKind kind;
+    } rows[] = {{"text.zip", ErrorKind::BadArchive},
+                {"empty.zip", ErrorKind::BadArchive},
+                {"folder.zip", ErrorKind::BadArchive},
+                {"missing.zip", ErrorKind::FileNotFound}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.file);
+        const auto result = ZipExtractor::extract(temp.path() / row.file, dest);
+        ASSERT_FALSE(result.ok());
+        EXPECT_EQ(result.error().kind, row.kind);
+        EXPECT_EQ(result.error().path, (temp.path() / row.file).string());
+        EXPECT_FALSE(fs::exists(dest)) << "no destination is made for an unreadable archive";
+    }
+}
+
+TEST(ExtractFails, WhenTheDestinationCannotBeMade) {
+    TempDir temp;
+    const fs::path zip = temp.path() / "pack.zip";
+    ZipBuilder(zip).file("a.bmp", "a").close();
+    testzip::writeBytes(temp.path() / "file", "in the way");
+    const auto result = ZipExtractor::extract(zip, temp.path() / "file" / "dest");
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error().path, (temp.path() / "file" / "dest").string());
+    EXPECT_EQ(testzip::readBytes(temp.path() / "file"), "in the way");
+}
+
+TEST(ExtractReport, ListsWhatWasWritten) {
+    TempDir temp;
+    const fs::path zip = temp.path() / "pack.zip";
+    ZipBuilder(zip).folder("q/").file("q\\a.bmp", "a").file("../b", "b").close();
+    const auto result = ZipExtractor::extract(zip, temp.path() / "dest");
+    ASSERT_TRUE(result.ok());
+    ASSERT_EQ(result->written.size(), 2u);
+    EXPECT_EQ(result->written[0], "q/");
+    EXPECT_EQ(slashes(result->written[1]), "q/a.bmp");
+    ASSERT_EQ(result->skipped.size(), 1u);
+    EXPECT_EQ(result->skipped[0].kind, ErrorKind::BadFileName);
+}
+
+// Windows paths: the archive relative to the current folder, the
+// destination found without regard to case and made when missing.
+TEST(UnPack, ResolvesWindowsPaths) {
+    qs_test::TempPrefix prefix;
+    const fs::path c = prefix.root('c');
+    qs_test::TempPrefix::makeFolder(c / "Calc" / "quvex");
+    qs_test::TempPrefix::makeFolder(c / "work");
+    ZipBuilder(c / "work" / "skins.zip").file("quvex/ti59-6.bmp", "face").close();
+    const platform::System system = prefix.system(c / "work");
+    const std::string cwdBefore = cwd();
+
+    const auto result = ZipExtractor(system).UnPack("skins.zip", "C:\\CALC\\Quvex\\Skins\\");
+
+    ASSERT_TRUE(result.ok()) << result.error().message();
+    EXPECT_EQ(testzip::readBytes(c / "Calc" / "quvex" / "Skins" / "quvex" / "ti59-6.bmp"), "face");
+    EXPECT_EQ(cwd(), cwdBefore);
+
+    const auto missing = ZipExtractor(system).UnPack("nothere.zip", "C:\\Calc\\quvex\\Skins\\");
+    ASSERT_FALSE(missing.ok());
+    EXPECT_EQ(missing.error().kind, ErrorKind::FileNotFound);
+    EXPECT_EQ(missing.error().path, "nothere.zip");
+}
+
+}  // namespace

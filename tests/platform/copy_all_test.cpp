@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <optional>
+#include <tuple>
+
+#include "platform/faults.h"
+#include "platform/system.h"
+#include "tests/platform/tmpfs_mount.h"
+#include "tests/support/prefix_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::ErrorKind;
+using platform::faults::Operation;
+using platform::faults::ScopedFault;
+using qs_test::Snapshot;
+using qs_test::TempPrefix;
+using Names = std::vector<std::string>;
+
+const Names kNames = {"a.bmp", "b.bmp", "c.bmp", "d.bmp", "e.bmp"};
+// Names as they already stand in the destination; "" where none does.
+const Names kExisting = {"A.BMP", "", "c.bmp", "", "E.bmp"};
+constexpr std::size_t kFileBytes = 64 * 1024;
+
+// C:\Skins\Blue holds five pictures; D:\bmps holds older ones under some of
+// their names (in other cases) and files that must never change.
+class CopyAll : public ::testing::Test {
+  protected:
+    CopyAll()
+        : src_(tp_.dir() / "drive_c" / "Skins" / "Blue"), dst_(tp_.dir() / "drive_d" / "bmps") {
+        for (std::size_t i = 0; i < kNames.size(); ++i) {
+            std::string bytes(kFileBytes, static_cast<char>('A' + i));
+            TempPrefix::writeFile(src_ / kNames[i], bytes);
+        }
+        TempPrefix::makeFolder(dst_);
+    }
+    void fillDestination() {
+        for (const std::string& name : kExisting) {
+            if (!name.empty()) TempPrefix::writeFile(dst_ / name, "old " + name);
+        }
+        TempPrefix::writeFile(dst_ / "keep.txt", "keep");
+        TempPrefix::writeFile(dst_ / "other.bmp", "other");
+    }
+    platform::Result<void> copyAll(const Names& names = kNames) {
+        return tp_.system().copyFilesAllOrNothing("C:\\Skins\\Blue", names, "d:\\BMPS");
+    }
+
+    TempPrefix tp_;
+    fs::path src_, dst_;
+};
+
+TEST_F(CopyAll, ReplacesExactlyTheNamedFilesKeepingExistingNames) {
+    fillDestination();
+    ::chmod((src_ / "b.bmp").c_str(), 0600);
+    const Snapshot srcBefore = TempPrefix::snapshot(src_);
+    ASSERT_TRUE(copyAll().ok());
+    Snapshot want = {{"keep.txt", "keep"}, {"other.bmp", "other"}};
+    for (std::size_t i = 0; i < kNames.size(); ++i) {
+        const std::string& name = kExisting[i].empty() ? kNames[i] : kExisting[i];
+        want[name] = TempPrefix::readFile(src_ / kNames[i]);
+    }
+    EXPECT_EQ(TempPrefix::snapshot(dst_), want);  // no temporary or backup left either
+    EXPECT_EQ(TempPrefix::snapshot(src_), srcBefore);
+    EXPECT_EQ(fs::status(dst_ / "b.bmp").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(CopyAll, SameFolderOrNoNamesCopiesNothing) {
+    fillDestination();
+    fs::create_directory_symlink(src_, tp_.dir() / "drive_d" / "alias");
+    const Snapshot before = TempPrefix::snapshot(tp_.dir());
+    const auto sys = tp_.system();
+    EXPECT_TRUE(sys.copyFilesAllOrNothing("C:\\Skins\\Blue", kNames, "c:\\skins\\BLUE\\").ok());
+    EXPECT_TRUE(sys.copyFilesAllOrNothing("C:\\Skins\\Blue", kNames, "D:\\alias").ok());
+    EXPECT_TRUE(sys.copyFilesAllOrNothing("C:\\Skins\\Blue", {}, "D:\\bmps").ok());
+    EXPECT_EQ(TempPrefix::snapshot(tp_.dir()), before);
+}
+
+TEST_F(CopyAll, NamesThatAreNotPlainFileNamesAreRefused) {
+    fillDestination();
+    const Snapshot before = TempPrefix::snapshot(tp_.dir());
+    for (const std::string bad : {"..\\x.bmp", "sub\\a.bmp", "a*.bmp", ""}) {
+        auto r = copyAll({"a.bmp", bad});
+        ASSERT_FALSE(r.ok()) << bad;
+        EXPECT_EQ(r.error().kind, ErrorKind::BadFileName) << bad;
+        EXPECT_EQ(TempPrefix::snapshot(tp_.dir()), before) << bad;
+    }
+}
+
+TEST_F(CopyAll, NamesDifferingOnlyByCaseEndInOneFileAndRollBackTogether) {
+    TempPrefix::writeFile(src_ / "dup.bmp", "lower");
+    TempPrefix::writeFile(src_ / "DUP.BMP", "upper");
+    TempPrefix::writeFile(dst_ / "Dup.bmp", "old");
+    const Names names = {"dup.bmp", "DUP.BMP", "a.bmp"};
+    const Snapshot before = TempPrefix::snapshot(dst_);
+    {
+        ScopedFault fault(Operation::Rename, 3, EIO);  // moving a.bmp into place fails
+        auto r = copyAll(names);
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.error().path, "D:\\BMPS\\a.bmp");
+    }
+    EXPECT_EQ(TempPrefix::snapshot(dst_), before);
+    ASSERT_TRUE(copyAll(names).ok());
+    EXPECT_EQ(TempPrefix::readFile(dst_ / "Dup.bmp"), "upper");  // the later copy wins
+    EXPECT_EQ(TempPrefix::snapshot(dst_).size(), 2u);
+}
+
+enum class Fault {
+    ReadOnlyTarget,  // real: the existing destination file has no write bit
+    SourceMissing,   // real: the named source file was removed
+    FolderGone,      // real at the first file (folder removed); seam later (ENOENT on create)
+    DiskFull,        // real: a small tmpfs as the destination; seam when it cannot be mounted
+    MoveFails,       // seam: rename into place fails (I/O error) after earlier ones succeeded
+    BackupFails,     // seam: keeping the old file aside fails
+};
+
+const char* faultName(Fault f) {
+    switch (f) {
+        case Fault::ReadOnlyTarget:
+            return "ReadOnlyTarget";
+        case Fault::SourceMissing:
+            return "SourceMissing";
+        case Fault::FolderGone:
+            return "FolderGone";
+        case Fault::DiskFull:
+            return "DiskFull";
+        case Fault::MoveFails:
+            return "MoveFails";
+        case Fault::BackupFails:
+            return "BackupFails";
+    }
+    return "?";
+}
+
+class CopyAllFails : public CopyAll, public ::testing::WithParamInterface<std::tuple<Fault, int>> {
+  protected:
+    std::optional<qs_test::TmpfsMount> tmpfs_;  // unmounted before tp_ is removed
+};
+
+TEST_P(CopyAllFails, LeavesTheDestinationByteForByteAsItWas) {
+    const auto [fault, pos] = GetParam();
+    const auto at = static_cast<std::size_t>(pos);
+    std::optional<ScopedFault> seam;
+    std::string errPath = "D:\\BMPS\\" + kNames[at];  // as the caller wrote it
+    ErrorKind kind = ErrorKind::IoError;
+    int existingUpToPos = 0;
+    for (std::size_t i = 0; i <= at; ++i) existingUpToPos += kExisting[i].empty() ? 0 : 1;
+
+    if (fault == Fault::DiskFull) {
+        // The old files take one page each; the pos-th 64 KiB copy no longer fits.
+        tmpfs_.emplace(dst_, 5 * 4096 + at * kFileBytes + kFileBytes / 2);
+        if (!tmpfs_->mounted()) seam.emplace(Operation::Write, pos + 1, ENOSPC);
+        RecordProperty("disk_full_by", tmpfs_->mounted() ? "tmpfs" : "seam");
+    }
+    fillDestination();
+    switch (fault) {
+        case Fault::ReadOnlyTarget:
+            ASSERT_FALSE(kExisting[at].empty());
+            ::chmod((dst_ / kExisting[at]).c_str(), 0444);
+            kind = ErrorKind::PermissionDenied;
+            break;
+        case Fault::SourceMissing:
+            fs::remove(src_ / kNames[at]);
+            kind = ErrorKind::FileNotFound;
+            errPath = "C:\\Skins\\Blue\\" + kNames[at];
+            break;
+        case Fault::FolderGone:
+            if (at == 0) {
+                fs::remove_all(dst_);
+            } else {
+                seam.emplace(Operation::OpenWrite, pos + 1, ENOENT);
+            }
+            kind = ErrorKind::PathNotFound;
+            break;
+        case Fault::DiskFull:
+            kind = ErrorKind::DiskFull;
+            break;
+        case Fault::MoveFails:
+            seam.emplace(Operation::Rename, pos + 1, EIO);
+            break;
+        case Fault::BackupFails:
+            ASSERT_FALSE(kExisting[at].empty());
+            seam.emplace(Operation::Link, existingUpToPos, EIO);
+            break;
+    }
+    const Snapshot srcBefore = TempPrefix::snapshot(src_);
+    const Snapshot dstBefore = TempPrefix::snapshot(tp_.dir() / "drive_d");
+
+    auto r = copyAll();
+    seam.reset();
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().kind, kind) << r.error().message();
+    EXPECT_EQ(r.error().path, errPath);
+    EXPECT_EQ(TempPrefix::snapshot(tp_.dir() / "drive_d"), dstBefore);
+    EXPECT_EQ(TempPrefix::snapshot(src_), srcBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstMiddleLast, CopyAllFails,
+                         ::testing::Combine(::testing::Values(Fault::ReadOnlyTarget,
+                                                              Fault::SourceMissing,
+                                                              Fault::FolderGone, Fault::DiskFull,
+                                                              Fault::MoveFails, Fault::BackupFails),
+                                            ::testing::Values(0, 2, 4)),
+                         [](const auto& row) {
+                             return std::string(faultName(std::get<0>(row.param))) + "_at_" +
+                                    std::to_string(std::get<1>(row.param));
+                         });
+
+}  // namespace

@@ -1,0 +1,30 @@
+// A small tmpfs over a test folder, for a real "disk full". Mounting needs
+// root (or CAP_SYS_ADMIN); tests fall back to the fault seam without it.
+#pragma once
+
+#include <sys/mount.h>
+
+#include <filesystem>
+#include <string>
+
+namespace qs_test {
+
+class TmpfsMount {
+  public:
+    TmpfsMount(const std::filesystem::path& at, std::size_t bytes) : at_(at) {
+        const std::string opts = "size=" + std::to_string(bytes) + ",mode=0755";
+        mounted_ = ::mount("qs-tmpfs", at.c_str(), "tmpfs", 0, opts.c_str()) == 0;
+    }
+    ~TmpfsMount() {
+        if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
+    }
+    TmpfsMount(const TmpfsMount&) = delete;
+    TmpfsMount& operator=(const TmpfsMount&) = delete;
+    bool mounted() const { return mounted_; }
+
+  private:
+    std::filesystem::path at_;
+    bool mounted_ = false;
+};
+
+}  // namespace qs_test

@@ -1,0 +1,127 @@
+// Builds ZIP archives for tests with libarchive's writer, entry by entry,
+// and patches bytes of the result to make damaged archives.
+#pragma once
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <locale.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace testzip {
+
+enum class Method { Store, Deflate };
+
+class ZipBuilder {
+  public:
+    // passphrase: every entry is encrypted with traditional PKWARE encryption.
+    explicit ZipBuilder(const std::filesystem::path& file, const char* passphrase = nullptr)
+        : a_(archive_write_new()) {
+        archive_write_set_format_zip(a_);
+        if (passphrase != nullptr) {
+            check(archive_write_set_options(a_, "zip:encryption=zipcrypt"));
+            check(archive_write_set_passphrase(a_, passphrase));
+        }
+        check(archive_write_open_filename(a_, file.c_str()));
+    }
+    ~ZipBuilder() { archive_write_free(a_); }
+    ZipBuilder(const ZipBuilder&) = delete;
+    ZipBuilder& operator=(const ZipBuilder&) = delete;
+
+    // The name's bytes go into the header as given; utf8Flag marks them as
+    // UTF-8 (only takes effect for a name that is not plain ASCII).
+    ZipBuilder& file(std::string_view name, std::string_view data, Method method = Method::Deflate,
+                     bool utf8Flag = false) {
+        check(method == Method::Store ? archive_write_zip_set_compression_store(a_)
+                                      : archive_write_zip_set_compression_deflate(a_));
+        archive_entry* e = entry(name, AE_IFREG, 0644);
+        archive_entry_set_size(e, static_cast<la_int64_t>(data.size()));
+        writeHeader(e, utf8Flag);
+        if (!data.empty() && archive_write_data(a_, data.data(), data.size()) !=
+                                 static_cast<la_ssize_t>(data.size())) {
+            throw std::runtime_error(archive_error_string(a_));
+        }
+        return *this;
+    }
+    ZipBuilder& folder(std::string_view name) {
+        writeHeader(entry(name, AE_IFDIR, 0755), false);
+        return *this;
+    }
+    ZipBuilder& symlink(std::string_view name, const char* target) {
+        archive_entry* e = entry(name, AE_IFLNK, 0777);
+        archive_entry_set_symlink(e, target);
+        writeHeader(e, false);
+        return *this;
+    }
+    void close() { check(archive_write_close(a_)); }
+
+  private:
+    archive_entry* entry(std::string_view name, unsigned type, unsigned mode) {
+        archive_entry_clear(entry_);
+        archive_entry_copy_pathname(entry_, std::string(name).c_str());
+        archive_entry_set_filetype(entry_, type);
+        archive_entry_set_perm(entry_, mode);
+        archive_entry_set_mtime(entry_, 1'600'000'000, 0);
+        return entry_;
+    }
+    // The writer flags a non-ASCII name as UTF-8 exactly when the thread's
+    // locale is UTF-8, and copies the bytes either way.
+    void writeHeader(archive_entry* e, bool utf8Flag) {
+        static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
+        static const locale_t plain = newlocale(LC_CTYPE_MASK, "C", locale_t{});
+        const locale_t before = uselocale(utf8Flag ? utf8 : plain);
+        const int r = archive_write_header(a_, e);
+        uselocale(before);
+        check(r);
+    }
+    void check(int r) {
+        if (r != ARCHIVE_OK) throw std::runtime_error(archive_error_string(a_));
+    }
+
+    archive* a_;
+    struct EntryFree {
+        archive_entry* e = archive_entry_new();
+        ~EntryFree() { archive_entry_free(e); }
+    } holder_;
+    archive_entry* entry_ = holder_.e;
+};
+
+inline std::string readBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void writeBytes(const std::filesystem::path& file, std::string_view bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// libarchive itself turns "\\" into "/" in the names it can decode.
+inline std::string slashes(std::string name) {
+    std::replace(name.begin(), name.end(), '\\', '/');
+    return name;
+}
+
+// A plain temp folder, removed with everything in it.
+class TempDir {
+  public:
+    TempDir() {
+        std::string templ = (std::filesystem::temp_directory_path() / "qs-zip-XXXXXX").string();
+        if (mkdtemp(templ.data()) == nullptr) throw std::runtime_error("mkdtemp");
+        dir_ = templ;
+    }
+    ~TempDir() { std::filesystem::remove_all(dir_); }
+    const std::filesystem::path& path() const { return dir_; }
+
+  private:
+    std::filesystem::path dir_;
+};
+
+}  // namespace testzip

@@ -1,0 +1,166 @@
+#include "tests/support/prefix_fixture.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <system_error>
+
+namespace qs_test {
+
+namespace {
+
+void fail(const std::string& what) {
+    throw std::runtime_error("TempPrefix: " + what);
+}
+
+std::string linkName(char letter) {
+    return {static_cast<char>(std::tolower(static_cast<unsigned char>(letter))), ':'};
+}
+
+void put16(Bytes& b, std::size_t at, std::uint32_t v) {
+    b[at] = static_cast<std::uint8_t>(v);
+    b[at + 1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+void put32(Bytes& b, std::size_t at, std::uint32_t v) {
+    put16(b, at, v & 0xFFFF);
+    put16(b, at + 2, v >> 16);
+}
+
+// Gives the owner full rights on everything below `p` so it can be removed.
+void makeWritable(const fs::path& p) {
+    std::error_code ec;
+    fs::permissions(p, fs::perms::owner_all, fs::perm_options::add, ec);
+    if (!fs::is_directory(fs::symlink_status(p, ec))) return;
+    for (fs::directory_iterator it(p, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_symlink(ec)) makeWritable(it->path());
+    }
+}
+
+}  // namespace
+
+TempPrefix::TempPrefix() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern =
+        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/qs-prefix-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) fail("mkdtemp failed");
+    dir_ = pattern;
+    makeFolder(prefix() / "dosdevices");
+    addDrive('c', dir_ / "drive_c");
+    addDrive('d', dir_ / "drive_d");
+    addDrive('e', dir_ / "gone");
+    makeFolder(dir_ / "drive_c");
+    makeFolder(dir_ / "drive_d");
+}
+
+TempPrefix::~TempPrefix() {
+    std::error_code ec;
+    makeWritable(dir_);
+    fs::remove_all(dir_, ec);
+}
+
+fs::path TempPrefix::root(char letter) const {
+    return fs::read_symlink(prefix() / "dosdevices" / linkName(letter));
+}
+
+void TempPrefix::addDrive(char letter, const fs::path& target) {
+    const fs::path link = prefix() / "dosdevices" / linkName(letter);
+    std::error_code ec;
+    fs::remove(link, ec);
+    fs::create_symlink(fs::absolute(target), link, ec);
+    if (ec) fail("cannot link drive " + linkName(letter) + ": " + ec.message());
+}
+
+platform::DriveTable TempPrefix::drives() const {
+    return platform::DriveTable::fromPrefix(prefix());
+}
+
+platform::System TempPrefix::system(const fs::path& hostCwd, const fs::path& exePath) const {
+    const fs::path cwd = hostCwd.empty() ? root('c') : hostCwd;
+    const fs::path exe = exePath.empty() ? root('c') / "app" / "quvex-skins" : exePath;
+    return platform::System(drives(), cwd, exe);
+}
+
+fs::path TempPrefix::makeFolder(const fs::path& p) {
+    std::error_code ec;
+    fs::create_directories(p, ec);
+    if (ec) fail("cannot make " + p.string() + ": " + ec.message());
+    return p;
+}
+
+fs::path TempPrefix::writeFile(const fs::path& p, std::string_view bytes) {
+    if (p.has_parent_path()) makeFolder(p.parent_path());
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out.flush()) fail("cannot write " + p.string());
+    return p;
+}
+
+fs::path TempPrefix::writeFile(const fs::path& p, const Bytes& bytes) {
+    return writeFile(p,
+                     std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+Bytes TempPrefix::bmpBytes(int width, int height, std::uint32_t rgb) {
+    if (width <= 0 || height <= 0) fail("a bitmap needs a positive size");
+    const auto w = static_cast<std::uint32_t>(width);
+    const auto h = static_cast<std::uint32_t>(height);
+    const std::uint32_t stride = (w * 3 + 3) & ~3u;  // rows are padded to 4 bytes
+    const std::uint32_t pixels = stride * h;
+    Bytes b(54 + pixels, 0);
+    b[0] = 'B';
+    b[1] = 'M';
+    put32(b, 2, 54 + pixels);  // file size
+    put32(b, 10, 54);          // offset of the pixels
+    put32(b, 14, 40);          // BITMAPINFOHEADER
+    put32(b, 18, w);
+    put32(b, 22, h);  // positive: rows bottom-up
+    put16(b, 26, 1);  // planes
+    put16(b, 28, 24);
+    put32(b, 34, pixels);
+    put32(b, 38, 2835);  // 72 dpi
+    put32(b, 42, 2835);
+    for (std::uint32_t y = 0; y < h; ++y) {
+        for (std::uint32_t x = 0; x < w; ++x) {
+            const std::size_t at = 54 + y * stride + x * 3;
+            b[at] = static_cast<std::uint8_t>(rgb);            // blue
+            b[at + 1] = static_cast<std::uint8_t>(rgb >> 8);   // green
+            b[at + 2] = static_cast<std::uint8_t>(rgb >> 16);  // red
+        }
+    }
+    return b;
+}
+
+fs::path TempPrefix::writeBmp(const fs::path& p, int width, int height, std::uint32_t rgb) {
+    return writeFile(p, bmpBytes(width, height, rgb));
+}
+
+std::string TempPrefix::readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) fail("cannot read " + p.string());
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+Snapshot TempPrefix::snapshot(const fs::path& root) {
+    Snapshot out;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string rel = fs::relative(it->path(), root).generic_string();
+        if (it->is_symlink()) {
+            out[rel] = "-> " + fs::read_symlink(it->path()).string();
+        } else if (it->is_directory()) {
+            out[rel + "/"] = "";
+        } else {
+            out[rel] = readFile(it->path());
+        }
+    }
+    if (ec) fail("cannot list " + root.string() + ": " + ec.message());
+    return out;
+}
+
+}  // namespace qs_test

@@ -1,0 +1,62 @@
+// A throw-away Wine-style prefix for tests: a temp folder holding
+//   prefix/dosdevices/c: -> drive_c     (ready)
+//   prefix/dosdevices/d: -> drive_d     (ready)
+//   prefix/dosdevices/e: -> gone        (missing: drive E: is not ready)
+// plus helpers to fill the drives and look at them afterwards. Everything is
+// removed (write permission restored first) when the object goes away.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/drives.h"
+#include "platform/system.h"
+
+namespace qs_test {
+
+namespace fs = std::filesystem;
+
+using Bytes = std::vector<std::uint8_t>;
+// Path relative to the snapshot's root ("a/b.bmp", "a/" for a folder) ->
+// contents ("" for a folder; a link shows as "-> target").
+using Snapshot = std::map<std::string, std::string>;
+
+class TempPrefix {
+  public:
+    TempPrefix();
+    ~TempPrefix();
+    TempPrefix(const TempPrefix&) = delete;
+    TempPrefix& operator=(const TempPrefix&) = delete;
+
+    const fs::path& dir() const { return dir_; }  // the temp folder itself
+    fs::path prefix() const { return dir_ / "prefix"; }
+    // Host folder of a fixture drive ('c', 'd', 'e' or one added), any case.
+    fs::path root(char letter) const;
+    // Adds drive `letter` as a link to `target` (made absolute; need not exist).
+    void addDrive(char letter, const fs::path& target);
+
+    platform::DriveTable drives() const;
+    // A System on this prefix; hostCwd and exePath default to C:'s root and
+    // C:\app\quvex-skins.
+    platform::System system(const fs::path& hostCwd = {}, const fs::path& exePath = {}) const;
+
+    // Helpers on host paths; folders above are created as needed.
+    static fs::path makeFolder(const fs::path& p);
+    static fs::path writeFile(const fs::path& p, std::string_view bytes);
+    static fs::path writeFile(const fs::path& p, const Bytes& bytes);
+    // A 24-bit BMP of width x height pixels in one colour (0xRRGGBB).
+    static fs::path writeBmp(const fs::path& p, int width, int height, std::uint32_t rgb);
+    static Bytes bmpBytes(int width, int height, std::uint32_t rgb);
+    static std::string readFile(const fs::path& p);
+    // Every entry below `root`, hidden ones included.
+    static Snapshot snapshot(const fs::path& root);
+
+  private:
+    fs::path dir_;
+};
+
+}  // namespace qs_test

@@ -1,0 +1,98 @@
+// qs_artgen: draws every picture of quvex-skins and packs the skins.
+//
+//   qs_artgen resources <outdir>          face, icons and About pictures
+//   qs_artgen skins <outdir>              one folder of bitmaps per skin
+//   qs_artgen pack <skins-dir> <out.zip>  the skin pack
+//
+// Runs without a display (offscreen platform); exits 0 on success, 1 on a
+// failure it names, 2 on a wrong command line.
+#include <QDir>
+#include <QGuiApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "calculator_face.h"
+#include "picture_files.h"
+#include "skin_pack.h"
+#include "skin_style.h"
+#include "small_pictures.h"
+
+namespace {
+
+using artgen::Status;
+
+Status makeFolder(const QString& path) {
+    if (QDir().mkpath(path)) return Status::success();
+    return Status::failure("cannot create folder " + path.toStdString());
+}
+
+Status writeResources(const QString& outDir) {
+    if (Status made = makeFolder(outDir); !made.ok()) return made;
+    struct Picture {
+        const char* name;
+        QImage image;
+    };
+    const Picture pictures[] = {
+        {"face.bmp", artgen::drawFace(artgen::standardStyle())},
+        {"icon-16.png", artgen::drawProgramIcon(16)},
+        {"icon-24.png", artgen::drawProgramIcon(24)},
+        {"icon-32.png", artgen::drawProgramIcon(32)},
+        {"about-question.bmp", artgen::drawAboutQuestion()},
+        {"about-close.bmp", artgen::drawAboutClose()},
+        {"about-portrait.bmp", artgen::drawAboutPortrait()},
+    };
+    for (const Picture& picture : pictures) {
+        const QString name = QString::fromLatin1(picture.name);
+        const QString path = QDir(outDir).filePath(name);
+        const Status status = name.endsWith(".png") ? artgen::writePngRgb(picture.image, path)
+                                                    : artgen::writeBmp24(picture.image, path);
+        if (!status.ok()) return Status::failure(name.toStdString() + ": " + status.reason());
+    }
+    return Status::success();
+}
+
+Status writeSkins(const QString& outDir) {
+    if (Status made = makeFolder(outDir); !made.ok()) return made;
+    return artgen::writeSkinFolders(outDir);
+}
+
+Status writePack(const QString& skinsDir, const QString& zipPath) {
+    // The zip format keeps local time; one zone everywhere gives one pack.
+    setenv("TZ", "UTC0", 1);
+    tzset();
+    return artgen::writeSkinPack(skinsDir, zipPath);
+}
+
+int usage() {
+    std::fputs(
+        "usage: qs_artgen resources <outdir>\n"
+        "       qs_artgen skins <outdir>\n"
+        "       qs_artgen pack <skins-dir> <out.zip>\n",
+        stderr);
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Drawing needs fonts, not a screen: never try to reach a display server.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    Status status = Status::success();
+    if (args.size() == 3 && args[1] == "resources") {
+        status = writeResources(args[2]);
+    } else if (args.size() == 3 && args[1] == "skins") {
+        status = writeSkins(args[2]);
+    } else if (args.size() == 4 && args[1] == "pack") {
+        status = writePack(args[2], args[3]);
+    } else {
+        return usage();
+    }
+    if (!status.ok()) {
+        std::fprintf(stderr, "qs_artgen: %s\n", status.reason().c_str());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,85 @@
+#include "picture_files.h"
+
+#include <QSaveFile>
+#include <cstdint>
+#include <vector>
+
+namespace artgen {
+namespace {
+
+void put16(std::vector<char>& out, std::uint16_t value) {
+    out.push_back(static_cast<char>(value & 0xFF));
+    out.push_back(static_cast<char>(value >> 8));
+}
+
+void put32(std::vector<char>& out, std::uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>(value >> shift));
+}
+
+std::vector<char> encodeBmp24(const QImage& source) {
+    const QImage image = source.convertToFormat(QImage::Format_RGB888);
+    const auto width = static_cast<std::uint32_t>(image.width());
+    const auto height = static_cast<std::uint32_t>(image.height());
+    const std::uint32_t stride = (width * 3 + 3) & ~3U;
+    const std::uint32_t pixelBytes = stride * height;
+    constexpr std::uint32_t kHeaders = 14 + 40;
+    constexpr std::uint32_t kDotsPerMetre = 3780;  // 96 dpi
+    std::vector<char> out;
+    out.reserve(kHeaders + pixelBytes);
+    out.push_back('B');
+    out.push_back('M');
+    put32(out, kHeaders + pixelBytes);
+    put32(out, 0);
+    put32(out, kHeaders);
+    put32(out, 40);
+    put32(out, width);
+    put32(out, height);
+    put16(out, 1);
+    put16(out, 24);
+    put32(out, 0);  // BI_RGB
+    put32(out, pixelBytes);
+    put32(out, kDotsPerMetre);
+    put32(out, kDotsPerMetre);
+    put32(out, 0);
+    put32(out, 0);
+    for (int y = image.height() - 1; y >= 0; --y) {
+        const uchar* row = image.constScanLine(y);
+        for (std::uint32_t x = 0; x < width; ++x) {
+            out.push_back(static_cast<char>(row[x * 3 + 2]));
+            out.push_back(static_cast<char>(row[x * 3 + 1]));
+            out.push_back(static_cast<char>(row[x * 3]));
+        }
+        out.insert(out.end(), stride - width * 3, '\0');
+    }
+    return out;
+}
+
+}  // namespace
+
+Status writeBmp24(const QImage& image, const QString& path) {
+    const std::vector<char> bytes = encodeBmp24(image);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return Status::failure(file.errorString().toStdString());
+    }
+    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
+            static_cast<qint64>(bytes.size()) ||
+        !file.commit()) {
+        return Status::failure(file.errorString().toStdString());
+    }
+    return Status::success();
+}
+
+Status writePngRgb(const QImage& image, const QString& path) {
+    // Qt writes colour type 2 (RGB) for an image without an alpha channel.
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return Status::failure(file.errorString().toStdString());
+    }
+    if (!rgb.save(&file, "PNG")) return Status::failure("cannot encode PNG");
+    if (!file.commit()) return Status::failure(file.errorString().toStdString());
+    return Status::success();
+}
+
+}  // namespace artgen
