@@ -37,6 +37,7 @@ die() {
 }
 
 build() {
+    bash "$REPO/tools/install-deps.sh"
     say "building in $BUILD"
     cmake -S "$REPO" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQS_TESTS=OFF >/dev/null
     cmake --build "$BUILD" --parallel "$JOBS" --target quvex-skins qs_skin_pack
