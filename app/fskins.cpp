@@ -54,8 +54,7 @@ Fskins::Fskins(const platform::System& system, QWidget* parent)
     setWindowTitle(QString::fromLatin1(kCaption));
     setWindowIcon(resources::programIcon());
     setBackground(this, Qt::white);
-    const QRect client =
-        controls::twipsRect(kClientLeft, kClientTop, kClientWidth, kClientHeight);
+    const QRect client = controls::twipsRect(kClientLeft, kClientTop, kClientWidth, kClientHeight);
     setGeometry(client);
     setFixedSize(client.size());
 
@@ -73,8 +72,8 @@ void Fskins::createBrowser() {
     Dir1 = place(new controls::DirList(system_, this), "Dir1", 400, 820, 2415, 2055);
     setBackground(Dir1, kListBack);
 
-    Command1 = place(new controls::PushButton(QStringLiteral("&OK"), this), "Command1", 3240,
-                     840, 855, 495);
+    Command1 = place(new controls::PushButton(QStringLiteral("&OK"), this), "Command1", 3240, 840,
+                     855, 495);
     Command1->setBackground(kButtonBack);
     Command1->setEnabled(false);
     Command2 = place(new controls::PushButton(QStringLiteral("&Exit"), this), "Command2", 3240,
@@ -103,8 +102,7 @@ void Fskins::createBrowser() {
 
 void Fskins::arrangeTabOrder() {
     QWidget* order[] = {Drive1, Dir1, Command1, Command2, Picture1, Picture22, Picture5};
-    for (std::size_t i = 1; i < std::size(order); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
+    for (std::size_t i = 1; i < std::size(order); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void Fskins::Form_Load() {
@@ -125,16 +123,24 @@ void Fskins::showMessage(const QString& text) {
     QMessageBox::warning(this, QString::fromLatin1(kCaption), text);
 }
 
-platform::Result<void> Fskins::selectDrive(char letter) { return Drive1->setDrive(letter); }
+platform::Result<void> Fskins::selectDrive(char letter) {
+    return Drive1->setDrive(letter);
+}
 
-platform::Result<void> Fskins::setDirPath(const std::string& path) { return Dir1->setPath(path); }
+platform::Result<void> Fskins::setDirPath(const std::string& path) {
+    return Dir1->setPath(path);
+}
 
 platform::Result<void> Fskins::loadPreview(const std::string& path) {
     return Image1->loadPicture(path);
 }
 
-platform::Result<void> Fskins::probeFolder(const std::string& path) { return Dir2->setPath(path); }
+platform::Result<void> Fskins::probeFolder(const std::string& path) {
+    return Dir2->setPath(path);
+}
 
-void Fskins::refreshDirList() { Dir1->refresh(); }
+void Fskins::refreshDirList() {
+    Dir1->refresh();
+}
 
 }  // namespace app

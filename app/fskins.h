@@ -27,7 +27,7 @@ inline constexpr const char* kCaption = "QUVEX Skins";
 class Fskins : public QWidget, private setup::SkinWindow {
     Q_OBJECT
 
-public:
+  public:
     explicit Fskins(const platform::System& system, QWidget* parent = nullptr);
     ~Fskins() override;
 
@@ -48,7 +48,7 @@ public:
     void Picture1_Click();
     void Picture5_Click();
 
-private:
+  private:
     // What the skin setup may do to the window.
     platform::Result<void> selectDrive(char letter) override;
     platform::Result<void> setDirPath(const std::string& path) override;

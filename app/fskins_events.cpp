@@ -15,7 +15,8 @@ platform::Result<void> Fskins::Drive1_Change() {
 }
 
 void Fskins::onDriveFailure(const platform::Error& error, char previous) {
-    const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(Drive1->drive())));
+    const char letter =
+        static_cast<char>(std::tolower(static_cast<unsigned char>(Drive1->drive())));
     showMessage(tr("Drive %1: is not available.\n%2")
                     .arg(QChar::fromLatin1(letter), QString::fromStdString(error.message())));
     platform::ignoreFailure(Drive1->setDrive(previous));
@@ -40,9 +41,10 @@ void Fskins::Dir1_Change() {
 
 void Fskins::Command1_Click() {
     if (setup_.BmpDir.empty()) {
-        showMessage(tr("The simulator's bitmap folder is not known, so no skin can be applied.\n"
-                       "Put skins.ini beside this program or install it in the simulator's "
-                       "skins folder."));
+        showMessage(
+            tr("The simulator's bitmap folder is not known, so no skin can be applied.\n"
+               "Put skins.ini beside this program or install it in the simulator's "
+               "skins folder."));
         return;
     }
     // Copy from the folder whose bitmaps are listed, not a folder that was
@@ -61,7 +63,9 @@ void Fskins::Command1_Click() {
     close();
 }
 
-void Fskins::Command2_Click() { close(); }
+void Fskins::Command2_Click() {
+    close();
+}
 
 void Fskins::Picture1_Click() {
     Frame1->setTopTwips(0);
@@ -69,6 +73,8 @@ void Fskins::Picture1_Click() {
     Frame1->raise();
 }
 
-void Fskins::Picture5_Click() { Frame1->hide(); }
+void Fskins::Picture5_Click() {
+    Frame1->hide();
+}
 
 }  // namespace app

@@ -9,7 +9,7 @@
 namespace setup {
 
 class SkinSetup {
-public:
+  public:
     SkinSetup(const platform::System& system, SkinWindow& window)
         : system_(system), window_(window) {}
 
@@ -25,7 +25,7 @@ public:
     // marker folder SkinsDir\quvex exists.
     void UnpackSkinPack();
 
-private:
+  private:
     const platform::System& system_;
     SkinWindow& window_;
 };

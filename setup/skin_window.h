@@ -9,7 +9,7 @@
 namespace setup {
 
 class SkinWindow {
-public:
+  public:
     virtual ~SkinWindow() = default;
     // Drive1.Drive = letter; runs the drive list's change handler nested.
     virtual platform::Result<void> selectDrive(char letter) = 0;

@@ -5,7 +5,7 @@
 
 #include "platform/archive.h"
 #include "tests/support/prefix_fixture.h"
-#include "zip_builder.h"
+#include "tests/support/zip_builder.h"
 
 namespace {
 
