@@ -5,7 +5,9 @@
 
 namespace qs_test {
 
-WindowRun::~WindowRun() { window_.reset(); }
+WindowRun::~WindowRun() {
+    window_.reset();
+}
 
 fs::path WindowRun::host(std::string_view spec) const {
     fs::path p = prefix_.root(spec.front());

@@ -14,7 +14,7 @@
 namespace qs_test {
 
 class WindowRun {
-public:
+  public:
     WindowRun() = default;
     ~WindowRun();
 
@@ -36,7 +36,7 @@ public:
         return window_->findChild<T*>(QString::fromLatin1(name));
     }
 
-private:
+  private:
     TempPrefix prefix_;
     std::optional<platform::System> system_;
     std::unique_ptr<app::Fskins> window_;

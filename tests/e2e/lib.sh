@@ -1,0 +1,278 @@
+# shellcheck shell=bash
+# Shared steps of the end-to-end runs: a private Xvfb, a fresh Wine-style
+# prefix in a temp folder, the built quvex-skins started in it and driven with
+# xdotool the way a user would, and checks on screenshots and on the files.
+#
+# A scenario script starts with
+#   source "$(dirname "$0")/lib.sh"
+#   e2e_init "$@"          # <program> <resources dir> [variant]
+# and ends with e2e_pass. Any failed step ends the run through fail(): the
+# temp folder (screenshots, program log, file lists) is then kept and named.
+#
+# Qt ignores synthetic key events sent to a window (xdotool key --window), so
+# keys go through the focus, as a user's would.
+set -Eeuo pipefail
+
+readonly E2E_TITLE="QUVEX Skins"
+# The whole run ends before CTest's own timeout, so our trap still cleans up.
+readonly E2E_DEADLINE=${E2E_DEADLINE:-75}
+E2E_T0=$SECONDS
+E2E_DONE=0
+XVFB_PID=
+APP_PID=
+APP_WIN=
+WATCHDOG_PID=
+
+say() { printf '[%3ds] %s\n' "$((SECONDS - E2E_T0))" "$*"; }
+
+fail() {
+    printf '[%3ds] FAIL: %s\n' "$((SECONDS - E2E_T0))" "$*" >&2
+    if [[ -n ${DISPLAY:-} && -n $XVFB_PID ]]; then
+        import -window root "$E2E_SHOTS/at-failure.png" 2>/dev/null &&
+            printf 'screen at the failure: %s\n' "$E2E_SHOTS/at-failure.png" >&2
+    fi
+    exit 1
+}
+
+e2e_cleanup() {
+    local status=$?
+    trap - EXIT ERR TERM INT
+    [[ -n $APP_PID ]] && kill "$APP_PID" 2>/dev/null && sleep 0.3 && kill -9 "$APP_PID" 2>/dev/null
+    [[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null
+    [[ -n $WATCHDOG_PID ]] && kill "$WATCHDOG_PID" 2>/dev/null
+    wait 2>/dev/null
+    if ((status == 0 && E2E_DONE)); then
+        rm -rf "$E2E_TMP"
+        return
+    fi
+    if [[ -s $E2E_LOGS/app.log ]]; then
+        printf -- '--- program output (%s) ---\n' "$E2E_LOGS/app.log" >&2
+        tail -n 40 "$E2E_LOGS/app.log" >&2
+    fi
+    printf 'kept for inspection: %s\n' "$E2E_TMP" >&2
+    ((status)) || status=1
+    exit "$status"
+}
+
+# <program> <resources dir> [variant]
+e2e_init() {
+    (($# >= 2)) || { echo "usage: $0 <quvex-skins> <resources dir> [variant]" >&2 && exit 2; }
+    E2E_PROGRAM=$1
+    E2E_RESOURCES=$2
+    E2E_VARIANT=${3:-}
+    local tool
+    for tool in Xvfb xdotool xprop import convert compare sha256sum; do
+        command -v "$tool" >/dev/null || { echo "$tool is missing (tools/install-deps.sh)" >&2 && exit 1; }
+    done
+    [[ -x $E2E_PROGRAM ]] || { echo "not built: $E2E_PROGRAM" >&2 && exit 1; }
+    [[ -f $E2E_RESOURCES/skins.zip && -d $E2E_RESOURCES/skins/quvex ]] ||
+        { echo "skin pack not built in $E2E_RESOURCES (target qs_skin_pack)" >&2 && exit 1; }
+
+    E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/qs-e2e.XXXXXX")
+    E2E_WORLD=$E2E_TMP/world # everything the program may see: prefix and drives
+    E2E_PREFIX=$E2E_WORLD/prefix
+    E2E_SHOTS=$E2E_TMP/shots
+    E2E_LOGS=$E2E_TMP/logs
+    mkdir -p "$E2E_PREFIX/dosdevices" "$E2E_WORLD/drives" "$E2E_SHOTS" "$E2E_LOGS" "$E2E_TMP/runtime"
+    chmod 700 "$E2E_TMP/runtime"
+    trap e2e_cleanup EXIT
+    trap 'fail "line $LINENO: \"$BASH_COMMAND\" failed"' ERR
+    trap 'fail "the run took longer than ${E2E_DEADLINE}s"' TERM INT
+    local me=$$
+    (
+        for ((i = 0; i < E2E_DEADLINE; i++)); do
+            sleep 1
+            kill -0 "$me" 2>/dev/null || exit 0
+        done
+        kill -TERM "$me"
+    ) >/dev/null 2>&1 &
+    WATCHDOG_PID=$!
+    start_xvfb
+}
+
+e2e_pass() {
+    E2E_DONE=1
+    say "PASS $(basename "$0" .sh) ${E2E_VARIANT} in $((SECONDS - E2E_T0))s"
+}
+
+# Polls a command until it succeeds: wait_until <seconds> <what> <command...>
+wait_until() {
+    local seconds=$1 what=$2
+    shift 2
+    local end=$((SECONDS + seconds))
+    until "$@"; do
+        ((SECONDS < end)) || fail "waited ${seconds}s for: $what"
+        sleep 0.1
+    done
+}
+
+start_xvfb() {
+    Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp -noreset \
+        >"$E2E_LOGS/display" 2>"$E2E_LOGS/xvfb.log" &
+    XVFB_PID=$!
+    wait_until 20 "Xvfb to report its display" test -s "$E2E_LOGS/display"
+    DISPLAY=":$(tr -d '[:space:]' <"$E2E_LOGS/display")"
+    export DISPLAY
+}
+
+# --- the world: drives, simulator folders, skins -------------------------
+
+# Host folder of drive <letter>.
+drive() { printf '%s\n' "$E2E_WORLD/drives/$1"; }
+
+add_drive() {
+    mkdir -p "$(drive "$1")"
+    ln -s "$(drive "$1")" "$E2E_PREFIX/dosdevices/$1:"
+}
+
+# A drive without a medium: its root does not exist.
+add_drive_not_ready() { ln -s "$E2E_WORLD/drives/$1-absent" "$E2E_PREFIX/dosdevices/$1:"; }
+
+# Host folder of a skin as built.
+built_skin() { printf '%s\n' "$E2E_RESOURCES/skins/$1"; }
+
+# The chooser, as installed in a skins folder: <folder> [settings text|-]
+put_program() {
+    mkdir -p "$1"
+    cp "$E2E_PROGRAM" "$1/quvex-skins"
+    [[ ${2:-} == - ]] || printf '%s' "${2:-$'[Directories]\r\nquvex=bmps\r\nskins=skins\r\n'}" >"$1/skins.ini"
+}
+
+put_skins() {
+    local into=$1 skin
+    shift
+    mkdir -p "$into"
+    for skin in "$@"; do cp -r "$(built_skin "$skin")" "$into/"; done
+}
+
+put_pack() { cp "$E2E_RESOURCES/skins.zip" "$1/"; }
+
+# A simulator's bitmap folder showing the standard face, with an upper-case
+# name and files no skin has, as real installations have.
+put_bitmaps() {
+    mkdir -p "$1"
+    cp "$(built_skin quvex)"/*.bmp "$1/"
+    mv "$1/card.bmp" "$1/CARD.BMP"
+    printf 'BM memory register picture\n' >"$1/memory.bmp"
+    printf 'notes of the simulator\r\n' >"$1/readme.txt"
+}
+
+# --- files: snapshots and comparisons ------------------------------------
+
+# Every entry under <dir> with type, mode, size and content hash; entries
+# under the <prune> paths (relative, "./x") are left out.
+snapshot() {
+    local dir=$1
+    shift
+    local prune=() p
+    for p in "$@"; do prune+=(-path "$p" -prune -o); done
+    (cd "$dir" && find . -mindepth 1 "${prune[@]}" -printf '%y %m %s %p -> %l\n' | LC_ALL=C sort &&
+        find . -mindepth 1 "${prune[@]}" -type f -print0 | LC_ALL=C sort -z | xargs -0r sha256sum)
+}
+
+# Names and contents only, for trees made by different hands.
+contents() {
+    (cd "$1" && find . -mindepth 1 -printf '%y %p\n' | LC_ALL=C sort &&
+        find . -type f -print0 | LC_ALL=C sort -z | xargs -0r sha256sum)
+}
+
+# expect_same <what> <file before> <file after>
+expect_same() {
+    diff -u "$2" "$3" >"$E2E_LOGS/diff" || { cat "$E2E_LOGS/diff" >&2 && fail "$1 changed"; }
+}
+
+# A copy of <bitmaps> with each bitmap of <skin folder> copied over the file
+# of the same name without regard to case: what applying the skin must give.
+expected_after_apply() {
+    local bitmaps=$1 skin=$2 out=$3 f name existing
+    rm -rf "$out"
+    cp -a "$bitmaps" "$out"
+    for f in "$skin"/*.bmp; do
+        name=$(basename "$f")
+        existing=$(find "$out" -maxdepth 1 -iname "$name" -print -quit)
+        cp "$f" "${existing:-$out/$name}"
+    done
+}
+
+# --- the program ---------------------------------------------------------
+
+# start_app <working folder> <program>
+start_app() {
+    say "starting $2 in $1"
+    (
+        cd "$1"
+        export WINEPREFIX=$E2E_PREFIX QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$E2E_TMP/runtime
+        export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+        unset WAYLAND_DISPLAY
+        exec "$2"
+    ) >"$E2E_LOGS/app.log" 2>&1 &
+    APP_PID=$!
+    wait_until 30 "the window \"$E2E_TITLE\"" main_window_shown
+    say "window $APP_WIN is up"
+    # White where only the window's background is: the first paint is done.
+    wait_until 10 "the first paint" pixel_is start 300 212 FFFFFF
+}
+
+app_running() { kill -0 "$APP_PID" 2>/dev/null; }
+
+expect_running() { app_running || fail "the program ended (see $E2E_LOGS/app.log)"; }
+
+# Visible windows titled as the program's caption.
+titled_windows() { xdotool search --onlyvisible --name "^$E2E_TITLE\$" 2>/dev/null || true; }
+
+main_window_shown() {
+    app_running || fail "the program ended before its window appeared"
+    local w
+    for w in $(titled_windows); do
+        xprop -id "$w" WM_TRANSIENT_FOR | grep -q 'window id' && continue
+        APP_WIN=$w
+        return 0
+    done
+    return 1
+}
+
+# Waits for the program to end: wait_exit <seconds>, sets APP_STATUS.
+wait_exit() {
+    wait_until "$1" "the program to end" eval '! app_running'
+    APP_STATUS=0
+    wait "$APP_PID" || APP_STATUS=$?
+    APP_PID=
+    say "the program ended with status $APP_STATUS"
+}
+
+expect_exit_status() {
+    wait_exit "${2:-15}"
+    ((APP_STATUS == $1)) || fail "exit status $APP_STATUS, expected $1"
+}
+
+# --- input and screen ----------------------------------------------------
+
+press() {
+    say "keys: $*"
+    timeout 10 xdotool windowfocus --sync "$APP_WIN" key --delay 60 "$@" ||
+        fail "could not type $* into the window"
+}
+
+# click <x> <y> [count]: window-relative logical pixels.
+click() {
+    say "click${3:+ x$3} at $1,$2"
+    timeout 10 xdotool mousemove --window "$APP_WIN" "$1" "$2" click --repeat "${3:-1}" --delay 80 1 ||
+        fail "could not click at $1,$2"
+}
+
+# shot <name>: the window into shots/<name>.png.
+shot() { import -window "${2:-$APP_WIN}" "$E2E_SHOTS/$1.png"; }
+
+# pixel <name> <x> <y>: RRGGBB of a saved shot.
+pixel() { convert "$E2E_SHOTS/$1.png" -format "%[hex:u.p{$2,$3}]" info:; }
+
+# pixel_is <name> <x> <y> <RRGGBB>: shoots the window again and compares.
+pixel_is() {
+    shot "$1" || return 1
+    [[ $(pixel "$1" "$2" "$3") == "$4" ]]
+}
+
+# crop <name> <w>x<h>+<x>+<y> <out name>
+crop() { convert "$E2E_SHOTS/$1.png" -crop "$2" +repage "$E2E_SHOTS/$3.png"; }
+
+same_picture() { [[ $(compare -metric AE "$E2E_SHOTS/$1.png" "$E2E_SHOTS/$2.png" null: 2>&1) == 0 ]]; }
