@@ -73,12 +73,10 @@ void Fskins::createAboutPanel() {
                             kRed, centre, true});
     Label18 = label(Frame1, {"Label18", 4110, 885, 1920, 330, "Version 2", "MS Sans Serif", 12,
                              false, Qt::black, centre, false});
-    Label17 =
-        label(Frame1, {"Label17", 2200, 1860, 3495, 300, "Skin chooser by the quvex-skins team",
-                       "MS Sans Serif", 8.25, true, Qt::black, centre, false});
-    Label1 = label(
-        Frame1, {"Label1", 1170, 2625, 4440, 255, "QUVEX simulator by its own authors, with thanks",
-                 "MS Sans Serif", 8.25, true, kRed, centre, false});
+    Label17 = label(Frame1, {"Label17", 2200, 1860, 3495, 300, "By the quvex-skins developers",
+                             "MS Sans Serif", 8.25, true, Qt::black, centre, false});
+    Label1 = label(Frame1, {"Label1", 1170, 2625, 4440, 255, "QUVEX simulator by its authors",
+                            "MS Sans Serif", 8.25, true, kRed, centre, false});
     Label1->setFill(palette().color(QPalette::Button));
 
     Frame1->hide();
