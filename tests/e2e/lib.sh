@@ -8,6 +8,7 @@
 #   e2e_init "$@"          # <program> <resources dir> [variant]
 # and ends with e2e_pass. Any failed step ends the run through fail(): the
 # temp folder (screenshots, program log, file lists) is then kept and named.
+# window.sh, sourced at the end, knows where the chooser's controls are.
 #
 # Qt ignores synthetic key events sent to a window (xdotool key --window), so
 # keys go through the focus, as a user's would.
@@ -27,6 +28,8 @@ say() { printf '[%3ds] %s\n' "$((SECONDS - E2E_T0))" "$*"; }
 
 fail() {
     printf '[%3ds] FAIL: %s\n' "$((SECONDS - E2E_T0))" "$*" >&2
+    # In a command substitution only that subshell ends; the caller fails next.
+    [[ $BASHPID == "$$" ]] || exit 1
     if [[ -n ${DISPLAY:-} && -n $XVFB_PID ]]; then
         import -window root "$E2E_SHOTS/at-failure.png" 2>/dev/null &&
             printf 'screen at the failure: %s\n' "$E2E_SHOTS/at-failure.png" >&2
@@ -35,11 +38,18 @@ fail() {
 }
 
 e2e_cleanup() {
-    local status=$?
+    local status=$? pid i
     trap - EXIT ERR TERM INT
-    [[ -n $APP_PID ]] && kill "$APP_PID" 2>/dev/null && sleep 0.3 && kill -9 "$APP_PID" 2>/dev/null
-    [[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null
-    [[ -n $WATCHDOG_PID ]] && kill "$WATCHDOG_PID" 2>/dev/null
+    set +e
+    if [[ -n $APP_PID ]]; then
+        kill "$APP_PID" 2>/dev/null
+        for ((i = 0; i < 20; i++)); do
+            kill -0 "$APP_PID" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -9 "$APP_PID" 2>/dev/null
+    fi
+    for pid in $XVFB_PID $WATCHDOG_PID; do kill "$pid" 2>/dev/null; done
     wait 2>/dev/null
     if ((status == 0 && E2E_DONE)); then
         rm -rf "$E2E_TMP"
@@ -106,11 +116,16 @@ wait_until() {
     done
 }
 
+xvfb_ready() {
+    kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb did not start (see $E2E_LOGS/xvfb.log)"
+    [[ -s $E2E_LOGS/display ]]
+}
+
 start_xvfb() {
     Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp -noreset \
         >"$E2E_LOGS/display" 2>"$E2E_LOGS/xvfb.log" &
     XVFB_PID=$!
-    wait_until 20 "Xvfb to report its display" test -s "$E2E_LOGS/display"
+    wait_until 20 "Xvfb to report its display" xvfb_ready
     DISPLAY=":$(tr -d '[:space:]' <"$E2E_LOGS/display")"
     export DISPLAY
 }
@@ -176,9 +191,9 @@ contents() {
         find . -type f -print0 | LC_ALL=C sort -z | xargs -0r sha256sum)
 }
 
-# expect_same <what> <file before> <file after>
+# expect_same <what is wrong when they differ> <expected list> <actual list>
 expect_same() {
-    diff -u "$2" "$3" >"$E2E_LOGS/diff" || { cat "$E2E_LOGS/diff" >&2 && fail "$1 changed"; }
+    diff -u "$2" "$3" >"$E2E_LOGS/diff" || { cat "$E2E_LOGS/diff" >&2 && fail "$1"; }
 }
 
 # A copy of <bitmaps> with each bitmap of <skin folder> copied over the file
@@ -210,7 +225,7 @@ start_app() {
     wait_until 30 "the window \"$E2E_TITLE\"" main_window_shown
     say "window $APP_WIN is up"
     # White where only the window's background is: the first paint is done.
-    wait_until 10 "the first paint" pixel_is start 300 212 FFFFFF
+    wait_until 10 "the first paint" pixel_is start "$BACKGROUND_X" "$BACKGROUND_Y" "$WINDOW_WHITE"
 }
 
 app_running() { kill -0 "$APP_PID" 2>/dev/null; }
@@ -276,3 +291,6 @@ pixel_is() {
 crop() { convert "$E2E_SHOTS/$1.png" -crop "$2" +repage "$E2E_SHOTS/$3.png"; }
 
 same_picture() { [[ $(compare -metric AE "$E2E_SHOTS/$1.png" "$E2E_SHOTS/$2.png" null: 2>&1) == 0 ]]; }
+
+# shellcheck source=window.sh
+source "$(dirname "${BASH_SOURCE[0]}")/window.sh"

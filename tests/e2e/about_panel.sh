@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# The About panel: a click on the question mark shows it (its grey E0E0E0
+# appears where only the window's white was), a click on its red cross hides
+# it (white again); twice over. With the panel open over the buttons, Alt+E
+# still ends the program with status 0.
+# shellcheck source=lib.sh
+source "$(dirname "$0")/lib.sh"
+e2e_init "$@"
+
+add_drive c
+add_drive d
+sim=$(drive d)/Calc/quvex
+put_bitmaps "$sim/bmps"
+put_program "$sim/skins"
+put_skins "$sim/skins" quvex blue
+
+start_app "$(drive c)" "$sim/skins/quvex-skins"
+[[ $(pixel start "$BACKGROUND_X" "$BACKGROUND_Y") == "$WINDOW_WHITE" ]] ||
+    fail "no window white at $BACKGROUND_X,$BACKGROUND_Y before the panel opens"
+
+for round in 1 2; do
+    click "$QUESTION_MARK_X" "$QUESTION_MARK_Y"
+    wait_until 10 "the About panel's grey at $BACKGROUND_X,$BACKGROUND_Y" \
+        pixel_is open-$round "$BACKGROUND_X" "$BACKGROUND_Y" "$PANEL_GREY"
+    click "$RED_CROSS_X" "$RED_CROSS_Y"
+    wait_until 10 "the window's white back at $BACKGROUND_X,$BACKGROUND_Y" \
+        pixel_is closed-$round "$BACKGROUND_X" "$BACKGROUND_Y" "$WINDOW_WHITE"
+done
+
+click "$QUESTION_MARK_X" "$QUESTION_MARK_Y"
+wait_until 10 "the About panel to open again" pixel_is open-3 "$BACKGROUND_X" "$BACKGROUND_Y" "$PANEL_GREY"
+press alt+e
+expect_exit_status 0
+e2e_pass

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# The everyday job: the simulator lives in D:\Calc\quvex, the chooser is
+# started from C:\; the user double-clicks the skin "blue" and presses Alt+O.
+# The simulator's bitmaps become blue's, nothing else changes, status 0.
+# shellcheck source=lib.sh
+source "$(dirname "$0")/lib.sh"
+e2e_init "$@"
+
+add_drive c
+add_drive d
+sim=$(drive d)/Calc/quvex
+put_bitmaps "$sim/bmps"
+put_program "$sim/skins"
+put_skins "$sim/skins" blue ivory quvex
+put_pack "$(drive c)"
+expected_after_apply "$sim/bmps" "$sim/skins/blue" "$E2E_TMP/expected-bmps"
+snapshot "$E2E_WORLD" ./drives/d/Calc/quvex/bmps >"$E2E_LOGS/world-before"
+
+start_app "$(drive c)" "$sim/skins/quvex-skins"
+ok_disabled || fail "OK is enabled in the skins folder, which holds no bitmaps"
+crop start "$PREVIEW_AREA" preview-before
+
+# Subfolders of the open skins folder: blue, ivory, quvex.
+double_click_subfolder 0
+wait_until 10 "OK to be enabled by opening blue" ok_enabled
+shot blue-open
+crop blue-open "$PREVIEW_AREA" preview-blue
+same_picture preview-before preview-blue && fail "the preview still shows the old face"
+
+press alt+o
+expect_exit_status 0
+
+contents "$E2E_TMP/expected-bmps" >"$E2E_LOGS/bmps-expected"
+contents "$sim/bmps" >"$E2E_LOGS/bmps-after"
+expect_same "the bitmap folder does not hold blue's bitmaps over the old ones" \
+    "$E2E_LOGS/bmps-expected" "$E2E_LOGS/bmps-after"
+snapshot "$E2E_WORLD" ./drives/d/Calc/quvex/bmps >"$E2E_LOGS/world-after"
+expect_same "something outside the bitmap folder changed" "$E2E_LOGS/world-before" "$E2E_LOGS/world-after"
+e2e_pass
