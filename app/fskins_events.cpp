@@ -19,11 +19,9 @@ void Fskins::onDriveFailure(const platform::Error& error, char previous) {
         static_cast<char>(std::tolower(static_cast<unsigned char>(Drive1->drive())));
     showMessage(tr("Drive %1: is not available.\n%2")
                     .arg(QChar::fromLatin1(letter), QString::fromStdString(error.message())));
-    // The failed change left the directory list where it was; going back to the
-    // drive would open its current folder, so return to the folder itself.
-    const std::string folder = Dir1->path();
-    platform::ignoreFailure(Drive1->setDrive(previous));
-    platform::ignoreFailure(Dir1->setPath(folder));
+    // The failed change moved nothing but the drive list itself; going back
+    // through a change would leave the user at the drive's current folder.
+    Drive1->restoreDrive(previous);
 }
 
 void Fskins::loadFaceFrom(const std::string& folder) {

@@ -69,6 +69,15 @@ platform::Result<void> DriveList::setDrive(char letter) {
     return changeHandler_();
 }
 
+void DriveList::restoreDrive(char letter) {
+    const int index = indexOf(letter);
+    if (index < 0) return;
+    ++assigning_;
+    setCurrentIndex(index);
+    --assigning_;
+    shown_ = index;
+}
+
 void DriveList::setChangeHandler(ChangeHandler handler) {
     changeHandler_ = std::move(handler);
 }

@@ -34,6 +34,9 @@ class DriveList : public QComboBox {
     // handler fails, so the caller decides whether to go back.
     platform::Result<void> setDrive(char letter);
 
+    // Puts the selection back on a drive after a change that failed, without
+    // a change event: nothing else moved, so nothing needs to follow.
+    void restoreDrive(char letter);
     void setChangeHandler(ChangeHandler handler);
     // Called when the handler fails on a selection made by the user, with the
     // letter shown before. It may call setDrive() to go back.

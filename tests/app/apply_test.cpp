@@ -1,0 +1,300 @@
+// OK in the real window: which files end up in the bitmap folder, from
+// where, and that a failed copy leaves that folder exactly as it was.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QTest>
+#include <cerrno>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "controls/dir_list.h"
+#include "controls/push_button.h"
+#include "platform/faults.h"
+#include "tests/app/window_fixture.h"
+#include "tests/platform/tmpfs_mount.h"
+
+namespace qs_test {
+namespace {
+
+using platform::faults::Operation;
+using platform::faults::ScopedFault;
+using Files = std::vector<std::pair<std::string, std::string>>;  // name -> contents
+
+const std::string kSkins = "D:\\Calc\\quvex\\skins";
+const std::string kBlue = kSkins + "\\blue";
+const std::string kBmps = "D:\\Calc\\quvex\\bmps";
+const std::string kBmpsRel = "drive_d/Calc/quvex/bmps/";  // in a snapshot of the temp folder
+
+// Program in D:\Calc\quvex\skins without settings: BmpDir is
+// D:\Calc\quvex\bmps. Started from C:\work.
+class Apply : public ::testing::Test {
+  protected:
+    Apply() : skins_(run_.host("d:/Calc/quvex/skins")), bmps_(run_.host("d:/Calc/quvex/bmps")) {}
+
+    static void fill(const fs::path& folder, const Files& files) {
+        TempPrefix::makeFolder(folder);
+        for (const auto& [name, bytes] : files) TempPrefix::writeFile(folder / name, bytes);
+    }
+
+    // Starts the program, opens `folder` in Dir1 and shows the window.
+    void startIn(const std::string& folder, const fs::path& program = {}) {
+        run_.start(program.empty() ? skins_ : program,
+                   TempPrefix::makeFolder(run_.host("c:/work")));
+        ASSERT_TRUE(dir()->setPath(folder).ok()) << folder;
+        run_.window().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&run_.window()));
+        ASSERT_TRUE(ok()->isEnabled());
+    }
+
+    void pressOk() { QTest::mouseClick(ok(), Qt::LeftButton); }
+    Snapshot everything() { return TempPrefix::snapshot(run_.prefix().dir()); }
+
+    // `before` with the bitmap folder's entries replaced by `bmps`.
+    static Snapshot withBmps(Snapshot before, const Files& bmps) {
+        std::erase_if(before, [](const auto& e) {
+            return e.first.starts_with(kBmpsRel) && e.first != kBmpsRel;
+        });
+        for (const auto& [name, bytes] : bmps) before[kBmpsRel + name] = bytes;
+        return before;
+    }
+
+    controls::DirList* dir() { return run_.control<controls::DirList>("Dir1"); }
+    controls::PushButton* ok() { return run_.control<controls::PushButton>("Command1"); }
+    std::string messages() const { return run_.messages().join('\n').toStdString(); }
+
+    WindowRun run_;
+    fs::path skins_, bmps_;
+};
+
+struct CopyRow {
+    const char* name;
+    Files skin;  // D:\Calc\quvex\skins\blue; "sub/x" lies in a subfolder
+    Files bmps;  // BmpDir before
+    Files want;  // BmpDir after
+};
+
+std::ostream& operator<<(std::ostream& os, const CopyRow& r) {
+    return os << r.name;
+}
+
+const CopyRow kCopies[] = {
+    {"three_bitmaps_and_nothing_else",
+     {{"a.bmp", "new a"},
+      {"b.bmp", "new b"},
+      {"ti59-6.bmp", "new face"},
+      {"readme.txt", "r"},
+      {"a.bmpx", "x"},
+      {".hidden.bmp", "h"},
+      {"sub/c.bmp", "c"}},
+     {{"a.bmp", "old a"},
+      {"b.bmp", "old b"},
+      {"ti59-6.bmp", "old face"},
+      {"keep.bmp", "k"},
+      {"notes.txt", "n"}},
+     {{"a.bmp", "new a"},
+      {"b.bmp", "new b"},
+      {"ti59-6.bmp", "new face"},
+      {"keep.bmp", "k"},
+      {"notes.txt", "n"}}},
+    {"upper_case_replaces_under_the_existing_name",
+     {{"FACE.BMP", "new face"}},
+     {{"face.bmp", "old face"}},
+     {{"face.bmp", "new face"}}},
+    {"lower_case_replaces_under_the_existing_name",
+     {{"ti59-6.bmp", "new"}, {"Extra.Bmp", "extra"}},
+     {{"TI59-6.BMP", "old"}},
+     {{"TI59-6.BMP", "new"}, {"Extra.Bmp", "extra"}}},
+};
+
+class Copies : public Apply, public ::testing::WithParamInterface<CopyRow> {};
+
+TEST_P(Copies, ReplaceExactlyTheListedNamesThenClose) {
+    fill(skins_ / "blue", GetParam().skin);
+    fill(bmps_, GetParam().bmps);
+    ASSERT_NO_FATAL_FAILURE(startIn(kBlue));
+    const Snapshot before = everything();
+
+    pressOk();
+
+    EXPECT_EQ(everything(), withBmps(before, GetParam().want));
+    EXPECT_FALSE(run_.window().isVisible());
+    EXPECT_EQ(run_.window().skinSetup().SkinsDir, kBlue);
+    EXPECT_TRUE(run_.messages().isEmpty()) << messages();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, Copies, ::testing::ValuesIn(kCopies),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(Apply, CopiesFromTheOpenFolderNotTheHighlightedOne) {
+    fill(skins_ / "blue", {{"a.bmp", "blue a"}, {"b.bmp", "blue b"}});
+    fill(skins_ / "blue" / "red", {{"a.bmp", "red a"}});  // no b.bmp: a mix would fail
+    fill(bmps_, {{"a.bmp", "old a"}});
+    ASSERT_NO_FATAL_FAILURE(startIn(kBlue));
+    const QModelIndex red = dir()->model()->index(dir()->model()->rowCount() - 1, 0);
+    QTest::mouseClick(dir()->viewport(), Qt::LeftButton, {}, dir()->visualRect(red).center());
+    ASSERT_EQ(dir()->listIndex(), 0);
+    ASSERT_EQ(dir()->entryPath(0), kBlue + "\\red");
+    ASSERT_EQ(dir()->path(), kBlue);
+    const Snapshot before = everything();
+
+    pressOk();
+
+    EXPECT_EQ(everything(), withBmps(before, {{"a.bmp", "blue a"}, {"b.bmp", "blue b"}}));
+    EXPECT_EQ(run_.window().skinSetup().SkinsDir, kBlue);
+    EXPECT_FALSE(run_.window().isVisible());
+    EXPECT_TRUE(run_.messages().isEmpty()) << messages();
+}
+
+TEST_F(Apply, UnknownBitmapFolderSaysSoAndCopiesNothing) {
+    // No settings and no "skins" in the program's path: BmpDir stays empty.
+    const fs::path program = run_.host("d:/tools/app");
+    fill(program, {{"a.bmp", "a"}, {"ti59-6.bmp", "face"}});
+    ASSERT_NO_FATAL_FAILURE(startIn("D:\\tools\\app", program));
+    ASSERT_EQ(run_.window().skinSetup().BmpDir, "");
+    const Snapshot before = everything();
+
+    pressOk();
+
+    ASSERT_EQ(run_.messages().size(), 1) << messages();
+    EXPECT_TRUE(run_.messages()[0].contains(QStringLiteral("bitmap folder is not known")))
+        << messages();
+    EXPECT_EQ(everything(), before);
+    EXPECT_TRUE(run_.window().isVisible());
+    EXPECT_TRUE(ok()->isEnabled());
+}
+
+TEST_F(Apply, ChoosingTheBitmapFolderItselfChangesNothingAndCloses) {
+    fill(bmps_, {{"a.bmp", "a"}, {"ti59-6.bmp", "face"}});
+    ASSERT_NO_FATAL_FAILURE(startIn("d:\\calc\\QUVEX\\Bmps"));
+    const Snapshot before = everything();
+
+    pressOk();
+
+    EXPECT_EQ(everything(), before);
+    EXPECT_FALSE(run_.window().isVisible());
+    EXPECT_TRUE(run_.messages().isEmpty()) << messages();
+}
+
+// Failures: five 64 KiB bitmaps in blue, older small ones under the same
+// names in BmpDir, plus a file nobody may touch.
+const std::vector<std::string> kNames = {"a.bmp", "b.bmp", "c.bmp", "d.bmp", "e.bmp"};
+constexpr std::size_t kFileBytes = 64 * 1024;
+
+std::string newBytes(std::size_t i) {
+    return std::string(kFileBytes, static_cast<char>('A' + i));
+}
+
+void fillFive(const fs::path& skin, const fs::path& bmps) {
+    for (std::size_t i = 0; i < kNames.size(); ++i) {
+        TempPrefix::writeFile(skin / kNames[i], newBytes(i));
+        TempPrefix::writeFile(bmps / kNames[i], "old " + kNames[i]);
+    }
+    TempPrefix::writeFile(bmps / "keep.txt", "keep");
+}
+
+enum class Fault {
+    ReadOnlyTarget,  // real: mode 0444 is refused even for root
+    FolderGone,      // real at the first file; later ones by the seam (ENOENT on create)
+    SourceGone,      // real: removed after the folder was listed
+    DiskFull,        // real on a small tmpfs; by the seam when it cannot be mounted
+};
+
+const char* faultName(Fault f) {
+    switch (f) {
+        case Fault::ReadOnlyTarget:
+            return "ReadOnlyTarget";
+        case Fault::FolderGone:
+            return "FolderGone";
+        case Fault::SourceGone:
+            return "SourceGone";
+        case Fault::DiskFull:
+            return "DiskFull";
+    }
+    return "?";
+}
+
+class Failures : public Apply, public ::testing::WithParamInterface<std::tuple<Fault, int>> {
+  protected:
+    std::optional<TmpfsMount> tmpfs_;  // unmounted before run_ removes the folder
+    std::optional<ScopedFault> seam_;
+};
+
+TEST_P(Failures, LeaveTheBitmapFolderAsItWasAndTheWindowOpen) {
+    const auto [fault, pos] = GetParam();
+    const std::string& name = kNames[static_cast<std::size_t>(pos)];
+    if (fault == Fault::DiskFull) {
+        // The old files take a page each; the pos-th 64 KiB copy no longer fits.
+        TempPrefix::makeFolder(bmps_);
+        tmpfs_.emplace(bmps_,
+                       6 * 4096 + static_cast<std::size_t>(pos) * kFileBytes + kFileBytes / 2);
+        RecordProperty("disk_full_by", tmpfs_->mounted() ? "tmpfs" : "seam");
+    }
+    fillFive(skins_ / "blue", bmps_);
+    ASSERT_NO_FATAL_FAILURE(startIn(kBlue));
+    switch (fault) {
+        case Fault::ReadOnlyTarget:
+            ASSERT_EQ(::chmod((bmps_ / name).c_str(), 0444), 0);
+            break;
+        case Fault::FolderGone:
+            if (pos == 0) {
+                fs::remove_all(bmps_);
+            } else {
+                seam_.emplace(Operation::OpenWrite, pos + 1, ENOENT);
+            }
+            break;
+        case Fault::SourceGone:
+            fs::remove(skins_ / "blue" / name);
+            break;
+        case Fault::DiskFull:
+            if (!tmpfs_->mounted()) seam_.emplace(Operation::Write, pos + 1, ENOSPC);
+            break;
+    }
+    const Snapshot before = everything();
+
+    pressOk();
+    seam_.reset();
+
+    EXPECT_EQ(everything(), before);  // no temporary file left either
+    EXPECT_TRUE(run_.window().isVisible());
+    EXPECT_TRUE(ok()->isEnabled());
+    ASSERT_EQ(run_.messages().size(), 1) << messages();
+    for (const std::string& other : kNames) {
+        EXPECT_EQ(run_.messages()[0].contains(QString::fromStdString(other)), other == name)
+            << other << " in: " << messages();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstMiddleLast, Failures,
+                         ::testing::Combine(::testing::Values(Fault::ReadOnlyTarget,
+                                                              Fault::FolderGone, Fault::SourceGone,
+                                                              Fault::DiskFull),
+                                            ::testing::Values(0, 2, 4)),
+                         [](const auto& p) {
+                             return std::string(faultName(std::get<0>(p.param))) + "_at_" +
+                                    std::to_string(std::get<1>(p.param));
+                         });
+
+TEST_F(Apply, OkWorksAgainOnceTheCauseOfAFailureIsGone) {
+    fillFive(skins_ / "blue", bmps_);
+    ASSERT_NO_FATAL_FAILURE(startIn(kBlue));
+    ASSERT_EQ(::chmod((bmps_ / "c.bmp").c_str(), 0444), 0);
+    pressOk();
+    ASSERT_EQ(run_.messages().size(), 1);
+    ASSERT_TRUE(run_.window().isVisible());
+
+    ASSERT_EQ(::chmod((bmps_ / "c.bmp").c_str(), 0644), 0);
+    pressOk();
+
+    EXPECT_FALSE(run_.window().isVisible());
+    EXPECT_EQ(run_.messages().size(), 1);
+    for (std::size_t i = 0; i < kNames.size(); ++i)
+        EXPECT_EQ(TempPrefix::readFile(bmps_ / kNames[i]), newBytes(i)) << kNames[i];
+    EXPECT_EQ(TempPrefix::readFile(bmps_ / "keep.txt"), "keep");
+}
+
+}  // namespace
+}  // namespace qs_test
