@@ -198,17 +198,21 @@ Result<std::vector<std::uint8_t>> System::readFile(std::string_view file,
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(st.st_size));
     std::size_t got = 0;
     for (;;) {
-        // One byte of room beyond the limit tells a file that grew from one that fits.
-        const std::size_t cap = maxBytes == SIZE_MAX ? maxBytes : maxBytes + 1;
-        if (got == bytes.size()) bytes.resize(std::min(cap, got + 4096 + got / 2));
-        if (got == bytes.size()) break;
-        const ssize_t n = ::read(fd.get(), bytes.data() + got, bytes.size() - got);
+        // Once the size stat gave is read, a small read tells the end from a
+        // file that grew, without growing and copying a large buffer for it.
+        std::uint8_t more[4096];
+        const bool full = got == bytes.size();
+        const ssize_t n = full ? ::read(fd.get(), more, sizeof more)
+                               : ::read(fd.get(), bytes.data() + got, bytes.size() - got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return errorFromErrno(errno, win);
         if (n == 0) break;
+        if (full) bytes.insert(bytes.end(), more, more + n);
         got += static_cast<std::size_t>(n);
+        if (got > maxBytes) {
+            return Error{ErrorKind::IoError, win, "the file is larger than allowed"};
+        }
     }
-    if (got > maxBytes) return Error{ErrorKind::IoError, win, "the file is larger than allowed"};
     bytes.resize(got);
     return bytes;
 }

@@ -1,0 +1,154 @@
+// Start-up to a visible window and back out with Alt+E: the Release
+// quvex-skins on a ready simulator folder (marker skin present, so nothing
+// is unpacked) against a bare Qt window of the same size, started the same
+// way under the same X server, runs interleaved. Wall time from fork to the
+// end of the process; peak memory is the child's max RSS.
+//
+//   bench_startup --app <quvex-skins> --bare <bench_bare_window> --skins <dir>
+//
+// --skins is the folder of drawn skins (build/resources/skins); DISPLAY must
+// name an X server without a window manager (bench/run.sh starts Xvfb).
+// QS_BENCH_STARTUP_RUNS sets the runs of each program (default 15).
+#include <poll.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+
+#include "bench/bench_util.h"
+#include "bench/x_window.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Program {
+    std::string label;
+    fs::path path;
+    std::string title;
+    std::vector<double> total, mapped, cpu, rssKb;
+};
+
+struct Options {
+    fs::path app, bare, skins;
+};
+
+Options parse(int argc, char** argv) {
+    Options o;
+    std::map<std::string, fs::path*> flags = {
+        {"--app", &o.app}, {"--bare", &o.bare}, {"--skins", &o.skins}};
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const auto it = flags.find(argv[i]);
+        if (it != flags.end()) *it->second = argv[i + 1];
+    }
+    if (o.app.empty() || o.bare.empty() || o.skins.empty()) {
+        std::fprintf(stderr, "usage: %s --app PATH --bare PATH --skins DIR\n", argv[0]);
+        std::exit(2);
+    }
+    return o;
+}
+
+// C:\quvex\bmps holds the current look, C:\quvex\skins the chooser, its
+// settings and the skins, "quvex" among them. Both programs sit there.
+fs::path layOut(const fs::path& root, const Options& o, Program& app, Program& bare) {
+    const fs::path drive = bench::makeDriveC(root);
+    const fs::path skins = drive / "quvex" / "skins";
+    fs::create_directories(drive / "quvex" / "bmps");
+    fs::create_directories(skins);
+    for (const auto& e : fs::directory_iterator(o.skins / "quvex")) {
+        fs::copy_file(e.path(), drive / "quvex" / "bmps" / e.path().filename());
+    }
+    fs::copy(o.skins, skins, fs::copy_options::recursive);
+    if (!fs::is_directory(skins / "quvex")) throw std::runtime_error("no quvex skin in --skins");
+    std::ofstream(skins / "skins.ini") << "[Directories]\r\nquvex=bmps\r\nskins=skins\r\n";
+    app.path = skins / "quvex-skins";
+    bare.path = skins / "bench_bare_window";
+    fs::copy_file(o.app, app.path);
+    fs::copy_file(o.bare, bare.path);
+    return drive;
+}
+
+// One run: start, wait for the window, Alt+E, wait for the end.
+bool runOnce(bench::XWatcher& x, Program& p, const fs::path& cwd, const std::string& prefixEnv,
+             bool keep) {
+    const auto start = bench::Clock::now();
+    const int pid = bench::spawn({p.path.string()}, cwd, {prefixEnv, "QT_QPA_PLATFORM=xcb"});
+    const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    if (pidfd < 0) {
+        std::perror("pidfd_open (needs Linux 5.3)");
+        ::kill(pid, SIGKILL);
+        bench::reap(pid, start);
+        return false;
+    }
+    const Window w = x.waitForMapped(pid, pidfd, p.title, 20000);
+    const double mapped = bench::secondsSince(start);
+    bool ok = w != None;
+    if (ok) {
+        x.altE(w);
+        pollfd fd{pidfd, POLLIN, 0};
+        ok = ::poll(&fd, 1, 10000) > 0;
+    }
+    if (!ok) ::kill(pid, SIGKILL);
+    const bench::ChildRun run = bench::reap(pid, start);
+    ::close(pidfd);
+    if (!ok || run.status != 0) {
+        std::fprintf(stderr, "%s: %s (status %d)\n", p.label.c_str(),
+                     w == None ? "no window appeared" : "Alt+E did not end it", run.status);
+        return false;
+    }
+    if (keep) {
+        p.total.push_back(run.seconds);
+        p.mapped.push_back(mapped);
+        p.cpu.push_back(run.cpuSeconds);
+        p.rssKb.push_back(static_cast<double>(run.maxRssKb));
+    }
+    return true;
+}
+
+void print(const Program& p) {
+    std::printf("%s\n", p.label.c_str());
+    bench::describe("to mapped window", p.mapped);
+    bench::describe("to window and out (Alt+E)", p.total);
+    bench::describe("CPU time (user + system)", p.cpu);
+    std::printf("  %-34s median %8.0f KiB\n", "peak memory (max RSS)", bench::median(p.rssKb));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Options options = parse(argc, argv);
+    const int runs = bench::envCount("QS_BENCH_STARTUP_RUNS", 15);
+    bench::TempDir tmp("startup");
+    Program app{"quvex-skins", {}, "QUVEX Skins", {}, {}, {}, {}};
+    Program bare{"bare Qt window", {}, "Bare Window", {}, {}, {}, {}};
+    const fs::path cwd = layOut(tmp.path(), options, app, bare);
+    const std::string prefixEnv = "WINEPREFIX=" + (tmp.path() / "prefix").string();
+
+    bench::XWatcher x;
+    // Warm-up: fonts, shared libraries and the files in the page cache.
+    for (int i = 0; i < 2; ++i) {
+        if (!runOnce(x, app, cwd, prefixEnv, false) || !runOnce(x, bare, cwd, prefixEnv, false))
+            return 1;
+    }
+    // Interleaved, the order swapped every round, so drift hits both alike.
+    for (int i = 0; i < runs; ++i) {
+        Program& first = i % 2 == 0 ? app : bare;
+        Program& second = i % 2 == 0 ? bare : app;
+        if (!runOnce(x, first, cwd, prefixEnv, true) || !runOnce(x, second, cwd, prefixEnv, true))
+            return 1;
+    }
+    print(app);
+    print(bare);
+    bench::reportRow("start-up: to mapped window", bench::median(app.mapped),
+                     bench::median(bare.mapped), "s", 0);
+    bench::reportRow("start-up: window and Alt+E", bench::median(app.total),
+                     bench::median(bare.total), "s", 1.2);
+    bench::reportRow("start-up: CPU time", bench::median(app.cpu), bench::median(bare.cpu), "s", 0);
+    bench::reportRow("start-up: peak memory", bench::median(app.rssKb) / 1024,
+                     bench::median(bare.rssKb) / 1024, "MiB", 1.3);
+    return 0;
+}

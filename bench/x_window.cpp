@@ -1,0 +1,97 @@
+#include "bench/x_window.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <poll.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "bench/bench_util.h"
+
+namespace bench {
+
+namespace {
+
+// Windows of programs that have just ended vanish under our feet; their
+// errors say nothing about the run.
+int ignoreErrors(Display*, XErrorEvent*) {
+    return 0;
+}
+
+}  // namespace
+
+XWatcher::XWatcher() : display_(XOpenDisplay(nullptr)) {
+    if (display_ == nullptr) {
+        std::fprintf(stderr, "bench_startup: no X display (DISPLAY=%s)\n",
+                     std::getenv("DISPLAY") != nullptr ? std::getenv("DISPLAY") : "");
+        std::exit(2);
+    }
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (!XTestQueryExtension(display_, &event, &error, &major, &minor)) {
+        std::fprintf(stderr, "bench_startup: the X server has no XTest extension\n");
+        std::exit(2);
+    }
+    XSetErrorHandler(ignoreErrors);
+    XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
+    pidAtom_ = XInternAtom(display_, "_NET_WM_PID", False);
+    netNameAtom_ = XInternAtom(display_, "_NET_WM_NAME", False);
+    XSync(display_, True);  // nothing mapped before now counts
+}
+
+XWatcher::~XWatcher() {
+    XCloseDisplay(display_);
+}
+
+std::string XWatcher::property(Window window, Atom name) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string value;
+    if (XGetWindowProperty(display_, window, name, 0, 1024, False, AnyPropertyType, &type, &format,
+                           &count, &after, &data) == Success &&
+        data != nullptr) {
+        if (format == 8) value.assign(reinterpret_cast<const char*>(data), count);
+        if (format == 32 && count > 0) value = std::to_string(*reinterpret_cast<long*>(data));
+    }
+    if (data != nullptr) XFree(data);
+    return value;
+}
+
+bool XWatcher::belongsTo(Window window, int pid, const std::string& title) {
+    if (property(window, pidAtom_) != std::to_string(pid)) return false;
+    return property(window, netNameAtom_) == title || property(window, XA_WM_NAME) == title;
+}
+
+Window XWatcher::waitForMapped(int pid, int pidfd, const std::string& title, int timeoutMs) {
+    const auto start = Clock::now();
+    for (;;) {
+        while (XPending(display_) > 0) {
+            XEvent event;
+            XNextEvent(display_, &event);
+            if (event.type == MapNotify && belongsTo(event.xmap.window, pid, title)) {
+                return event.xmap.window;
+            }
+        }
+        const int left = timeoutMs - static_cast<int>(secondsSince(start) * 1000);
+        if (left <= 0) return None;
+        pollfd fds[2] = {{ConnectionNumber(display_), POLLIN, 0}, {pidfd, POLLIN, 0}};
+        if (::poll(fds, 2, left) > 0 && (fds[1].revents & POLLIN) != 0) return None;  // ended
+    }
+}
+
+void XWatcher::altE(Window window) {
+    const KeyCode alt = XKeysymToKeycode(display_, XK_Alt_L);
+    const KeyCode e = XKeysymToKeycode(display_, XK_e);
+    XSetInputFocus(display_, window, RevertToPointerRoot, CurrentTime);
+    XTestFakeKeyEvent(display_, alt, True, CurrentTime);
+    XTestFakeKeyEvent(display_, e, True, CurrentTime);
+    XTestFakeKeyEvent(display_, e, False, CurrentTime);
+    XTestFakeKeyEvent(display_, alt, False, CurrentTime);
+    XFlush(display_);
+}
+
+}  // namespace bench

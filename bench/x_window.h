@@ -1,0 +1,33 @@
+// Watches an X display for a program's window and types into it as a user
+// would: XTest key events through the input focus, since Qt drops events
+// sent to a window directly.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <string>
+
+namespace bench {
+
+class XWatcher {
+  public:
+    XWatcher();  // the display named by DISPLAY; exits the benchmark without one
+    ~XWatcher();
+    XWatcher(const XWatcher&) = delete;
+    XWatcher& operator=(const XWatcher&) = delete;
+
+    // The first window of process pid titled `title` that is mapped after
+    // this call, or None when the process ends first or timeoutMs passes.
+    Window waitForMapped(int pid, int pidfd, const std::string& title, int timeoutMs);
+    // Focuses the window and types Alt+E.
+    void altE(Window window);
+
+  private:
+    bool belongsTo(Window window, int pid, const std::string& title);
+    std::string property(Window window, Atom name);
+
+    Display* display_;
+    Atom pidAtom_, netNameAtom_;
+};
+
+}  // namespace bench
