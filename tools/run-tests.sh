@@ -11,3 +11,6 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQS_SANITIZE=ON -DQS_W
 cmake --build "$build" -j "$(nproc)"
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 ctest --test-dir "$build" --output-on-failure -j 2
+
+# Bounded fuzzing of the parsers of outside input; a finding fails the run.
+bash tools/fuzz.sh
