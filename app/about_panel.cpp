@@ -1,6 +1,7 @@
 #include <QPixmap>
 
 #include "app/fskins.h"
+#include "controls/bitmap_decode.h"
 #include "controls/label.h"
 #include "controls/panel.h"
 #include "controls/picture.h"
@@ -24,7 +25,8 @@ controls::Picture* picture(QWidget* parent, const char* name, const char* resour
                            int top, int size) {
     auto* p = place(new controls::Picture(parent), name, left, top, size, size);
     p->setAutoSize(true);
-    p->setPicture(QPixmap(QString::fromLatin1(resource)));
+    auto image = controls::decodeBitmapFile(QString::fromLatin1(resource));
+    p->setPicture(image ? QPixmap::fromImage(std::move(*image)) : QPixmap());
     return p;
 }
 

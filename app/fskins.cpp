@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include <QPalette>
 
+#include "controls/bitmap_decode.h"
 #include "controls/dir_list.h"
 #include "controls/drive_list.h"
 #include "controls/file_list.h"
@@ -43,6 +44,11 @@ void setBackground(QWidget* w, const QColor& colour) {
     w->setAutoFillBackground(true);
 }
 
+void showBuiltInFace(controls::ImageView& view) {
+    auto face = controls::decodeBitmapFile(QString::fromLatin1(resources::kFace));
+    view.setPicture(face ? std::move(*face) : QImage(), resources::kFace);
+}
+
 }  // namespace
 
 Fskins::Fskins(const platform::System& system, QWidget* parent)
@@ -81,7 +87,6 @@ void Fskins::createBrowser() {
 
     Image1 = place(new controls::ImageView(system_, this), "Image1", 5000, 140, 1500, 3000);
     Image1->setStretch(true);
-    Image1->setPicture(QImage(QString::fromLatin1(resources::kFace)), resources::kFace);
 
     // Helpers that are never shown: the bitmap list and the folder probe.
     File1 = place(new controls::FileList(system_, this), "File1", 9500, 340, 2100, 2595);
@@ -113,6 +118,9 @@ void Fskins::Form_Load() {
                  controls::twips(kOuterHeight - kFrameHeight));
     setup_.ReadSkinSettings();
     setup_.UnpackSkinPack();
+    // The built-in face is only for a start-up that found no picture; decoding
+    // it up front would cost start-up time for a picture nobody sees.
+    if (Image1->source().empty()) showBuiltInFace(*Image1);
 }
 
 void Fskins::showMessage(const QString& text) {

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <QImage>
+#include <QString>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "platform/result.h"
@@ -17,5 +19,13 @@ inline constexpr std::size_t kMaxBitmapFileBytes = 64u * 1024u * 1024u;
 
 // IoError (with an empty path) when the bytes are not a bitmap we decode.
 platform::Result<QImage> decodeBitmap(std::span<const std::uint8_t> bytes);
+
+// The size of a plain 24- or 32-bit bitmap that passes inspection, which
+// decodeBitmap copies without Qt and which then cannot fail; nothing for any
+// other bytes.
+std::optional<QSize> plainBitmapSize(std::span<const std::uint8_t> bytes);
+
+// The same for a file Qt opens by name: a compiled-in picture (":/...").
+platform::Result<QImage> decodeBitmapFile(const QString& path);
 
 }  // namespace controls

@@ -2,7 +2,6 @@
 
 #include <QKeyEvent>
 #include <QScrollBar>
-#include <QStyle>
 #include <string>
 #include <utility>
 
@@ -10,6 +9,7 @@
 #include "controls/folder_path.h"
 #include "controls/indent_delegate.h"
 #include "platform/casefold.h"
+#include "resources/pictures.h"
 
 namespace controls {
 namespace {
@@ -35,8 +35,9 @@ platform::Result<void> checkFolder(const platform::System& system, const platfor
 
 DirList::DirList(const platform::System& system, QWidget* parent)
     : QListView(parent), system_(system), model_(new DirModel(this)) {
-    model_->setIcons(style()->standardIcon(QStyle::SP_DirOpenIcon),
-                     style()->standardIcon(QStyle::SP_DirClosedIcon));
+    // Our own icons: the style's come from the icon theme, whose index is
+    // parsed on first use at a cost that shows in start-up time.
+    model_->setIcons(resources::folderIcon(true), resources::folderIcon(false));
     setModel(model_);
     setItemDelegate(new IndentDelegate(DirModel::LevelRole, this));
     setUniformItemSizes(true);

@@ -1,9 +1,10 @@
 #include "controls/drive_list.h"
 
-#include <QStyle>
 #include <cctype>
 #include <string>
 #include <utility>
+
+#include "resources/pictures.h"
 
 namespace controls {
 namespace {
@@ -37,8 +38,8 @@ DriveList::DriveList(const platform::System& system, QWidget* parent)
 
 void DriveList::fill() {
     const auto& table = system_.drives();
-    const QIcon ready = style()->standardIcon(QStyle::SP_DriveHDIcon);
-    const QIcon notReady = style()->standardIcon(QStyle::SP_DriveCDIcon);
+    const QIcon ready = resources::driveIcon(true);
+    const QIcon notReady = resources::driveIcon(false);
     for (const platform::Drive& drive : table.drives()) {
         addItem(table.isReady(drive.letter) ? ready : notReady, caption(table, drive),
                 QVariant(static_cast<int>(drive.letter)));

@@ -3,9 +3,12 @@
 #pragma once
 
 #include <QImage>
+#include <QPixmap>
 #include <QWidget>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/result.h"
 #include "platform/system.h"
@@ -31,7 +34,7 @@ class ImageView : public QWidget {
     // The full Windows path of the file shown (as resolved, not as typed), or
     // the source given to setPicture().
     const std::string& source() const { return source_; }
-    QImage picture() const { return picture_; }
+    QImage picture() const;
 
     QSize sizeHint() const override;
 
@@ -39,10 +42,16 @@ class ImageView : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    void show(QImage picture, std::string source);
+    void show(QSize size, std::string source);
+    const QImage& decoded() const;
+    const QPixmap& scaledPicture();
 
     const platform::System& system_;
-    QImage picture_;
+    // The picture, or while undecoded_ holds a file not yet decoded, nothing.
+    mutable QImage picture_;
+    mutable std::vector<std::uint8_t> undecoded_;
+    QSize size_;      // of the picture, decoded or not
+    QPixmap scaled_;  // the picture stretched to the box, made on first paint
     std::string source_;
     bool stretch_ = false;
 };

@@ -16,7 +16,17 @@ inline constexpr char kAboutQuestion[] = ":/pictures/about-question.bmp";
 inline constexpr char kAboutClose[] = ":/pictures/about-close.bmp";
 inline constexpr char kAboutPortrait[] = ":/pictures/about-portrait.bmp";
 
+// List icons, 16 x 16 PNGs with a transparent background: a folder open (the
+// open folder and its ancestors) or shut (a subfolder); a drive that is ready
+// or not.
+inline constexpr char kFolderOpen[] = ":/pictures/folder-open.png";
+inline constexpr char kFolderClosed[] = ":/pictures/folder-closed.png";
+inline constexpr char kDriveReady[] = ":/pictures/drive-ready.png";
+inline constexpr char kDriveNotReady[] = ":/pictures/drive-not-ready.png";
+
 // The program icon with its 16, 24 and 32 pixel pictures.
 QIcon programIcon();
+QIcon folderIcon(bool open);
+QIcon driveIcon(bool ready);
 
 }  // namespace resources

@@ -9,8 +9,8 @@ bash tools/install-deps.sh
 build=${QS_TEST_BUILD:-build-tests}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQS_SANITIZE=ON -DQS_WERROR=ON
 cmake --build "$build" -j "$(nproc)"
-export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-ctest --test-dir "$build" --output-on-failure -j 2
-
 # Bounded fuzzing of the parsers of outside input; a finding fails the run.
 bash tools/fuzz.sh
+
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+ctest --test-dir "$build" --output-on-failure -j 2

@@ -122,6 +122,21 @@ const BadFile kBadFiles[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, ImageViewBadFile, ::testing::ValuesIn(kBadFiles),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// A plain bitmap is decoded only when first needed; a failed load before
+// then must still leave that picture, at its size, not the one before it.
+TEST_F(ImageViewTest, AFailedLoadKeepsAPictureNotYetDrawn) {
+    put("first.bmp", TempPrefix::bmpBytes(4, 7, 0x3366cc));
+    Bytes cut = TempPrefix::bmpBytes(5, 5, 0xffffff);
+    cut.resize(cut.size() - 4);
+    put("cut.bmp", cut);
+    ASSERT_TRUE(view_.loadPicture("C:\\pics\\first.bmp").ok());
+    EXPECT_EQ(view_.sizeHint(), QSize(4, 7));
+    EXPECT_FALSE(view_.loadPicture("C:\\pics\\cut.bmp").ok());
+    EXPECT_EQ(view_.source(), "C:\\pics\\first.bmp");
+    EXPECT_EQ(view_.picture().size(), QSize(4, 7));
+    EXPECT_EQ(view_.picture().pixel(3, 6), 0xff3366cc);
+}
+
 TEST_F(ImageViewTest, AFolderIsNoPicture) {
     TempPrefix::makeFolder(prefix_.root('c') / "pics" / "dir.bmp");
     EXPECT_FALSE(view_.loadPicture("C:\\pics\\dir.bmp").ok());

@@ -32,21 +32,27 @@ Status writeResources(const QString& outDir) {
     struct Picture {
         const char* name;
         QImage image;
+        bool alpha;
     };
     const Picture pictures[] = {
-        {"face.bmp", artgen::drawFace(artgen::standardStyle())},
-        {"icon-16.png", artgen::drawProgramIcon(16)},
-        {"icon-24.png", artgen::drawProgramIcon(24)},
-        {"icon-32.png", artgen::drawProgramIcon(32)},
-        {"about-question.bmp", artgen::drawAboutQuestion()},
-        {"about-close.bmp", artgen::drawAboutClose()},
-        {"about-portrait.bmp", artgen::drawAboutPortrait()},
+        {"face.bmp", artgen::drawFace(artgen::standardStyle()), false},
+        {"icon-16.png", artgen::drawProgramIcon(16), false},
+        {"icon-24.png", artgen::drawProgramIcon(24), false},
+        {"icon-32.png", artgen::drawProgramIcon(32), false},
+        {"about-question.bmp", artgen::drawAboutQuestion(), false},
+        {"about-close.bmp", artgen::drawAboutClose(), false},
+        {"about-portrait.bmp", artgen::drawAboutPortrait(), false},
+        {"folder-open.png", artgen::drawFolderIcon(true), true},
+        {"folder-closed.png", artgen::drawFolderIcon(false), true},
+        {"drive-ready.png", artgen::drawDriveIcon(true), true},
+        {"drive-not-ready.png", artgen::drawDriveIcon(false), true},
     };
     for (const Picture& picture : pictures) {
         const QString name = QString::fromLatin1(picture.name);
         const QString path = QDir(outDir).filePath(name);
-        const Status status = name.endsWith(".png") ? artgen::writePngRgb(picture.image, path)
-                                                    : artgen::writeBmp24(picture.image, path);
+        const Status status = !name.endsWith(".png") ? artgen::writeBmp24(picture.image, path)
+                              : picture.alpha      ? artgen::writePngRgba(picture.image, path)
+                                                   : artgen::writePngRgb(picture.image, path);
         if (!status.ok()) return Status::failure(name.toStdString() + ": " + status.reason());
     }
     return Status::success();

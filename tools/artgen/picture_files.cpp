@@ -82,4 +82,15 @@ Status writePngRgb(const QImage& image, const QString& path) {
     return Status::success();
 }
 
+Status writePngRgba(const QImage& image, const QString& path) {
+    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return Status::failure(file.errorString().toStdString());
+    }
+    if (!rgba.save(&file, "PNG")) return Status::failure("cannot encode PNG");
+    if (!file.commit()) return Status::failure(file.errorString().toStdString());
+    return Status::success();
+}
+
 }  // namespace artgen

@@ -15,4 +15,7 @@ Status writeBmp24(const QImage& image, const QString& path);
 // PNG with 8-bit RGB channels and no alpha.
 Status writePngRgb(const QImage& image, const QString& path);
 
+// PNG with 8-bit RGB and alpha channels.
+Status writePngRgba(const QImage& image, const QString& path);
+
 }  // namespace artgen

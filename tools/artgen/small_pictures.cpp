@@ -24,7 +24,72 @@ QImage canvas(int size, const QColor& fill) {
     return image;
 }
 
+// List icons keep their background transparent: the row behind them is the
+// list's colour or the highlight.
+QImage iconCanvas() {
+    QImage image(16 * kOversample, 16 * kOversample, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+QImage reduceIcon(const QImage& large) {
+    return large.scaled(16, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        .convertToFormat(QImage::Format_ARGB32);
+}
+
+const QColor kFolderEdge(0x8A, 0x6A, 0x12);
+const QColor kFolderBack(0xE8, 0xC2, 0x4A);
+const QColor kFolderFront(0xFA, 0xDC, 0x72);
+
+// The back of a folder with its tab, in 64 x 64 units.
+void drawFolderBack(QPainter& painter) {
+    QPainterPath back;
+    back.moveTo(4, 14);
+    back.lineTo(22, 14);
+    back.lineTo(28, 20);
+    back.lineTo(58, 20);
+    back.lineTo(58, 54);
+    back.lineTo(4, 54);
+    back.closeSubpath();
+    painter.setBrush(kFolderBack);
+    painter.drawPath(back);
+}
+
 }  // namespace
+
+QImage drawFolderIcon(bool open) {
+    QImage large = iconCanvas();
+    QPainter painter(&large);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(kFolderEdge, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    drawFolderBack(painter);
+    painter.setBrush(kFolderFront);
+    if (open) {
+        // The front flap falls forward, showing the inside.
+        painter.drawPolygon(QPolygonF({{14, 30}, {62, 30}, {52, 54}, {4, 54}}));
+    } else {
+        painter.drawRect(QRectF(4, 26, 54, 28));
+    }
+    painter.end();
+    return reduceIcon(large);
+}
+
+QImage drawDriveIcon(bool ready) {
+    QImage large = iconCanvas();
+    QPainter painter(&large);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x4A, 0x4A, 0x50), 4));
+    painter.setBrush(QColor(0xC8, 0xC8, 0xCE));
+    painter.drawRoundedRect(QRectF(4, 18, 56, 30), 5, 5);
+    painter.setPen(QPen(QColor(0x6A, 0x6A, 0x72), 3));
+    painter.drawLine(QPointF(12, 40), QPointF(38, 40));  // the slot
+    // The lamp: lit green when the drive answers, dark red when it does not.
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(ready ? QColor(0x22, 0xC0, 0x3A) : QColor(0x7A, 0x1C, 0x16));
+    painter.drawEllipse(QPointF(50, 40), 5, 5);
+    painter.end();
+    return reduceIcon(large);
+}
 
 QImage drawProgramIcon(int size) {
     const SkinStyle& style = standardStyle();
