@@ -6,7 +6,7 @@ namespace seeds {
 
 namespace {
 
-struct Spec {
+struct Layout {
     std::uint32_t headerSize = 40;
     std::int32_t width = 0;
     std::int32_t height = 0;  // negative: top-down
@@ -21,7 +21,7 @@ void put(Bytes& b, std::uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
 
-Bytes build(const Spec& s) {
+Bytes build(const Layout& s) {
     Bytes info;
     const bool core = s.headerSize == 12;
     put(info, s.headerSize, 4);
@@ -103,7 +103,7 @@ std::uint32_t colour(int x, int y) {
 }  // namespace
 
 Bytes bmp24(int width, int height, std::uint32_t rgb) {
-    Spec s;
+    Layout s;
     s.width = width, s.height = height;
     s.pixels = rows(width, height, 24, [rgb](int, int) { return rgb; });
     return build(s);
@@ -112,32 +112,32 @@ Bytes bmp24(int width, int height, std::uint32_t rgb) {
 void writeBitmaps(const std::filesystem::path& dir) {
     writeFile(dir / "rgb24-5x3.bmp", bmp24(5, 3, 0x3366CC));
 
-    Spec pal8{40, 4, 4, 8, 0, {0x000000, 0xFF0000, 0x00FF00, 0x0000FF}, {}, rows(4, 4, 8, ramp)};
+    Layout pal8{40, 4, 4, 8, 0, {0x000000, 0xFF0000, 0x00FF00, 0x0000FF}, {}, rows(4, 4, 8, ramp)};
     writeFile(dir / "pal8-4x4.bmp", build(pal8));
 
     // Run, end of line; absolute run, run, end of line; delta; run; end of bitmap.
     const Bytes rle8Data{8, 1, 0, 0, 0, 4, 0, 1, 2, 1, 4, 2, 0, 0, 0, 2, 3, 1, 2, 1, 0, 1};
-    Spec rle8{40, 8, 4, 8, 1, {0x000000, 0xFFFFFF, 0x808080}, {}, rle8Data};
+    Layout rle8{40, 8, 4, 8, 1, {0x000000, 0xFFFFFF, 0x808080}, {}, rle8Data};
     writeFile(dir / "rle8-8x4.bmp", build(rle8));
 
     const Bytes rle4Data{6, 0x12, 0, 0, 0, 6, 0x12, 0x34, 0x56, 0, 0, 1};
-    Spec rle4{40, 6, 2, 4, 2, std::vector<std::uint32_t>(16, 0x445566), {}, rle4Data};
+    Layout rle4{40, 6, 2, 4, 2, std::vector<std::uint32_t>(16, 0x445566), {}, rle4Data};
     writeFile(dir / "rle4-6x2.bmp", build(rle4));
 
-    Spec mono{40, 9, 2, 1, 0, {0x000000, 0xFFFFFF}, {}, rows(9, 2, 1, checker)};
+    Layout mono{40, 9, 2, 1, 0, {0x000000, 0xFFFFFF}, {}, rows(9, 2, 1, checker)};
     writeFile(dir / "mono-9x2.bmp", build(mono));
 
-    Spec pal4{40, 3, 3, 4, 0, std::vector<std::uint32_t>(16, 0xABCDEF), {}, rows(3, 3, 4, ramp)};
+    Layout pal4{40, 3, 3, 4, 0, std::vector<std::uint32_t>(16, 0xABCDEF), {}, rows(3, 3, 4, ramp)};
     writeFile(dir / "pal4-3x3.bmp", build(pal4));
 
-    Spec v5{
+    Layout v5{
         124, 3, -2, 32, 3, {}, {0xFF0000, 0x00FF00, 0x0000FF, 0xFF000000u}, rows(3, 2, 32, colour)};
     writeFile(dir / "argb32-v5-top-down.bmp", build(v5));
 
-    Spec rgb565{40, 3, 2, 16, 3, {}, {0xF800, 0x07E0, 0x001F}, rows(3, 2, 16, colour)};
+    Layout rgb565{40, 3, 2, 16, 3, {}, {0xF800, 0x07E0, 0x001F}, rows(3, 2, 16, colour)};
     writeFile(dir / "rgb565-bitfields.bmp", build(rgb565));
 
-    Spec core{12, 2, 2, 24, 0, {}, {}, rows(2, 2, 24, colour)};
+    Layout core{12, 2, 2, 24, 0, {}, {}, rows(2, 2, 24, colour)};
     writeFile(dir / "core-24.bmp", build(core));
 
     Bytes cut = bmp24(4, 4, 0xFFFFFF);
