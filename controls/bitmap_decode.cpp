@@ -96,8 +96,8 @@ platform::Result<QImage> decodeBitmap(std::span<const std::uint8_t> bytes) {
     if (!info) return info.error();
     capQtAllocations();
 
-    const QImage picture = isPlainTrueColour(bytes, *info) ? copyTrueColour(bytes, *info)
-                                                           : readWithQt(bytes);
+    const QImage picture =
+        isPlainTrueColour(bytes, *info) ? copyTrueColour(bytes, *info) : readWithQt(bytes);
     if (picture.isNull()) return cannotDecode("the bitmap could not be decoded");
     if (picture.width() != info->width || picture.height() != info->height) {
         return cannotDecode("the bitmap decoded to another size than its header gives");

@@ -21,7 +21,7 @@ const std::string kLong(300, 'a');
 
 struct StartRow {
     const char* name;
-    const char* programDir;          // fixture spec, "d:/Calc/quvex/skins"
+    const char* programDir;          // drive and folder, "d:/Calc/quvex/skins"
     std::optional<std::string> ini;  // skins.ini beside the program; none when empty
     std::vector<const char*> folders;
     std::vector<const char*> faces;  // folders that get a ti59-6.bmp

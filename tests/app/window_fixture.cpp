@@ -9,9 +9,9 @@ WindowRun::~WindowRun() {
     window_.reset();
 }
 
-fs::path WindowRun::host(std::string_view spec) const {
-    fs::path p = prefix_.root(spec.front());
-    if (spec.size() > 3) p /= fs::path(spec.substr(3));
+fs::path WindowRun::host(std::string_view where) const {
+    fs::path p = prefix_.root(where.front());
+    if (where.size() > 3) p /= fs::path(where.substr(3));
     return p;
 }
 

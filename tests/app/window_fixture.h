@@ -19,8 +19,8 @@ class WindowRun {
     ~WindowRun();
 
     TempPrefix& prefix() { return prefix_; }
-    // Host path of a Windows-style spec "d:/Calc/quvex" on the fixture drives.
-    fs::path host(std::string_view spec) const;
+    // Host path of a drive and folder such as "d:/Calc/quvex" on the fixture drives.
+    fs::path host(std::string_view where) const;
 
     // Creates the window with the program in exeFolder and the working folder
     // cwd (host paths; cwd defaults to C:'s root) and runs its start-up.

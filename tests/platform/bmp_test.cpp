@@ -12,7 +12,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-struct Spec {
+struct Shape {
     std::int64_t width = 4;
     std::int64_t height = 2;
     std::uint32_t bits = 24;
@@ -30,8 +30,8 @@ void put(Bytes& b, std::size_t at, std::uint64_t v, int n) {
     for (int i = 0; i < n; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
-// A bitmap exactly as long as its headers say, then shifted by the spec.
-Bytes make(const Spec& s) {
+// A bitmap exactly as long as its headers say, then shifted as the shape says.
+Bytes make(const Shape& s) {
     const bool core = s.infoSize == 12;
     std::int64_t colors = s.colorsUsed;
     if (colors == 0 && s.bits <= 8) colors = std::int64_t{1} << s.bits;
@@ -75,7 +75,7 @@ Bytes text(std::string_view s) {
 
 struct Good {
     const char* name;
-    Spec spec;
+    Shape shape;
     platform::BmpInfo info;
 };
 
@@ -107,7 +107,7 @@ class GoodBmp : public ::testing::TestWithParam<Good> {};
 
 TEST_P(GoodBmp, IsAccepted) {
     const Good& g = GetParam();
-    const auto r = platform::inspectBmp(make(g.spec));
+    const auto r = platform::inspectBmp(make(g.shape));
     ASSERT_TRUE(r.ok()) << r.error().reason;
     EXPECT_EQ(r->width, g.info.width);
     EXPECT_EQ(r->height, g.info.height);

@@ -51,8 +51,8 @@ Status writeResources(const QString& outDir) {
         const QString name = QString::fromLatin1(picture.name);
         const QString path = QDir(outDir).filePath(name);
         const Status status = !name.endsWith(".png") ? artgen::writeBmp24(picture.image, path)
-                              : picture.alpha      ? artgen::writePngRgba(picture.image, path)
-                                                   : artgen::writePngRgb(picture.image, path);
+                              : picture.alpha        ? artgen::writePngRgba(picture.image, path)
+                                                     : artgen::writePngRgb(picture.image, path);
         if (!status.ok()) return Status::failure(name.toStdString() + ": " + status.reason());
     }
     return Status::success();
