@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <exception>
 
 #include <QApplication>
 #include <QMessageBox>
@@ -15,12 +16,16 @@ int main(int argc, char** argv) {
     platform::setFailureReporter([](const std::string& caption, const platform::Error& error) {
         QMessageBox::critical(nullptr, QString::fromStdString(caption),
                               QString::fromStdString(error.message()));
-        std::exit(EXIT_FAILURE);
     });
 
-    const platform::System system = platform::System::fromProcess();
-    app::Fskins window(system);
-    window.Form_Load();
-    window.show();
-    return QApplication::exec();
+    try {
+        const platform::System system = platform::System::fromProcess();
+        app::Fskins window(system);
+        window.Form_Load();
+        window.show();
+        return QApplication::exec();
+    } catch (const std::exception& e) {
+        platform::reportFailure(app::kCaption, {platform::ErrorKind::IoError, {}, e.what()});
+    }
+    return EXIT_FAILURE;
 }
