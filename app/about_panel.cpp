@@ -1,6 +1,7 @@
 #include <QPixmap>
 
 #include "app/fskins.h"
+#include "app/placement.h"
 #include "controls/bitmap_decode.h"
 #include "controls/label.h"
 #include "controls/panel.h"
@@ -13,13 +14,6 @@ namespace {
 
 const QColor kPanelBack(0xE0, 0xE0, 0xE0);
 const QColor kRed(0xFF, 0x00, 0x00);
-
-template <typename W>
-W* place(W* widget, const char* name, int left, int top, int width, int height) {
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(controls::twipsRect(left, top, width, height));
-    return widget;
-}
 
 controls::Picture* picture(QWidget* parent, const char* name, const char* resource, int left,
                            int top, int size) {

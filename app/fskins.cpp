@@ -1,4 +1,5 @@
 #include "app/fskins.h"
+#include "app/placement.h"
 
 #include <QMessageBox>
 #include <QPalette>
@@ -28,13 +29,6 @@ constexpr int kFrameWidth = 120, kFrameHeight = 435;
 
 const QColor kListBack(0xC0, 0xC0, 0xFF);
 const QColor kButtonBack(0xE0, 0xE0, 0xE0);
-
-template <typename W>
-W* place(W* widget, const char* name, int left, int top, int width, int height) {
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(controls::twipsRect(left, top, width, height));
-    return widget;
-}
 
 void setBackground(QWidget* w, const QColor& colour) {
     QPalette pal = w->palette();

@@ -10,6 +10,14 @@
 
 namespace platform {
 
+// What decodeUtf8 gives for an ill-formed sequence.
+inline constexpr char32_t kInvalidCodePoint = 0xFFFFFFFF;
+// One well-formed, shortest-form sequence at s[i], else kInvalidCodePoint
+// with one byte consumed.
+char32_t decodeUtf8(std::string_view s, std::size_t& i);
+// Appends a code point; a surrogate or one beyond U+10FFFF becomes U+FFFD.
+void appendUtf8(std::string& out, char32_t cp);
+
 bool isValidUtf8(std::string_view bytes);
 // Valid UTF-8 left as it is, each ill-formed byte replaced by U+FFFD.
 std::string sanitizeUtf8(std::string_view bytes);
