@@ -75,6 +75,20 @@ mode_t typeOf(int dirfd, const dirent& e) {
     return st.st_mode & S_IFMT;
 }
 
+struct OpenFile {
+    Fd fd;
+    struct stat st;
+};
+
+// Opens a file for reading; a folder is refused as Windows refuses it.
+Result<OpenFile> openFile(const fs::path& host, const std::string& win) {
+    OpenFile f{Fd(::open(host.c_str(), O_RDONLY | O_CLOEXEC)), {}};
+    if (!f.fd.valid()) return hostio::notFoundOrErrno(errno, host, win);
+    if (::fstat(f.fd.get(), &f.st) != 0) return errorFromErrno(errno, win);
+    if (S_ISDIR(f.st.st_mode)) return Error{ErrorKind::PermissionDenied, win, "it is a folder"};
+    return f;
+}
+
 }  // namespace
 
 System::System(DriveTable drives, fs::path hostCwd, fs::path exePath)
@@ -172,13 +186,8 @@ Result<std::vector<std::string>> System::files(std::string_view folder,
 Result<void> System::probeOpen(std::string_view file) const {
     auto host = toHost(file);
     if (!host) return host.error();
-    const std::string win = fullPath(file)->str();
-    Fd fd(::open(host->c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.valid()) return hostio::notFoundOrErrno(errno, *host, win);
-    struct stat st;
-    if (::fstat(fd.get(), &st) == 0 && S_ISDIR(st.st_mode)) {
-        return Error{ErrorKind::PermissionDenied, win, "it is a folder"};  // as Windows says
-    }
+    auto opened = openFile(*host, fullPath(file)->str());
+    if (!opened) return opened.error();
     return {};
 }
 
@@ -187,11 +196,10 @@ Result<std::vector<std::uint8_t>> System::readFile(std::string_view file,
     auto host = toHost(file);
     if (!host) return host.error();
     const std::string win = fullPath(file)->str();
-    Fd fd(::open(host->c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.valid()) return hostio::notFoundOrErrno(errno, *host, win);
-    struct stat st;
-    if (::fstat(fd.get(), &st) != 0) return errorFromErrno(errno, win);
-    if (S_ISDIR(st.st_mode)) return Error{ErrorKind::PermissionDenied, win, "it is a folder"};
+    auto opened = openFile(*host, win);
+    if (!opened) return opened.error();
+    const Fd& fd = opened->fd;
+    const struct stat& st = opened->st;
     if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
         return Error{ErrorKind::IoError, win, "the file is larger than allowed"};
     }
