@@ -4,8 +4,11 @@
 #include <QByteArray>
 #include <QFile>
 #include <QImageReader>
+#include <algorithm>
 #include <mutex>
+#include <vector>
 
+#include "controls/plain_bitmap.h"
 #include "platform/bmp.h"
 
 namespace controls {
@@ -15,6 +18,9 @@ namespace {
 // picture inspectBmp lets through (16 M pixels at 4 bytes), far below
 // anything that could hurt the machine.
 constexpr int kAllocationLimitMb = 128;
+
+// Rows are read from a file this many bytes at a time (at least one row).
+constexpr std::size_t kStripBytes = 64 * 1024;
 
 void capQtAllocations() {
     static std::once_flag once;
@@ -30,54 +36,8 @@ platform::Error cannotDecode(const char* why) {
     return {platform::ErrorKind::IoError, {}, why};
 }
 
-std::uint32_t u32(std::span<const std::uint8_t> b, std::size_t at) {
-    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (std::uint32_t{b[at + 3]} << 24);
-}
-
-// Plain 24- and 32-bit pictures (nearly every face) are copied straight into
-// the image: Qt's reader costs a plugin scan and a format lookup on first use,
-// which at start-up is most of the picture's cost. Anything else goes to Qt.
-// The bytes have passed inspectBmp, so the rows lie inside them.
-bool isPlainTrueColour(std::span<const std::uint8_t> bytes, const platform::BmpInfo& info) {
-    constexpr std::uint32_t kInfoHeader = 40, kRgb = 0;
-    return u32(bytes, 14) == kInfoHeader && u32(bytes, 30) == kRgb &&
-           (info.bitsPerPixel == 24 || info.bitsPerPixel == 32);
-}
-
-// One row of blue, green, red(, unused) bytes; the step is a constant so the
-// loop compiles to straight copies.
-template <std::size_t Step>
-void copyRow(const std::uint8_t* in, QRgb* out, int width) {
-    for (int x = 0; x < width; ++x, in += Step) {
-        out[x] = 0xFF000000u | (QRgb{in[2]} << 16) | (QRgb{in[1]} << 8) | QRgb{in[0]};
-    }
-}
-
-QImage copyTrueColour(std::span<const std::uint8_t> bytes, const platform::BmpInfo& info) {
-    QImage image(info.width, info.height, QImage::Format_RGB32);
-    if (image.isNull()) return image;
-    const bool topDown = static_cast<std::int32_t>(u32(bytes, 22)) < 0;
-    const bool wide = info.bitsPerPixel == 32;
-    const std::size_t stride =
-        (static_cast<std::size_t>(info.width) * (wide ? 4 : 3) + 3) & ~std::size_t{3};
-    const std::uint8_t* pixels = bytes.data() + u32(bytes, 10);
-    for (int y = 0; y < info.height; ++y) {
-        const int fileRow = topDown ? y : info.height - 1 - y;
-        const std::uint8_t* in = pixels + static_cast<std::size_t>(fileRow) * stride;
-        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
-        if (wide) {
-            copyRow<4>(in, out, info.width);
-        } else {
-            copyRow<3>(in, out, info.width);
-        }
-    }
-    // As Qt's reader does: the header's resolution goes with the picture.
-    image.setDotsPerMeterX(static_cast<int>(u32(bytes, 38)));
-    image.setDotsPerMeterY(static_cast<int>(u32(bytes, 42)));
-    return image;
-}
-
 QImage readWithQt(std::span<const std::uint8_t> bytes) {
+    capQtAllocations();
     QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
                                               static_cast<qsizetype>(bytes.size()));
     QBuffer buffer(&data);
@@ -88,28 +48,130 @@ QImage readWithQt(std::span<const std::uint8_t> bytes) {
     return reader.read();
 }
 
-}  // namespace
+bool shrinksBothWays(QSize size, QSize full) {
+    return size.width() <= full.width() && size.height() <= full.height();
+}
 
-platform::Result<QImage> decodeBitmap(std::span<const std::uint8_t> bytes) {
-    if (bytes.size() > kMaxBitmapFileBytes) return cannotDecode("the picture file is too large");
-    auto info = platform::inspectBmp(bytes);
-    if (!info) return info.error();
-    capQtAllocations();
+// The picture at `size`, or at its own size when `size` is empty.
+QSize wanted(QSize size, QSize full) {
+    return size.isEmpty() ? full : size;
+}
 
-    const QImage picture =
-        isPlainTrueColour(bytes, *info) ? copyTrueColour(bytes, *info) : readWithQt(bytes);
+QImage fitted(QImage full, QSize size) {
+    if (full.isNull() || full.size() == size) return full;
+    return full.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+class MemoryRows : public RowSource {
+  public:
+    MemoryRows(std::span<const std::uint8_t> bytes, const PlainBitmap& b)
+        : at_(bytes.data() + b.pixelOffset), stride_(b.stride) {}
+    const std::uint8_t* next() override {
+        const std::uint8_t* row = at_;
+        at_ += stride_;
+        return row;
+    }
+
+  private:
+    const std::uint8_t* at_;
+    std::size_t stride_;
+};
+
+// Reads a strip of rows at a time; remembers the first failure.
+class FileRows : public RowSource {
+  public:
+    FileRows(const platform::InputFile& file, const PlainBitmap& b)
+        : file_(file), b_(b), perStrip_(std::max<std::size_t>(1, kStripBytes / b.stride)) {
+        strip_.resize(std::min<std::size_t>(perStrip_, static_cast<std::size_t>(b.height)) *
+                      b.stride);
+    }
+    const std::uint8_t* next() override {
+        if (inStrip_ == loaded_ && !load()) return nullptr;
+        return strip_.data() + (inStrip_++) * b_.stride;
+    }
+    const platform::Result<void>& status() const { return status_; }
+
+  private:
+    bool load() {
+        const std::size_t rows = std::min(perStrip_, static_cast<std::size_t>(b_.height) - first_);
+        const std::uint64_t offset = b_.pixelOffset + std::uint64_t{first_} * b_.stride;
+        status_ = file_.readAt(offset, std::span(strip_).first(rows * b_.stride));
+        if (!status_) return false;
+        first_ += rows;
+        loaded_ = rows;
+        inStrip_ = 0;
+        return true;
+    }
+
+    const platform::InputFile& file_;
+    const PlainBitmap& b_;
+    std::size_t perStrip_;
+    std::vector<std::uint8_t> strip_;
+    std::size_t first_ = 0;    // file row at the start of the next strip
+    std::size_t loaded_ = 0;   // rows in the strip
+    std::size_t inStrip_ = 0;  // rows of it handed out
+    platform::Result<void> status_;
+};
+
+platform::Result<QImage> checked(QImage picture, QSize size) {
     if (picture.isNull()) return cannotDecode("the bitmap could not be decoded");
-    if (picture.width() != info->width || picture.height() != info->height) {
+    if (picture.size() != size) {
         return cannotDecode("the bitmap decoded to another size than its header gives");
     }
     return picture;
 }
 
-std::optional<QSize> plainBitmapSize(std::span<const std::uint8_t> bytes) {
-    if (bytes.size() > kMaxBitmapFileBytes) return std::nullopt;
+platform::Error naming(platform::Error error, const platform::InputFile& file) {
+    error.path = file.path();
+    return error;
+}
+
+}  // namespace
+
+platform::Result<QImage> decodeBitmap(std::span<const std::uint8_t> bytes, QSize size) {
+    if (bytes.size() > kMaxBitmapFileBytes) return cannotDecode("the picture file is too large");
     auto info = platform::inspectBmp(bytes);
-    if (!info || !isPlainTrueColour(bytes, *info)) return std::nullopt;
-    return QSize(info->width, info->height);
+    if (!info) return info.error();
+    const QSize full(info->width, info->height);
+    const QSize want = wanted(size, full);
+    if (const auto plain = plainLayout(bytes, *info)) {
+        MemoryRows rows(bytes, *plain);
+        if (shrinksBothWays(want, full)) return checked(decodePlain(*plain, want, rows), want);
+        return checked(fitted(decodePlain(*plain, full, rows), want), want);
+    }
+    auto picture = checked(readWithQt(bytes), full);
+    if (!picture) return picture;
+    return fitted(std::move(*picture), want);
+}
+
+platform::Result<DecodedBitmap> decodeBitmap(const platform::InputFile& file, QSize size) {
+    if (file.size() > kMaxBitmapFileBytes) {
+        return naming(cannotDecode("the picture file is too large"), file);
+    }
+    std::vector<std::uint8_t> head(std::min<std::size_t>(platform::kBmpHeadBytes, file.size()));
+    if (auto read = file.readAt(0, head); !read) return read.error();
+    auto info = platform::inspectBmp(head, file.size());
+    if (!info) return naming(info.error(), file);
+    const QSize full(info->width, info->height);
+    const QSize want = wanted(size, full);
+
+    const auto plain = plainLayout(head, *info);
+    if (!plain) {
+        // Palettes, bit fields and compression are rare in faces: Qt's reader
+        // with the whole file.
+        std::vector<std::uint8_t> bytes(file.size());
+        if (auto read = file.readAt(0, bytes); !read) return read.error();
+        auto picture = decodeBitmap(bytes, want);
+        if (!picture) return naming(picture.error(), file);
+        return DecodedBitmap{std::move(*picture), full};
+    }
+    FileRows rows(file, *plain);
+    QImage picture = shrinksBothWays(want, full) ? decodePlain(*plain, want, rows)
+                                                 : fitted(decodePlain(*plain, full, rows), want);
+    if (!rows.status()) return rows.status().error();
+    auto image = checked(std::move(picture), want);
+    if (!image) return naming(image.error(), file);
+    return DecodedBitmap{std::move(*image), full};
 }
 
 platform::Result<QImage> decodeBitmapFile(const QString& path) {

@@ -6,6 +6,16 @@
 #include "controls/bitmap_decode.h"
 
 namespace controls {
+namespace {
+
+platform::Result<DecodedBitmap> decodeFile(const platform::System& system,
+                                           std::string_view windowsPath, QSize size) {
+    auto file = system.openInput(windowsPath, kMaxBitmapFileBytes);
+    if (!file) return file.error();
+    return decodeBitmap(*file, size);
+}
+
+}  // namespace
 
 ImageView::ImageView(const platform::System& system, QWidget* parent)
     : QWidget(parent), system_(system) {
@@ -14,93 +24,75 @@ ImageView::ImageView(const platform::System& system, QWidget* parent)
 
 void ImageView::setStretch(bool stretch) {
     stretch_ = stretch;
-    if (!stretch_ && !size_.isEmpty()) resize(size_);
+    refit();
+    if (!stretch_ && !fullSize_.isEmpty()) resize(fullSize_);
     update();
+}
+
+QSize ImageView::drawnSize() const {
+    return stretch_ ? size() * devicePixelRatio() : QSize();
 }
 
 void ImageView::setPicture(const QImage& picture, std::string source) {
-    undecoded_ = {};
-    picture_ = picture;
-    show(picture.size(), std::move(source));
+    given_ = picture;
+    shown_ = QImage();
+    adopt(picture.size(), std::move(source));
 }
 
 platform::Result<void> ImageView::loadPicture(std::string_view windowsPath) {
-    auto full = system_.fullPath(windowsPath);
-    if (!full) return full.error();
-    std::string file = full->str();
-    auto bytes = system_.readFile(file, kMaxBitmapFileBytes);
-    if (!bytes) return bytes.error();
-    // A plain bitmap cannot fail to decode once its header has passed, so it
-    // is decoded when first needed: at start-up one preview often replaces
-    // another before anything is painted.
-    if (const auto plain = plainBitmapSize(*bytes)) {
-        undecoded_ = std::move(*bytes);
-        picture_ = QImage();
-        show(*plain, std::move(file));
-        return {};
-    }
-    auto picture = decodeBitmap(*bytes);
-    if (!picture) {
-        platform::Error error = picture.error();
-        error.path = file;
-        return error;
-    }
-    setPicture(*picture, std::move(file));
+    auto decoded = decodeFile(system_, windowsPath, drawnSize());
+    if (!decoded) return decoded.error();
+    given_ = QImage();
+    shown_ = std::move(decoded->image);
+    adopt(decoded->fullSize, system_.fullPath(windowsPath)->str());
     return {};
 }
 
-QImage ImageView::picture() const {
-    return decoded();
-}
-
-const QImage& ImageView::decoded() const {
-    if (!undecoded_.empty()) {
-        auto picture = decodeBitmap(undecoded_);
-        picture_ = picture ? std::move(*picture) : QImage();
-        undecoded_ = {};
-    }
-    return picture_;
-}
-
-void ImageView::show(QSize size, std::string source) {
-    size_ = size;
+void ImageView::adopt(QSize fullSize, std::string source) {
+    fullSize_ = fullSize;
     source_ = std::move(source);
-    scaled_ = QPixmap();
-    if (!stretch_ && !size_.isEmpty()) resize(size_);
+    if (!stretch_ && !fullSize_.isEmpty()) resize(fullSize_);
+    refit();
     update();
 }
 
+void ImageView::refit() {
+    const QSize want = drawnSize().isEmpty() ? fullSize_ : drawnSize();
+    if (want.isEmpty() || shown_.size() == want || (given_.isNull() && shown_.isNull())) return;
+    if (!given_.isNull()) {
+        shown_ = given_.size() == want
+                     ? given_
+                     : given_.scaled(want, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        return;
+    }
+    // The file is read again at the new size; if it is gone, the copy at
+    // hand is scaled instead.
+    if (auto again = decodeFile(system_, source_, drawnSize())) {
+        shown_ = std::move(again->image);
+    } else if (!shown_.isNull()) {
+        shown_ = shown_.scaled(want, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+}
+
+void ImageView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (stretch_) refit();
+}
+
 QSize ImageView::sizeHint() const {
-    return size_.isEmpty() ? QWidget::sizeHint() : size_;
+    return fullSize_.isEmpty() ? QWidget::sizeHint() : fullSize_;
 }
 
 void ImageView::paintEvent(QPaintEvent* /*event*/) {
-    if (size_.isEmpty()) return;
+    if (shown_.isNull()) return;
     QPainter painter(this);
-    if (stretch_) {
-        painter.drawPixmap(0, 0, scaledPicture());
-    } else {
-        painter.drawImage(QPoint(0, 0), decoded());
+    if (!stretch_) {
+        painter.drawImage(QPoint(0, 0), shown_);
+        return;
     }
-}
-
-const QPixmap& ImageView::scaledPicture() {
-    // Scaling a full-size face is the costly part of a repaint; the box
-    // rarely changes size, so it is done once per picture and size.
-    const qreal ratio = devicePixelRatioF();
-    if (!scaled_.isNull() && scaled_.deviceIndependentSize() == QSizeF(size()) &&
-        scaled_.devicePixelRatio() == ratio) {
-        return scaled_;
-    }
-    QImage scaled(size() * ratio, QImage::Format_ARGB32_Premultiplied);
-    scaled.setDevicePixelRatio(ratio);
-    scaled.fill(Qt::transparent);
-    QPainter painter(&scaled);
+    // Drawn pixel for pixel unless the screen's ratio changed since it was fitted.
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(QPointF(0, 0), QSizeF(size())), decoded());
-    painter.end();
-    scaled_ = QPixmap::fromImage(std::move(scaled));
-    return scaled_;
+    painter.drawImage(rect(), shown_);
 }
 
 }  // namespace controls

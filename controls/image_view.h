@@ -3,12 +3,9 @@
 #pragma once
 
 #include <QImage>
-#include <QPixmap>
 #include <QWidget>
-#include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/result.h"
 #include "platform/system.h"
@@ -34,24 +31,29 @@ class ImageView : public QWidget {
     // The full Windows path of the file shown (as resolved, not as typed), or
     // the source given to setPicture().
     const std::string& source() const { return source_; }
-    QImage picture() const;
+    // The picture as it is drawn: stretched to the box (in device pixels)
+    // when stretch is on, else at its own size.
+    QImage picture() const { return shown_; }
 
     QSize sizeHint() const override;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
-    void show(QSize size, std::string source);
-    const QImage& decoded() const;
-    const QPixmap& scaledPicture();
+    // The size pictures are drawn at; empty for their own size.
+    QSize drawnSize() const;
+    // Brings the drawn picture to drawnSize() after the box or stretch changed.
+    void refit();
+    void adopt(QSize fullSize, std::string source);
 
     const platform::System& system_;
-    // The picture, or while undecoded_ holds a file not yet decoded, nothing.
-    mutable QImage picture_;
-    mutable std::vector<std::uint8_t> undecoded_;
-    QSize size_;      // of the picture, decoded or not
-    QPixmap scaled_;  // the picture stretched to the box, made on first paint
+    // A picture given by setPicture(), kept to be fitted again; a file is
+    // read again instead, so only the drawn copy of it is held.
+    QImage given_;
+    QImage shown_;
+    QSize fullSize_;
     std::string source_;
     bool stretch_ = false;
 };

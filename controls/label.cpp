@@ -46,7 +46,13 @@ void Label::setAutoSize(bool autoSize) {
 }
 
 void Label::fit() {
-    if (autoSize_) resize(sizeHint());
+    fitPending_ = autoSize_ && !isVisible();
+    if (autoSize_ && !fitPending_) resize(sizeHint());
+}
+
+void Label::showEvent(QShowEvent* event) {
+    QLabel::showEvent(event);
+    if (fitPending_) fit();
 }
 
 }  // namespace controls

@@ -19,14 +19,21 @@ class Label : public QLabel {
     void setTextColour(const QColor& colour);
     void setTransparent();               // the parent shows through (the default)
     void setFill(const QColor& colour);  // opaque, filled with the colour
-    // With auto-size on, the box fits the text (and keeps its top-left).
+    // With auto-size on, the box fits the text (and keeps its top-left). A
+    // label nobody can see yet is fitted when it is first shown: measuring
+    // text loads its font, which a hidden panel's labels should not cost at
+    // start-up.
     void setAutoSize(bool autoSize);
     bool autoSize() const { return autoSize_; }
+
+  protected:
+    void showEvent(QShowEvent* event) override;
 
   private:
     void fit();
 
     bool autoSize_ = false;
+    bool fitPending_ = false;
 };
 
 }  // namespace controls

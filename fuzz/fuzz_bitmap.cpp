@@ -1,9 +1,11 @@
 // Any bytes as a picture file for the preview. decodeBitmap never crashes
 // and never makes a huge allocation (fuzz.sh caps single allocations); what
 // it accepts inspectBmp accepts too, with the decoded picture's size equal
-// to the header's and within kMaxBmpPixels.
+// to the header's and within kMaxBmpPixels, and it decodes at a smaller size
+// (as a preview box asks for) to exactly that size.
 #include <QImage>
 #include <QtGlobal>
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -59,5 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(image.width() > 0 && image.height() > 0 &&
                 std::int64_t{image.width()} * image.height() <= platform::kMaxBmpPixels,
             "the picture is within kMaxBmpPixels", size_text);
+
+    const QSize half(std::max(1, image.width() / 2), std::max(1, image.height() / 2));
+    const auto shrunk = controls::decodeBitmap(bytes, half);
+    require(shrunk.ok() && shrunk->size() == half, "what decodes also decodes shrunk",
+            shrunk ? size_text : shrunk.error().reason);
     return 0;
 }

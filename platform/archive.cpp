@@ -7,8 +7,6 @@
 // through it, and a link as the target is replaced, not followed.
 #include "platform/archive.h"
 
-#include <archive.h>
-#include <archive_entry.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <locale.h>
@@ -20,6 +18,7 @@
 
 #include "platform/casefold.h"
 #include "platform/foldercache.h"
+#include "platform/libarchive.h"
 #include "platform/zipname.h"
 
 namespace platform {
@@ -55,11 +54,12 @@ struct FdCloser {
 };
 
 struct ArchiveFree {
-    void operator()(archive* a) const { archive_read_free(a); }
+    const LibArchive* la;
+    void operator()(archive* a) const { la->read_free(a); }
 };
 
-Error archiveError(archive* a, const std::string& path) {
-    const char* why = archive_error_string(a);
+Error archiveError(const LibArchive& la, archive* a, const std::string& path) {
+    const char* why = la.error_string(a);
     return Error{ErrorKind::BadArchive, path, why != nullptr ? why : "unreadable"};
 }
 
@@ -75,8 +75,9 @@ bool writeAll(int fd, const char* data, std::size_t size, off_t offset) {
 
 class Extraction {
   public:
-    Extraction(archive* a, std::string root)
-        : a_(a),
+    Extraction(const LibArchive& la, archive* a, std::string root)
+        : la_(la),
+          a_(a),
           root_(std::move(root)),
           tempPrefix_(".qs-unpack-" + std::to_string(::getpid()) + "-") {}
 
@@ -91,6 +92,7 @@ class Extraction {
     Result<void> writeFile(archive_entry* e, const EntryPath& path, const std::string& label);
     Result<void> copyData(int fd, const std::string& label);
 
+    const LibArchive& la_;
     archive* a_;
     std::string root_;
     std::string tempPrefix_;
@@ -100,24 +102,24 @@ class Extraction {
 };
 
 void Extraction::entry(archive_entry* e) {
-    const char* raw = archive_entry_pathname(e);
+    const char* raw = la_.entry_pathname(e);
     if (raw == nullptr)
         return skip(Error{ErrorKind::BadFileName, {}, "an entry name is unreadable"});
     const std::string label = entryNameToUtf8(raw);
-    const auto type = archive_entry_filetype(e);
-    if (archive_entry_hardlink(e) != nullptr || type == AE_IFLNK) {
+    const auto type = la_.entry_filetype(e);
+    if (la_.entry_hardlink(e) != nullptr || type == AE_IFLNK) {
         return skip(Error{ErrorKind::BadArchive, label, "links are not extracted"});
     }
     if (type != AE_IFREG && type != AE_IFDIR) {
         return skip(Error{ErrorKind::BadArchive, label, "not a file or a folder"});
     }
-    if (archive_entry_is_encrypted(e)) {
+    if (la_.entry_is_encrypted(e)) {
         return skip(Error{ErrorKind::BadArchive, label, "the entry is encrypted"});
     }
     const auto path = parseEntryName(label);
     if (!path) return skip(path.error());
     Result<void> done;
-    if (type == AE_IFDIR || (path->endsWithSeparator && archive_entry_size(e) == 0)) {
+    if (type == AE_IFDIR || (path->endsWithSeparator && la_.entry_size(e) == 0)) {
         const auto made = folders(*path, path->names.size(), label);
         if (!made) done = made.error();
     } else {
@@ -168,9 +170,10 @@ Result<void> Extraction::copyData(int fd, const std::string& label) {
         const void* block = nullptr;
         std::size_t size = 0;
         la_int64_t offset = 0;
-        const int r = archive_read_data_block(a_, &block, &size, &offset);
+        const int r = la_.read_data_block(a_, &block, &size, &offset);
         if (r == ARCHIVE_EOF) return {};
-        if (r != ARCHIVE_OK) return archiveError(a_, label);  // a bad CRC is a mere warning there
+        if (r != ARCHIVE_OK)
+            return archiveError(la_, a_, label);  // a bad CRC is a mere warning there
         if (!writeAll(fd, static_cast<const char*>(block), size, static_cast<off_t>(offset))) {
             return errorFromErrno(errno, label);
         }
@@ -199,9 +202,8 @@ Result<void> Extraction::writeFile(archive_entry* e, const EntryPath& path,
     if (fd < 0) return errorFromErrno(errno, label);
 
     Result<void> done = copyData(fd, label);
-    if (done && archive_entry_mtime_is_set(e)) {
-        const timespec times[2] = {{0, UTIME_OMIT},
-                                   {archive_entry_mtime(e), archive_entry_mtime_nsec(e)}};
+    if (done && la_.entry_mtime_is_set(e)) {
+        const timespec times[2] = {{0, UTIME_OMIT}, {la_.entry_mtime(e), la_.entry_mtime_nsec(e)}};
         (void)::futimens(fd, times);  // a lost time stamp is no reason to lose the file
     }
     if (::close(fd) != 0 && done) done = errorFromErrno(errno, label);
@@ -231,15 +233,18 @@ Result<ExtractReport> run(const std::filesystem::path& archivePath,
     if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         return Error{ErrorKind::BadArchive, archiveLabel, "not a file"};
     }
-    const std::unique_ptr<archive, ArchiveFree> reader(archive_read_new());
+    const auto library = libArchive();
+    if (!library) return library.error();
+    const LibArchive& la = **library;
+    const std::unique_ptr<archive, ArchiveFree> reader(la.read_new(), ArchiveFree{&la});
     archive* a = reader.get();
-    archive_read_support_format_zip(a);
-    if (archive_read_open_fd(a, file.fd, kReadBlock) != ARCHIVE_OK) {
-        return archiveError(a, archiveLabel);
+    la.read_support_format_zip(a);
+    if (la.read_open_fd(a, file.fd, kReadBlock) != ARCHIVE_OK) {
+        return archiveError(la, a, archiveLabel);
     }
     archive_entry* e = nullptr;
-    int r = archive_read_next_header(a, &e);
-    if (r == ARCHIVE_FATAL) return archiveError(a, archiveLabel);
+    int r = la.read_next_header(a, &e);
+    if (r == ARCHIVE_FATAL) return archiveError(la, a, archiveLabel);
 
     std::error_code ec;
     std::filesystem::create_directories(destination, ec);
@@ -249,12 +254,12 @@ Result<ExtractReport> run(const std::filesystem::path& archivePath,
     std::string root = destination.lexically_normal().string();
     while (root.size() > 1 && root.back() == '/') root.pop_back();
 
-    Extraction x(a, std::move(root));
-    for (; r != ARCHIVE_EOF; r = archive_read_next_header(a, &e)) {
+    Extraction x(la, a, std::move(root));
+    for (; r != ARCHIVE_EOF; r = la.read_next_header(a, &e)) {
         if (r == ARCHIVE_OK || r == ARCHIVE_WARN) {
             x.entry(e);
         } else {
-            x.skip(archiveError(a, archiveLabel));
+            x.skip(archiveError(la, a, archiveLabel));
             if (r == ARCHIVE_FATAL) break;  // the rest cannot be reached
         }
     }

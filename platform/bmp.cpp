@@ -2,6 +2,7 @@
 // 32-bit fields, so no product or sum below can overflow.
 #include "platform/bmp.h"
 
+#include <algorithm>
 #include <string>
 
 namespace platform {
@@ -119,15 +120,21 @@ std::string checkLayout(const Header& h, std::uint32_t infoSize, std::int64_t pi
 }  // namespace
 
 Result<BmpInfo> inspectBmp(std::span<const std::uint8_t> bytes) {
-    const Reader r{bytes};
-    const auto size = static_cast<std::int64_t>(bytes.size());
-    if (size < kFileHeader + 4) return bad("too short for a bitmap");
-    if (bytes[0] != 'B' || bytes[1] != 'M') return bad("not a bitmap (no BM signature)");
+    return inspectBmp(bytes, bytes.size());
+}
+
+Result<BmpInfo> inspectBmp(std::span<const std::uint8_t> head, std::uint64_t fileSize) {
+    const Reader r{head};
+    // Beyond any real file; keeps every sum below in range.
+    const auto size = static_cast<std::int64_t>(std::min<std::uint64_t>(fileSize, 1ull << 62));
+    const auto have = static_cast<std::int64_t>(std::min<std::uint64_t>(head.size(), fileSize));
+    if (have < kFileHeader + 4) return bad("too short for a bitmap");
+    if (head[0] != 'B' || head[1] != 'M') return bad("not a bitmap (no BM signature)");
     const std::uint32_t infoSize = r.u32(14);
     if (infoSize != kCoreHeader && !knownInfoSize(infoSize)) {
         return bad("unknown bitmap header size " + std::to_string(infoSize));
     }
-    if (size < kFileHeader + infoSize) return bad("the bitmap header is cut short");
+    if (have < kFileHeader + infoSize) return bad("the bitmap header is cut short");
     const Header h = readHeader(r, infoSize);
     if (std::string why = checkFormat(h); !why.empty()) return bad(std::move(why));
     if (std::string why = checkLayout(h, infoSize, r.u32(10), size); !why.empty()) {

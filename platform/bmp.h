@@ -24,5 +24,11 @@ inline constexpr std::int64_t kMaxBmpPixels = 16 * 1024 * 1024;
 // compression, pixel data inside the file. Errors are IoError values whose
 // reason says what is wrong.
 Result<BmpInfo> inspectBmp(std::span<const std::uint8_t> bytes);
+// The same from the start of a file of fileSize bytes; the headers must lie
+// in `head` (kBmpHeadBytes hold the largest).
+Result<BmpInfo> inspectBmp(std::span<const std::uint8_t> head, std::uint64_t fileSize);
+
+// Enough of a file's start for every header inspectBmp knows.
+inline constexpr std::size_t kBmpHeadBytes = 14 + 124;
 
 }  // namespace platform

@@ -80,9 +80,10 @@ struct OpenFile {
     struct stat st;
 };
 
-// Opens a file for reading; a folder is refused as Windows refuses it.
+// Opens a file for reading; a folder is refused as Windows refuses it. Never
+// waits: a FIFO under a file's name must not hang the program.
 Result<OpenFile> openFile(const fs::path& host, const std::string& win) {
-    OpenFile f{Fd(::open(host.c_str(), O_RDONLY | O_CLOEXEC)), {}};
+    OpenFile f{Fd(::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)), {}};
     if (!f.fd.valid()) return hostio::notFoundOrErrno(errno, host, win);
     if (::fstat(f.fd.get(), &f.st) != 0) return errorFromErrno(errno, win);
     if (S_ISDIR(f.st.st_mode)) return Error{ErrorKind::PermissionDenied, win, "it is a folder"};
@@ -189,6 +190,20 @@ Result<void> System::probeOpen(std::string_view file) const {
     auto opened = openFile(*host, fullPath(file)->str());
     if (!opened) return opened.error();
     return {};
+}
+
+Result<InputFile> System::openInput(std::string_view file, std::size_t maxBytes) const {
+    auto host = toHost(file);
+    if (!host) return host.error();
+    std::string win = fullPath(file)->str();
+    auto opened = openFile(*host, win);
+    if (!opened) return opened.error();
+    const struct stat& st = opened->st;
+    if (!S_ISREG(st.st_mode)) return Error{ErrorKind::IoError, win, "it is not a regular file"};
+    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
+        return Error{ErrorKind::IoError, win, "the file is larger than allowed"};
+    }
+    return InputFile(opened->fd.release(), static_cast<std::uint64_t>(st.st_size), std::move(win));
 }
 
 Result<std::vector<std::uint8_t>> System::readFile(std::string_view file,

@@ -10,13 +10,14 @@
 #include <vector>
 
 #include "platform/drives.h"
+#include "platform/input_file.h"
 #include "platform/result.h"
 #include "platform/winpath.h"
 
 namespace platform {
 
 class System {
-public:
+  public:
     // hostCwd and exePath are host paths; both are mapped onto the drives.
     System(DriveTable drives, std::filesystem::path hostCwd, std::filesystem::path exePath);
     // The running process: drive table from the environment, getcwd(),
@@ -25,11 +26,11 @@ public:
 
     const DriveTable& drives() const { return drives_; }
 
-    char currentDrive() const;              // drive of the working folder
-    std::string currentFolder() const;      // "C:\work", "C:\" at a root
+    char currentDrive() const;          // drive of the working folder
+    std::string currentFolder() const;  // "C:\work", "C:\" at a root
     // The working folder when it lies on that drive, else the drive's root.
     std::string driveCurrentFolder(char letter) const;
-    std::string programDir() const;         // folder of the executable
+    std::string programDir() const;  // folder of the executable
 
     // Full Windows path of any path (see parseWinPath), against the current folder.
     Result<WinPath> fullPath(std::string_view path) const;
@@ -50,6 +51,9 @@ public:
     Result<std::vector<std::string>> files(std::string_view folder, std::string_view pattern) const;
     // Opens a file for reading and closes it at once.
     Result<void> probeOpen(std::string_view file) const;
+    // Opens a regular file to be read in parts; one larger than maxBytes is
+    // refused (IoError).
+    Result<InputFile> openInput(std::string_view file, std::size_t maxBytes) const;
     // Reads a whole file; a file larger than maxBytes is refused (IoError).
     Result<std::vector<std::uint8_t>> readFile(std::string_view file, std::size_t maxBytes) const;
     // Copies with replacement: an existing destination whose name differs only
@@ -68,7 +72,7 @@ public:
                                        const std::vector<std::string>& names,
                                        std::string_view toFolder) const;
 
-private:
+  private:
     DriveTable drives_;
     std::filesystem::path hostCwd_;
     std::filesystem::path exePath_;

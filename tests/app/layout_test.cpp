@@ -48,6 +48,8 @@ TEST_P(Layout, EachControlWhereItBelongs) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->parentWidget()->objectName().toStdString(), p.parent);
     if (p.sizeIsOwn) {
+        // A label of the About panel is fitted to its text when the panel opens.
+        if (w->parentWidget() == panel()) panel()->show();
         EXPECT_EQ(w->pos(), p.want.topLeft());
         EXPECT_EQ(w->size(), w->sizeHint());  // fits its text
     } else {
@@ -122,6 +124,9 @@ const Text kTexts[] = {
 class Texts : public Shown, public ::testing::WithParamInterface<Text> {};
 
 TEST_P(Texts, FontColourAndFill) {
+    // As the user sees them: with the panel open.
+    ASSERT_NO_FATAL_FAILURE(show());
+    window().Picture1_Click();
     const Text& t = GetParam();
     auto* label = run_.control<controls::Label>(t.name);
     ASSERT_NE(label, nullptr);

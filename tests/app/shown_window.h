@@ -84,11 +84,15 @@ class Shown : public ::testing::Test {
             const QString name = w->objectName();
             if (name.isEmpty() || name.startsWith(QStringLiteral("qt_")) || w == panel()) continue;
             const QRect g = w->geometry();
-            s[w->objectName().toStdString()] = QStringLiteral("%1,%2 %3x%4 %5")
+            QString size = QStringLiteral("%1x%2").arg(g.width()).arg(g.height());
+            // An auto-size label's size is its text's, fitted when first seen.
+            if (auto* l = qobject_cast<controls::Label*>(w); l != nullptr && l->autoSize()) {
+                size = QStringLiteral("(its text)");
+            }
+            s[w->objectName().toStdString()] = QStringLiteral("%1,%2 %3 %4")
                                                    .arg(g.x())
                                                    .arg(g.y())
-                                                   .arg(g.width())
-                                                   .arg(g.height())
+                                                   .arg(size)
                                                    .arg(w->isHidden() ? "hidden" : "shown")
                                                    .toStdString();
         }

@@ -1,18 +1,24 @@
 // Bitmap decoding: plain 24- and 32-bit pictures are copied without Qt's
-// reader and must come out exactly as Qt's reader gives them; everything else
-// still goes to Qt, and what inspection refuses is refused.
+// reader and must come out exactly as Qt's reader gives them, from memory or
+// read from a file in strips; shrunk while read, each pixel is the average of
+// the pixels that fall on it. Everything else still goes to Qt, and what
+// inspection refuses is refused.
 #include "controls/bitmap_decode.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <array>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/support/prefix_fixture.h"
 
 namespace {
 
 using qs_test::Bytes;
+using qs_test::TempPrefix;
 
 void put(Bytes& b, std::size_t at, std::uint32_t v, int size) {
     for (int i = 0; i < size; ++i)
@@ -69,17 +75,30 @@ QImage qtReads(const Bytes& b) {
     return QImage::fromData(b.data(), static_cast<int>(b.size()), "BMP");
 }
 
+// Decodes through a real file, as the preview reads it.
+class FileDecoder {
+  public:
+    platform::Result<controls::DecodedBitmap> decode(const Bytes& bytes, QSize size = {}) {
+        TempPrefix::writeFile(prefix_.root('c') / "face.bmp", bytes);
+        auto file = system_.openInput("C:\\face.bmp", controls::kMaxBitmapFileBytes);
+        if (!file) return file.error();
+        return controls::decodeBitmap(*file, size);
+    }
+
+  private:
+    TempPrefix prefix_;
+    platform::System system_ = prefix_.system();
+};
+
 struct Case {
     const char* name;
     Layout layout;
-    bool plain;  // copied without Qt's reader
 };
 
 class DecodeLikeQt : public ::testing::TestWithParam<Case> {};
 
 TEST_P(DecodeLikeQt, GivesQtsPixelsFormatAndResolution) {
-    const Case& c = GetParam();
-    const Bytes bytes = bitmap(c.layout);
+    const Bytes bytes = bitmap(GetParam().layout);
     const QImage want = qtReads(bytes);
     ASSERT_FALSE(want.isNull()) << "Qt cannot read the test picture";
 
@@ -90,25 +109,129 @@ TEST_P(DecodeLikeQt, GivesQtsPixelsFormatAndResolution) {
     EXPECT_EQ(got->dotsPerMeterX(), want.dotsPerMeterX());
     EXPECT_EQ(got->dotsPerMeterY(), want.dotsPerMeterY());
 
-    const auto size = controls::plainBitmapSize(bytes);
-    EXPECT_EQ(size.has_value(), c.plain);
-    if (size) {
-        EXPECT_EQ(*size, want.size());
-    }
+    FileDecoder file;
+    auto read = file.decode(bytes);
+    ASSERT_TRUE(read.ok()) << read.error().message();
+    EXPECT_EQ(read->image, want);
+    EXPECT_EQ(read->fullSize, want.size());
 }
 
-// Odd widths leave padding at the end of each row.
+// Odd widths leave padding at the end of each row; the tall ones span many
+// 64 KB strips of the file reader, the last one part full.
 const Case kCases[] = {
-    {"Bits24BottomUp", {7, 5, 24, false, 0}, true},
-    {"Bits24TopDown", {5, 4, 24, true, 0}, true},
-    {"Bits32BottomUp", {3, 6, 32, false, 0}, true},
-    {"Bits32TopDown", {4, 3, 32, true, 0}, true},
-    {"Bits8PaletteGoesToQt", {9, 3, 8, false, 0}, false},
-    {"Bits32BitFieldsGoToQt", {3, 3, 32, false, 3}, false},
+    {"Bits24BottomUp", {7, 5, 24, false, 0}},
+    {"Bits24TopDown", {5, 4, 24, true, 0}},
+    {"Bits32BottomUp", {3, 6, 32, false, 0}},
+    {"Bits32TopDown", {4, 3, 32, true, 0}},
+    {"Bits24ManyStrips", {301, 407, 24, false, 0}},
+    {"Bits32ManyStripsTopDown", {203, 333, 32, true, 0}},
+    {"Bits8PaletteGoesToQt", {9, 3, 8, false, 0}},
+    {"Bits32BitFieldsGoToQt", {3, 3, 32, false, 3}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Pictures, DecodeLikeQt, ::testing::ValuesIn(kCases),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// Target pixel (x, y) is the rounded average of the source pixels (sx, sy)
+// with sx * w / W == x and sy * h / H == y: each source pixel is put in its
+// bin, from Qt's own full-size reading.
+QImage averaged(const QImage& full, QSize size) {
+    const auto bins = static_cast<std::size_t>(size.width() * size.height());
+    std::vector<std::array<std::uint64_t, 4>> sum(bins, {0, 0, 0, 0});  // r, g, b, count
+    for (int sy = 0; sy < full.height(); ++sy) {
+        for (int sx = 0; sx < full.width(); ++sx) {
+            const int x = sx * size.width() / full.width();
+            const int y = sy * size.height() / full.height();
+            auto& bin = sum[static_cast<std::size_t>(y * size.width() + x)];
+            const QRgb p = full.pixel(sx, sy);
+            bin[0] += static_cast<std::uint64_t>(qRed(p));
+            bin[1] += static_cast<std::uint64_t>(qGreen(p));
+            bin[2] += static_cast<std::uint64_t>(qBlue(p));
+            ++bin[3];
+        }
+    }
+    QImage out(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            const auto& bin = sum[static_cast<std::size_t>(y * size.width() + x)];
+            auto avg = [&](int i) { return static_cast<int>((bin[i] + bin[3] / 2) / bin[3]); };
+            out.setPixel(x, y, qRgb(avg(0), avg(1), avg(2)));
+        }
+    }
+    return out;
+}
+
+struct Shrink {
+    const char* name;
+    Layout layout;
+    QSize size;
+};
+
+class DecodeShrunk : public ::testing::TestWithParam<Shrink> {};
+
+TEST_P(DecodeShrunk, AveragesThePixelsFallingOnEachTargetPixel) {
+    const Shrink& c = GetParam();
+    const Bytes bytes = bitmap(c.layout);
+    const QImage want = averaged(qtReads(bytes), c.size);
+
+    auto got = controls::decodeBitmap(bytes, c.size);
+    ASSERT_TRUE(got.ok()) << got.error().message();
+    EXPECT_EQ(*got, want);
+
+    FileDecoder file;
+    auto read = file.decode(bytes, c.size);
+    ASSERT_TRUE(read.ok()) << read.error().message();
+    EXPECT_EQ(read->image, want);
+    EXPECT_EQ(read->fullSize, QSize(c.layout.width, c.layout.height));
+}
+
+const Shrink kShrinks[] = {
+    {"ToOnePixel", {7, 5, 24, false, 0}, {1, 1}},
+    {"UnevenBoth", {7, 5, 24, false, 0}, {3, 2}},
+    {"OnlyHeight", {6, 9, 32, true, 0}, {6, 4}},
+    {"OnlyWidth", {9, 4, 24, true, 0}, {2, 4}},
+    // A face-like shrink across strip boundaries that split target rows.
+    {"FaceToPreview", {203, 388, 24, false, 0}, {50, 100}},
+    {"FaceToPreviewTopDown", {203, 388, 32, true, 0}, {50, 97}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sizes, DecodeShrunk, ::testing::ValuesIn(kShrinks),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// Growing, or a picture Qt reads, is scaled smoothly after decoding: the
+// size asked for is the size given.
+TEST(DecodeScaled, OtherSizesComeOutAtTheSizeAskedFor) {
+    for (const Layout& l : {Layout{4, 4, 24, false, 0}, Layout{9, 3, 8, false, 0}}) {
+        const Bytes bytes = bitmap(l);
+        for (const QSize size : {QSize(8, 2), QSize(10, 10), QSize(2, 2)}) {
+            auto got = controls::decodeBitmap(bytes, size);
+            ASSERT_TRUE(got.ok()) << got.error().message();
+            EXPECT_EQ(got->size(), size);
+            FileDecoder file;
+            auto read = file.decode(bytes, size);
+            ASSERT_TRUE(read.ok()) << read.error().message();
+            EXPECT_EQ(read->image, *got);
+        }
+    }
+}
+
+// A file cut short after it was opened and inspected: an error naming it,
+// never rows from past its end.
+TEST(DecodeFile, AFileCutShortWhileReadIsAnError) {
+    TempPrefix prefix;
+    const platform::System system = prefix.system();
+    const Bytes bytes = bitmap({301, 407, 24, false, 0});
+    const auto host = TempPrefix::writeFile(prefix.root('c') / "face.bmp", bytes);
+    for (const QSize size : {QSize(), QSize(50, 100)}) {
+        auto file = system.openInput("C:\\face.bmp", controls::kMaxBitmapFileBytes);
+        ASSERT_TRUE(file.ok());
+        std::filesystem::resize_file(host, bytes.size() / 2);
+        auto read = controls::decodeBitmap(*file, size);
+        ASSERT_FALSE(read.ok());
+        EXPECT_EQ(read.error().path, "C:\\face.bmp");
+        TempPrefix::writeFile(host, bytes);
+    }
+}
 
 struct Refused {
     const char* name;
@@ -121,7 +244,7 @@ TEST_P(DecodeRefuses, WhatInspectionRefuses) {
     Bytes bytes = bitmap({6, 4, 24, false, 0});
     GetParam().spoil(bytes);
     EXPECT_FALSE(controls::decodeBitmap(bytes).ok());
-    EXPECT_FALSE(controls::plainBitmapSize(bytes).has_value());
+    EXPECT_FALSE(FileDecoder().decode(bytes, {3, 2}).ok());
 }
 
 const Refused kRefused[] = {

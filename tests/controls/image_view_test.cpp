@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QBuffer>
+#include <filesystem>
 #include <string>
 
 #include "controls/bitmap_decode.h"
@@ -122,9 +124,8 @@ const BadFile kBadFiles[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, ImageViewBadFile, ::testing::ValuesIn(kBadFiles),
                          [](const auto& p) { return std::string(p.param.name); });
 
-// A plain bitmap is decoded only when first needed; a failed load before
-// then must still leave that picture, at its size, not the one before it.
-TEST_F(ImageViewTest, AFailedLoadKeepsAPictureNotYetDrawn) {
+// A failed load after a file keeps that file's picture, not the one before.
+TEST_F(ImageViewTest, AFailedLoadKeepsThePictureOfTheLastFile) {
     put("first.bmp", TempPrefix::bmpBytes(4, 7, 0x3366cc));
     Bytes cut = TempPrefix::bmpBytes(5, 5, 0xffffff);
     cut.resize(cut.size() - 4);
@@ -160,6 +161,41 @@ TEST_F(ImageViewTest, StretchFillsTheBoxAndOtherwiseTheBoxTakesThePictureSize) {
 
     view_.setStretch(false);
     EXPECT_EQ(view_.size(), QSize(2, 2));
+}
+
+// A stretched view holds a file's picture at the box's size only; when the
+// box changes the file is read again, or, once gone, the copy is scaled.
+TEST_F(ImageViewTest, AStretchedViewHoldsThePictureAtTheBoxSize) {
+    const auto host = prefix_.root('c') / "pics" / "face.bmp";
+    TempPrefix::writeBmp(host, 40, 80, 0x3366cc);
+    view_.setStretch(true);
+    view_.resize(10, 20);
+    view_.show();
+    ASSERT_TRUE(view_.loadPicture("C:\\pics\\face.bmp").ok());
+    const qreal ratio = view_.devicePixelRatio();
+    EXPECT_EQ(view_.picture().size(), QSize(10, 20) * ratio);
+    EXPECT_EQ(view_.picture().pixel(3, 7), 0xff3366cc);
+    EXPECT_EQ(view_.sizeHint(), QSize(40, 80));
+    EXPECT_EQ(QColor(view_.grab().toImage().pixel(9, 19)), QColor(0x3366cc));
+
+    TempPrefix::writeBmp(host, 40, 80, 0x00ff00);  // read again on a resize
+    view_.resize(20, 30);
+    QApplication::processEvents();
+    EXPECT_EQ(view_.picture().size(), QSize(20, 30) * ratio);
+    EXPECT_EQ(view_.picture().pixel(0, 0), 0xff00ff00);
+
+    std::filesystem::remove(host);
+    view_.resize(8, 8);
+    QApplication::processEvents();
+    EXPECT_EQ(view_.picture().size(), QSize(8, 8) * ratio);
+    EXPECT_EQ(view_.picture().pixel(4, 4), 0xff00ff00);
+    EXPECT_EQ(view_.source(), "C:\\pics\\face.bmp");
+
+    TempPrefix::writeBmp(host, 40, 80, 0x0000ff);  // back at its own size
+    view_.setStretch(false);
+    EXPECT_EQ(view_.size(), QSize(40, 80));
+    EXPECT_EQ(view_.picture().size(), QSize(40, 80));
+    EXPECT_EQ(view_.picture().pixel(39, 79), 0xff0000ff);
 }
 
 TEST(DecodeBitmap, DecodesWhatInspectionAccepts) {

@@ -167,6 +167,7 @@ TEST_F(Window, LabelFillsOrShowsItsParentAndNeverTakesFocus) {
 
 TEST_F(Window, LabelAutoSizeFitsTheText) {
     auto* label = new Label(&window_);
+    label->show();
     label->setGeometry(10, 10, 5, 5);
     label->setAutoSize(true);
     label->setFontSpec("Arial", 18, true);
@@ -178,6 +179,24 @@ TEST_F(Window, LabelAutoSizeFitsTheText) {
     EXPECT_LT(label->width(), big.width());
     EXPECT_TRUE(label->font().bold());
     EXPECT_DOUBLE_EQ(label->font().pointSizeF(), 18.0);
+}
+
+// A label inside a hidden panel is fitted when the panel is shown, keeping
+// its place; once seen it follows its text at once.
+TEST_F(Window, LabelInAHiddenPanelFitsWhenShown) {
+    auto* panel = new QWidget(&window_);  // made after the window was shown: hidden
+    panel->setGeometry(0, 0, 300, 200);
+    auto* label = new Label(panel);
+    label->setGeometry(10, 10, 5, 5);
+    label->setAutoSize(true);
+    label->setFontSpec("Arial", 18, true);
+    label->setCaption("Skins for QUVEX");
+    panel->show();
+    EXPECT_EQ(label->size(), label->sizeHint());
+    EXPECT_GT(label->width(), 5);
+    EXPECT_EQ(label->pos(), QPoint(10, 10));
+    label->setCaption("V");
+    EXPECT_EQ(label->size(), label->sizeHint());
 }
 
 }  // namespace

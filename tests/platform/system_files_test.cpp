@@ -198,11 +198,47 @@ TEST_F(SystemFiles, ProbeAndReadTellMissingFileFromMissingPath) {
         auto read = sys.readFile(r.path, 100);
         ASSERT_FALSE(read.ok()) << r.path;
         EXPECT_EQ(read.error().kind, r.kind) << r.path;
+        auto input = sys.openInput(r.path, 100);
+        ASSERT_FALSE(input.ok()) << r.path;
+        EXPECT_EQ(input.error().kind, r.kind) << r.path;
     }
     auto big = sys.readFile("C:\\quvex\\skins.ini", 13);
     ASSERT_FALSE(big.ok());
     EXPECT_EQ(big.error().kind, ErrorKind::IoError);
     EXPECT_EQ(sys.readFile("C:\\quvex\\skins.ini", 14)->size(), 14u);
+}
+
+// A file read in parts: any part by offset, nothing past the size it had
+// when opened, a file cut short since then is an error; what is no regular
+// file or too large is refused, and a FIFO never makes it wait.
+TEST_F(SystemFiles, OpenInputReadsPartsOfARegularFile) {
+    const fs::path host = TempPrefix::writeFile(c_ / "quvex" / "Face.bmp", "0123456789");
+    const auto sys = tp_.system();
+    auto file = sys.openInput("c:\\QUVEX\\face.bmp", 10);
+    ASSERT_TRUE(file.ok()) << file.error().message();
+    EXPECT_EQ(file->size(), 10u);
+    EXPECT_EQ(file->path(), "C:\\QUVEX\\face.bmp");
+    std::vector<std::uint8_t> part(4);
+    ASSERT_TRUE(file->readAt(3, part).ok());
+    EXPECT_EQ(std::string(part.begin(), part.end()), "3456");
+    EXPECT_TRUE(file->readAt(6, part).ok());
+    EXPECT_FALSE(file->readAt(7, part).ok());  // past the end
+    EXPECT_FALSE(file->readAt(11, std::span(part).first(0)).ok());
+
+    fs::resize_file(host, 5);
+    auto cut = file->readAt(3, part);
+    ASSERT_FALSE(cut.ok());
+    EXPECT_EQ(cut.error().kind, ErrorKind::IoError);
+    EXPECT_EQ(cut.error().path, "C:\\QUVEX\\face.bmp");
+
+    auto big = sys.openInput("C:\\quvex\\face.bmp", 4);
+    ASSERT_FALSE(big.ok());
+    EXPECT_EQ(big.error().kind, ErrorKind::IoError);
+
+    ASSERT_EQ(::mkfifo((c_ / "quvex" / "pipe.bmp").c_str(), 0600), 0);
+    auto pipe = sys.openInput("C:\\quvex\\pipe.bmp", 100);
+    ASSERT_FALSE(pipe.ok());
+    EXPECT_EQ(pipe.error().kind, ErrorKind::IoError);
 }
 
 }  // namespace
