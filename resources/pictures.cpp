@@ -1,33 +1,51 @@
 #include "resources/pictures.h"
 
-#include <QImageReader>
+#include <QByteArray>
 #include <QPixmap>
+#include <QResource>
+#include <cstdint>
 
 namespace resources {
 namespace {
 
-// Our icons are PNGs by construction. Naming the format and turning off
-// detection keeps Qt from loading every image plugin to ask whether it reads
-// them, and QIcon(fileName) from looking for icon engine plugins.
-QPixmap png(const char* path) {
-    QImageReader reader(QString::fromLatin1(path), "PNG");
-    reader.setAutoDetectImageFormat(false);
-    return QPixmap::fromImage(reader.read());
+// Largest icon side we accept; ours are at most 32.
+constexpr std::uint32_t kMaxIconSide = 256;
+
+std::uint32_t u32(const QByteArray& bytes, qsizetype at) {
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData() + at);
+    return b[0] | (b[1] << 8) | (b[2] << 16) | (std::uint32_t{b[3]} << 24);
 }
 
 QIcon iconOf(const char* path) {
     QIcon icon;
-    icon.addPixmap(png(path));
+    icon.addPixmap(QPixmap::fromImage(iconImage(path)));
     return icon;
 }
 
 }  // namespace
 
+QImage iconImage(const char* path) {
+    const QByteArray bytes = QResource(QString::fromLatin1(path)).uncompressedData();
+    if (bytes.size() < 8) return {};
+    const std::uint32_t width = u32(bytes, 0), height = u32(bytes, 4);
+    if (width == 0 || height == 0 || width > kMaxIconSide || height > kMaxIconSide ||
+        bytes.size() != 8 + qsizetype{width} * height * 4) {
+        return {};
+    }
+    QImage image(static_cast<int>(width), static_cast<int>(height),
+                 QImage::Format_ARGB32_Premultiplied);
+    qsizetype at = 8;
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x, at += 4) row[x] = u32(bytes, at);
+    }
+    return image;
+}
+
 QIcon programIcon() {
     QIcon icon;
-    for (const char* path :
-         {":/pictures/icon-16.png", ":/pictures/icon-24.png", ":/pictures/icon-32.png"}) {
-        icon.addPixmap(png(path));
+    for (const char* path : {kProgramIcon16, kProgramIcon24, kProgramIcon32}) {
+        icon.addPixmap(QPixmap::fromImage(iconImage(path)));
     }
     return icon;
 }

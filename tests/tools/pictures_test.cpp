@@ -58,20 +58,68 @@ INSTANTIATE_TEST_SUITE_P(Bitmaps, CompiledPicture,
                                          PictureRow{resources::kAboutPortrait, 48, 48}),
                          pictureName);
 
-class IconPicture : public testing::TestWithParam<int> {};
+struct IconRow {
+    const char* path;
+    int side;
+    bool opaque;  // the program icon; list icons have a transparent background
+};
 
-TEST_P(IconPicture, IsAnOpaqueSquarePng) {
-    const int size = GetParam();
-    const QString path = QString(":/pictures/icon-%1.png").arg(size);
-    const QByteArray bytes = readAll(path);
-    ASSERT_TRUE(bytes.startsWith("\x89PNG")) << path.toStdString() << " is not a compiled-in PNG";
-    // IHDR colour type 2: 8-bit RGB without alpha.
-    EXPECT_EQ(static_cast<int>(bytes[25]), 2);
-    const QImage image(path);
-    EXPECT_EQ(image.size(), QSize(size, size));
+void PrintTo(const IconRow& row, std::ostream* out) {
+    *out << row.path;
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, IconPicture, testing::Values(16, 24, 32));
+class IconPicture : public testing::TestWithParam<IconRow> {};
+
+// The raw layout read independently of the program's reader: both sides,
+// then side x side premultiplied ARGB values, all little-endian.
+TEST_P(IconPicture, IsRawArgbOfItsSizeAndReadsBack) {
+    const IconRow row = GetParam();
+    const QByteArray bytes = readAll(row.path);
+    ASSERT_EQ(bytes.size(), 8 + row.side * row.side * 4) << row.path << " is not compiled in";
+    auto at = [&](int i) {
+        const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData() + i);
+        return QRgb{b[0]} | QRgb{b[1]} << 8 | QRgb{b[2]} << 16 | QRgb{b[3]} << 24;
+    };
+    EXPECT_EQ(at(0), static_cast<QRgb>(row.side));
+    EXPECT_EQ(at(4), static_cast<QRgb>(row.side));
+
+    const QImage image = resources::iconImage(row.path);
+    ASSERT_EQ(image.size(), QSize(row.side, row.side));
+    ASSERT_EQ(image.format(), QImage::Format_ARGB32_Premultiplied);
+    int transparent = 0;
+    for (int y = 0; y < row.side; ++y) {
+        for (int x = 0; x < row.side; ++x) {
+            const QRgb pixel = at(8 + (y * row.side + x) * 4);
+            ASSERT_EQ(reinterpret_cast<const QRgb*>(image.constScanLine(y))[x], pixel)
+                << x << "," << y;
+            ASSERT_LE(qRed(pixel), qAlpha(pixel)) << "not premultiplied at " << x << "," << y;
+            if (qAlpha(pixel) == 0) ++transparent;
+            if (row.opaque) {
+                ASSERT_EQ(qAlpha(pixel), 255) << x << "," << y;
+            }
+        }
+    }
+    if (!row.opaque) {
+        EXPECT_GT(transparent, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Icons, IconPicture,
+    testing::Values(
+        IconRow{resources::kProgramIcon16, 16, true}, IconRow{resources::kProgramIcon24, 24, true},
+        IconRow{resources::kProgramIcon32, 32, true}, IconRow{resources::kFolderOpen, 16, false},
+        IconRow{resources::kFolderClosed, 16, false}, IconRow{resources::kDriveReady, 16, false},
+        IconRow{resources::kDriveNotReady, 16, false}),
+    [](const auto& p) {
+        std::string name = QString(p.param.path).section('/', -1).section('.', 0, 0).toStdString();
+        std::replace(name.begin(), name.end(), '-', '_');
+        return name;
+    });
+
+TEST(IconImage, AMissingIconIsNull) {
+    EXPECT_TRUE(resources::iconImage(":/pictures/no-such-icon.argb").isNull());
+}
 
 TEST(ProgramIcon, OffersEverySize) {
     int argc = 1;

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <utility>
 
 #include "calculator_face.h"
 #include "picture_files.h"
@@ -29,30 +30,24 @@ Status makeFolder(const QString& path) {
 
 Status writeResources(const QString& outDir) {
     if (Status made = makeFolder(outDir); !made.ok()) return made;
-    struct Picture {
-        const char* name;
-        QImage image;
-        bool alpha;
+    const std::pair<const char*, QImage> pictures[] = {
+        {"face.bmp", artgen::drawFace(artgen::standardStyle())},
+        {"icon-16.argb", artgen::drawProgramIcon(16)},
+        {"icon-24.argb", artgen::drawProgramIcon(24)},
+        {"icon-32.argb", artgen::drawProgramIcon(32)},
+        {"about-question.bmp", artgen::drawAboutQuestion()},
+        {"about-close.bmp", artgen::drawAboutClose()},
+        {"about-portrait.bmp", artgen::drawAboutPortrait()},
+        {"folder-open.argb", artgen::drawFolderIcon(true)},
+        {"folder-closed.argb", artgen::drawFolderIcon(false)},
+        {"drive-ready.argb", artgen::drawDriveIcon(true)},
+        {"drive-not-ready.argb", artgen::drawDriveIcon(false)},
     };
-    const Picture pictures[] = {
-        {"face.bmp", artgen::drawFace(artgen::standardStyle()), false},
-        {"icon-16.png", artgen::drawProgramIcon(16), false},
-        {"icon-24.png", artgen::drawProgramIcon(24), false},
-        {"icon-32.png", artgen::drawProgramIcon(32), false},
-        {"about-question.bmp", artgen::drawAboutQuestion(), false},
-        {"about-close.bmp", artgen::drawAboutClose(), false},
-        {"about-portrait.bmp", artgen::drawAboutPortrait(), false},
-        {"folder-open.png", artgen::drawFolderIcon(true), true},
-        {"folder-closed.png", artgen::drawFolderIcon(false), true},
-        {"drive-ready.png", artgen::drawDriveIcon(true), true},
-        {"drive-not-ready.png", artgen::drawDriveIcon(false), true},
-    };
-    for (const Picture& picture : pictures) {
-        const QString name = QString::fromLatin1(picture.name);
+    for (const auto& [file, image] : pictures) {
+        const QString name = QString::fromLatin1(file);
         const QString path = QDir(outDir).filePath(name);
-        const Status status = !name.endsWith(".png") ? artgen::writeBmp24(picture.image, path)
-                              : picture.alpha        ? artgen::writePngRgba(picture.image, path)
-                                                     : artgen::writePngRgb(picture.image, path);
+        const Status status = name.endsWith(".bmp") ? artgen::writeBmp24(image, path)
+                                                    : artgen::writeArgb(image, path);
         if (!status.ok()) return Status::failure(name.toStdString() + ": " + status.reason());
     }
     return Status::success();

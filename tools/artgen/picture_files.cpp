@@ -54,10 +54,7 @@ std::vector<char> encodeBmp24(const QImage& source) {
     return out;
 }
 
-}  // namespace
-
-Status writeBmp24(const QImage& image, const QString& path) {
-    const std::vector<char> bytes = encodeBmp24(image);
+Status writeBytes(const std::vector<char>& bytes, const QString& path) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         return Status::failure(file.errorString().toStdString());
@@ -70,27 +67,23 @@ Status writeBmp24(const QImage& image, const QString& path) {
     return Status::success();
 }
 
-Status writePngRgb(const QImage& image, const QString& path) {
-    // Qt writes colour type 2 (RGB) for an image without an alpha channel.
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return Status::failure(file.errorString().toStdString());
-    }
-    if (!rgb.save(&file, "PNG")) return Status::failure("cannot encode PNG");
-    if (!file.commit()) return Status::failure(file.errorString().toStdString());
-    return Status::success();
+}  // namespace
+
+Status writeBmp24(const QImage& image, const QString& path) {
+    return writeBytes(encodeBmp24(image), path);
 }
 
-Status writePngRgba(const QImage& image, const QString& path) {
-    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return Status::failure(file.errorString().toStdString());
+Status writeArgb(const QImage& source, const QString& path) {
+    const QImage image = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    std::vector<char> out;
+    out.reserve(8 + static_cast<std::size_t>(image.width() * image.height()) * 4);
+    put32(out, static_cast<std::uint32_t>(image.width()));
+    put32(out, static_cast<std::uint32_t>(image.height()));
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) put32(out, row[x]);
     }
-    if (!rgba.save(&file, "PNG")) return Status::failure("cannot encode PNG");
-    if (!file.commit()) return Status::failure(file.errorString().toStdString());
-    return Status::success();
+    return writeBytes(out, path);
 }
 
 }  // namespace artgen

@@ -12,10 +12,9 @@ namespace artgen {
 // Uncompressed 24-bit Windows bitmap, bottom-up rows, 96 dots per inch.
 Status writeBmp24(const QImage& image, const QString& path);
 
-// PNG with 8-bit RGB channels and no alpha.
-Status writePngRgb(const QImage& image, const QString& path);
-
-// PNG with 8-bit RGB and alpha channels.
-Status writePngRgba(const QImage& image, const QString& path);
+// Raw pixels as the program reads them without a decoder: width and height
+// as 32-bit little-endian numbers, then the rows top to bottom, each pixel a
+// 32-bit little-endian premultiplied ARGB value.
+Status writeArgb(const QImage& image, const QString& path);
 
 }  // namespace artgen
