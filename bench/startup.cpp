@@ -14,10 +14,12 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <thread>
 
 #include "bench/bench_util.h"
 #include "bench/x_window.h"
@@ -127,6 +129,10 @@ int main(int argc, char** argv) {
     Program bare{"bare Qt window", {}, "Bare Window", {}, {}, {}, {}};
     const fs::path cwd = layOut(tmp.path(), options, app, bare);
     const std::string prefixEnv = "WINEPREFIX=" + (tmp.path() / "prefix").string();
+    // A simulator's bitmaps were not written the moment before the chooser
+    // starts; the chooser trusts a file's time stamps to skip reading an
+    // unchanged face twice only once they are a few seconds old.
+    std::this_thread::sleep_for(std::chrono::seconds(4));
 
     bench::XWatcher x;
     // Warm-up: fonts, shared libraries and the files in the page cache.

@@ -6,16 +6,6 @@
 #include "controls/bitmap_decode.h"
 
 namespace controls {
-namespace {
-
-platform::Result<DecodedBitmap> decodeFile(const platform::System& system,
-                                           std::string_view windowsPath, QSize size) {
-    auto file = system.openInput(windowsPath, kMaxBitmapFileBytes);
-    if (!file) return file.error();
-    return decodeBitmap(*file, size);
-}
-
-}  // namespace
 
 ImageView::ImageView(const platform::System& system, QWidget* parent)
     : QWidget(parent), system_(system) {
@@ -36,15 +26,27 @@ QSize ImageView::drawnSize() const {
 void ImageView::setPicture(const QImage& picture, std::string source) {
     given_ = picture;
     shown_ = QImage();
+    stamp_ = {};
     adopt(picture.size(), std::move(source));
 }
 
 platform::Result<void> ImageView::loadPicture(std::string_view windowsPath) {
-    auto decoded = decodeFile(system_, windowsPath, drawnSize());
+    auto file = system_.openInput(windowsPath, kMaxBitmapFileBytes);
+    if (!file) return file.error();
+    // The same face is often loaded twice in a row (at start-up, and while
+    // browsing folders without bitmaps).
+    const QSize want = drawnSize().isEmpty() ? fullSize_ : drawnSize();
+    if (given_.isNull() && !shown_.isNull() && shown_.size() == want &&
+        file->stamp().unchangedSince(stamp_)) {
+        source_ = file->path();
+        return {};
+    }
+    auto decoded = decodeBitmap(*file, drawnSize());
     if (!decoded) return decoded.error();
     given_ = QImage();
     shown_ = std::move(decoded->image);
-    adopt(decoded->fullSize, system_.fullPath(windowsPath)->str());
+    stamp_ = file->stamp();
+    adopt(decoded->fullSize, file->path());
     return {};
 }
 
@@ -67,10 +69,15 @@ void ImageView::refit() {
     }
     // The file is read again at the new size; if it is gone, the copy at
     // hand is scaled instead.
-    if (auto again = decodeFile(system_, source_, drawnSize())) {
+    auto file = system_.openInput(source_, kMaxBitmapFileBytes);
+    auto again =
+        file ? decodeBitmap(*file, drawnSize()) : platform::Result<DecodedBitmap>(file.error());
+    if (again) {
         shown_ = std::move(again->image);
+        stamp_ = file->stamp();
     } else if (!shown_.isNull()) {
         shown_ = shown_.scaled(want, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        stamp_ = {};
     }
 }
 

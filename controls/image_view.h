@@ -53,6 +53,9 @@ class ImageView : public QWidget {
     // read again instead, so only the drawn copy of it is held.
     QImage given_;
     QImage shown_;
+    // The state of the file shown when it was read: loading it again
+    // unchanged, at the same size, need not decode it again.
+    platform::FileStamp stamp_;
     QSize fullSize_;
     std::string source_;
     bool stretch_ = false;

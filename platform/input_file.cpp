@@ -7,11 +7,21 @@
 
 namespace platform {
 
-InputFile::InputFile(int fd, std::uint64_t size, std::string path)
-    : fd_(fd), size_(size), path_(std::move(path)) {}
+bool FileStamp::unchangedSince(const FileStamp& earlier) const {
+    return earlier.settled && device == earlier.device && inode == earlier.inode &&
+           size == earlier.size && modifiedSec == earlier.modifiedSec &&
+           modifiedNsec == earlier.modifiedNsec && changedSec == earlier.changedSec &&
+           changedNsec == earlier.changedNsec;
+}
+
+InputFile::InputFile(int fd, const FileStamp& stamp, std::string path)
+    : fd_(fd), size_(stamp.size), path_(std::move(path)), stamp_(stamp) {}
 
 InputFile::InputFile(InputFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), size_(other.size_), path_(std::move(other.path_)) {}
+    : fd_(std::exchange(other.fd_, -1)),
+      size_(other.size_),
+      path_(std::move(other.path_)),
+      stamp_(other.stamp_) {}
 
 InputFile& InputFile::operator=(InputFile&& other) noexcept {
     if (this != &other) {
@@ -19,6 +29,7 @@ InputFile& InputFile::operator=(InputFile&& other) noexcept {
         fd_ = std::exchange(other.fd_, -1);
         size_ = other.size_;
         path_ = std::move(other.path_);
+        stamp_ = other.stamp_;
     }
     return *this;
 }

@@ -10,6 +10,19 @@
 
 namespace platform {
 
+// One state of a file, as fstat saw it when the file was opened.
+struct FileStamp {
+    std::uint64_t device = 0, inode = 0, size = 0;
+    std::int64_t modifiedSec = 0, modifiedNsec = 0, changedSec = 0, changedNsec = 0;
+    // Last changed well before it was opened. Time stamps move in coarse
+    // ticks, so a write in the same tick as the last one can leave the stamp
+    // as it was; only a settled stamp proves a file unchanged.
+    bool settled = false;
+
+    // The same file, not written since `earlier` was taken.
+    bool unchangedSince(const FileStamp& earlier) const;
+};
+
 class InputFile {
   public:
     InputFile(InputFile&& other) noexcept;
@@ -22,6 +35,7 @@ class InputFile {
     std::uint64_t size() const { return size_; }
     // Its full Windows path.
     const std::string& path() const { return path_; }
+    const FileStamp& stamp() const { return stamp_; }
 
     // Fills `into` from `offset`. A file cut short since it was opened is an
     // IoError naming the file; nothing is read past size().
@@ -29,11 +43,12 @@ class InputFile {
 
   private:
     friend class System;
-    InputFile(int fd, std::uint64_t size, std::string path);
+    InputFile(int fd, const FileStamp& stamp, std::string path);
 
     int fd_ = -1;
     std::uint64_t size_ = 0;
     std::string path_;
+    FileStamp stamp_;
 };
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -88,6 +89,26 @@ Result<OpenFile> openFile(const fs::path& host, const std::string& win) {
     if (::fstat(f.fd.get(), &f.st) != 0) return errorFromErrno(errno, win);
     if (S_ISDIR(f.st.st_mode)) return Error{ErrorKind::PermissionDenied, win, "it is a folder"};
     return f;
+}
+
+// A file last changed this long before it is opened has settled: any later
+// write gets a later time stamp, even where stamps count whole seconds or,
+// as on FAT, two.
+constexpr std::int64_t kSettledSeconds = 3;
+
+FileStamp stampOf(const struct stat& st) {
+    FileStamp s;
+    s.device = static_cast<std::uint64_t>(st.st_dev);
+    s.inode = static_cast<std::uint64_t>(st.st_ino);
+    s.size = static_cast<std::uint64_t>(st.st_size);
+    s.modifiedSec = st.st_mtim.tv_sec;
+    s.modifiedNsec = st.st_mtim.tv_nsec;
+    s.changedSec = st.st_ctim.tv_sec;
+    s.changedNsec = st.st_ctim.tv_nsec;
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    s.settled = st.st_ctim.tv_sec + kSettledSeconds < now.tv_sec;
+    return s;
 }
 
 }  // namespace
@@ -203,7 +224,7 @@ Result<InputFile> System::openInput(std::string_view file, std::size_t maxBytes)
     if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
         return Error{ErrorKind::IoError, win, "the file is larger than allowed"};
     }
-    return InputFile(opened->fd.release(), static_cast<std::uint64_t>(st.st_size), std::move(win));
+    return InputFile(opened->fd.release(), stampOf(st), std::move(win));
 }
 
 Result<std::vector<std::uint8_t>> System::readFile(std::string_view file,

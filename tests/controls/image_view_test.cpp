@@ -6,8 +6,11 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "controls/bitmap_decode.h"
 #include "tests/support/prefix_fixture.h"
@@ -196,6 +199,38 @@ TEST_F(ImageViewTest, AStretchedViewHoldsThePictureAtTheBoxSize) {
     EXPECT_EQ(view_.size(), QSize(40, 80));
     EXPECT_EQ(view_.picture().size(), QSize(40, 80));
     EXPECT_EQ(view_.picture().pixel(39, 79), 0xff0000ff);
+}
+
+// Loading the face shown once more skips decoding it only when its stamp
+// proves it unchanged: a face rewritten in place at the same size is read
+// again, whether it was just written (stamps may not move within a tick) or
+// had settled long before it was first shown.
+TEST_F(ImageViewTest, AFaceRewrittenInPlaceIsReadAgain) {
+    const auto host = prefix_.root('c') / "pics" / "face.bmp";
+    view_.setStretch(true);
+    view_.resize(10, 20);
+    auto rewrite = [&](std::uint32_t rgb) {
+        const Bytes bytes = TempPrefix::bmpBytes(40, 80, rgb);
+        std::FILE* f = std::fopen(host.c_str(), "r+b");  // the same inode, the same size
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
+        ASSERT_EQ(std::fclose(f), 0);
+    };
+    TempPrefix::writeBmp(host, 40, 80, 0xff0000);
+    for (const bool settled : {false, true}) {
+        if (settled) {
+            // Older than any time stamp granularity the check allows for.
+            std::this_thread::sleep_for(std::chrono::milliseconds(4100));
+        }
+        ASSERT_TRUE(view_.loadPicture("C:\\pics\\face.bmp").ok());
+        const QRgb before = view_.picture().pixel(5, 5);
+        ASSERT_TRUE(view_.loadPicture("C:\\pics\\face.bmp").ok());  // unchanged
+        EXPECT_EQ(view_.picture().pixel(5, 5), before);
+        const std::uint32_t next = before == 0xffff0000 ? 0x0000ff : 0xff0000;
+        rewrite(next);
+        ASSERT_TRUE(view_.loadPicture("C:\\pics\\face.bmp").ok());
+        EXPECT_EQ(view_.picture().pixel(5, 5), 0xff000000 | next) << "settled: " << settled;
+    }
 }
 
 TEST(DecodeBitmap, DecodesWhatInspectionAccepts) {
