@@ -57,10 +57,16 @@ QSize wanted(QSize size, QSize full) {
     return size.isEmpty() ? full : size;
 }
 
-QImage fitted(QImage full, QSize size) {
-    if (full.isNull() || full.size() == size) return full;
-    return full.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-}
+// Rows of a 32-bit picture, top to bottom.
+class ImageRows : public RowSource {
+  public:
+    explicit ImageRows(const QImage& image) : image_(image) {}
+    const std::uint8_t* next() override { return image_.constScanLine(y_++); }
+
+  private:
+    const QImage& image_;
+    int y_ = 0;
+};
 
 class MemoryRows : public RowSource {
   public:
@@ -128,6 +134,27 @@ platform::Error naming(platform::Error error, const platform::InputFile& file) {
 
 }  // namespace
 
+QImage fitPicture(QImage picture, QSize size) {
+    if (picture.isNull() || size.isEmpty() || picture.size() == size) return picture;
+    const QSize between = picture.size().boundedTo(size);
+    if (between != picture.size()) {
+        // Shrinking is ours: Qt's smooth scaling overflows on very wide or
+        // tall pictures. A face is opaque on the simulator's screen, so
+        // alpha goes.
+        picture = picture.convertToFormat(QImage::Format_RGB32);
+        PlainBitmap layout;
+        layout.width = picture.width();
+        layout.height = picture.height();
+        layout.topDown = true;
+        layout.bytesPerPixel = 4;
+        layout.stride = static_cast<std::size_t>(picture.bytesPerLine());
+        ImageRows rows(picture);
+        picture = decodePlain(layout, between, rows);
+    }
+    if (picture.isNull() || picture.size() == size) return picture;
+    return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 platform::Result<QImage> decodeBitmap(std::span<const std::uint8_t> bytes, QSize size) {
     if (bytes.size() > kMaxBitmapFileBytes) return cannotDecode("the picture file is too large");
     auto info = platform::inspectBmp(bytes);
@@ -137,11 +164,11 @@ platform::Result<QImage> decodeBitmap(std::span<const std::uint8_t> bytes, QSize
     if (const auto plain = plainLayout(bytes, *info)) {
         MemoryRows rows(bytes, *plain);
         if (shrinksBothWays(want, full)) return checked(decodePlain(*plain, want, rows), want);
-        return checked(fitted(decodePlain(*plain, full, rows), want), want);
+        return checked(fitPicture(decodePlain(*plain, full, rows), want), want);
     }
     auto picture = checked(readWithQt(bytes), full);
     if (!picture) return picture;
-    return fitted(std::move(*picture), want);
+    return checked(fitPicture(std::move(*picture), want), want);
 }
 
 platform::Result<DecodedBitmap> decodeBitmap(const platform::InputFile& file, QSize size) {
@@ -166,8 +193,9 @@ platform::Result<DecodedBitmap> decodeBitmap(const platform::InputFile& file, QS
         return DecodedBitmap{std::move(*picture), full};
     }
     FileRows rows(file, *plain);
-    QImage picture = shrinksBothWays(want, full) ? decodePlain(*plain, want, rows)
-                                                 : fitted(decodePlain(*plain, full, rows), want);
+    QImage picture = shrinksBothWays(want, full)
+                         ? decodePlain(*plain, want, rows)
+                         : fitPicture(decodePlain(*plain, full, rows), want);
     if (!rows.status()) return rows.status().error();
     auto image = checked(std::move(picture), want);
     if (!image) return naming(image.error(), file);

@@ -34,6 +34,11 @@ platform::Result<QImage> decodeBitmap(std::span<const std::uint8_t> bytes, QSize
 // the full-size picture is ever held; errors name the file.
 platform::Result<DecodedBitmap> decodeBitmap(const platform::InputFile& file, QSize size = {});
 
+// A picture at another size: shrunk by averaging the pixels that fall on
+// each target pixel, enlarged smoothly; the picture itself when `size` is
+// empty or its own.
+QImage fitPicture(QImage picture, QSize size);
+
 // The same for a file Qt opens by name: a compiled-in picture (":/...").
 platform::Result<QImage> decodeBitmapFile(const QString& path);
 

@@ -62,9 +62,7 @@ void ImageView::refit() {
     const QSize want = drawnSize().isEmpty() ? fullSize_ : drawnSize();
     if (want.isEmpty() || shown_.size() == want || (given_.isNull() && shown_.isNull())) return;
     if (!given_.isNull()) {
-        shown_ = given_.size() == want
-                     ? given_
-                     : given_.scaled(want, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        shown_ = fitPicture(given_, want);
         return;
     }
     // The file is read again at the new size; if it is gone, the copy at
@@ -76,7 +74,7 @@ void ImageView::refit() {
         shown_ = std::move(again->image);
         stamp_ = file->stamp();
     } else if (!shown_.isNull()) {
-        shown_ = shown_.scaled(want, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        shown_ = fitPicture(shown_, want);
         stamp_ = {};
     }
 }

@@ -140,8 +140,8 @@ QImage averaged(const QImage& full, QSize size) {
     std::vector<std::array<std::uint64_t, 4>> sum(bins, {0, 0, 0, 0});  // r, g, b, count
     for (int sy = 0; sy < full.height(); ++sy) {
         for (int sx = 0; sx < full.width(); ++sx) {
-            const int x = sx * size.width() / full.width();
-            const int y = sy * size.height() / full.height();
+            const std::int64_t x = std::int64_t{sx} * size.width() / full.width();
+            const std::int64_t y = std::int64_t{sy} * size.height() / full.height();
             auto& bin = sum[static_cast<std::size_t>(y * size.width() + x)];
             const QRgb p = full.pixel(sx, sy);
             bin[0] += static_cast<std::uint64_t>(qRed(p));
@@ -193,6 +193,9 @@ const Shrink kShrinks[] = {
     // A face-like shrink across strip boundaries that split target rows.
     {"FaceToPreview", {203, 388, 24, false, 0}, {50, 100}},
     {"FaceToPreviewTopDown", {203, 388, 32, true, 0}, {50, 97}},
+    // Qt's reader decodes it; Qt's own smooth scaling would read past the
+    // end of a picture this wide (found by fuzzing).
+    {"VeryWideFromQtsReader", {524288, 4, 8, false, 0}, {262144, 2}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sizes, DecodeShrunk, ::testing::ValuesIn(kShrinks),
