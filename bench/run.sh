@@ -37,6 +37,8 @@ build() {
     cmake -S "$REPO" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQS_BENCH=ON \
         -DQS_TESTS=OFF >/dev/null
     cmake --build "$BUILD" --parallel "$JOBS" --target qs_bench
+    # The build's writes would still be going to disk during the first runs.
+    sync
 }
 
 # Our own X server for the start-up benchmark: no window manager, nothing
