@@ -48,10 +48,6 @@ QImage readWithQt(std::span<const std::uint8_t> bytes) {
     return reader.read();
 }
 
-bool shrinksBothWays(QSize size, QSize full) {
-    return size.width() <= full.width() && size.height() <= full.height();
-}
-
 // The picture at `size`, or at its own size when `size` is empty.
 QSize wanted(QSize size, QSize full) {
     return size.isEmpty() ? full : size;
@@ -155,6 +151,20 @@ QImage fitPicture(QImage picture, QSize size) {
     return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
+namespace {
+
+// A plain bitmap at `want`: shrunk while its rows are read, or decoded at its
+// own size and then fitted when `want` is larger either way.
+QImage decodePlainAt(const PlainBitmap& plain, QSize want, RowSource& rows) {
+    const QSize full(plain.width, plain.height);
+    if (want.width() <= full.width() && want.height() <= full.height()) {
+        return decodePlain(plain, want, rows);
+    }
+    return fitPicture(decodePlain(plain, full, rows), want);
+}
+
+}  // namespace
+
 platform::Result<QImage> decodeBitmap(std::span<const std::uint8_t> bytes, QSize size) {
     if (bytes.size() > kMaxBitmapFileBytes) return cannotDecode("the picture file is too large");
     auto info = platform::inspectBmp(bytes);
@@ -163,8 +173,7 @@ platform::Result<QImage> decodeBitmap(std::span<const std::uint8_t> bytes, QSize
     const QSize want = wanted(size, full);
     if (const auto plain = plainLayout(bytes, *info)) {
         MemoryRows rows(bytes, *plain);
-        if (shrinksBothWays(want, full)) return checked(decodePlain(*plain, want, rows), want);
-        return checked(fitPicture(decodePlain(*plain, full, rows), want), want);
+        return checked(decodePlainAt(*plain, want, rows), want);
     }
     auto picture = checked(readWithQt(bytes), full);
     if (!picture) return picture;
@@ -193,9 +202,7 @@ platform::Result<DecodedBitmap> decodeBitmap(const platform::InputFile& file, QS
         return DecodedBitmap{std::move(*picture), full};
     }
     FileRows rows(file, *plain);
-    QImage picture = shrinksBothWays(want, full)
-                         ? decodePlain(*plain, want, rows)
-                         : fitPicture(decodePlain(*plain, full, rows), want);
+    QImage picture = decodePlainAt(*plain, want, rows);
     if (!rows.status()) return rows.status().error();
     auto image = checked(std::move(picture), want);
     if (!image) return naming(image.error(), file);

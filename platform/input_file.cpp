@@ -15,19 +15,15 @@ bool FileStamp::unchangedSince(const FileStamp& earlier) const {
 }
 
 InputFile::InputFile(int fd, const FileStamp& stamp, std::string path)
-    : fd_(fd), size_(stamp.size), path_(std::move(path)), stamp_(stamp) {}
+    : fd_(fd), path_(std::move(path)), stamp_(stamp) {}
 
 InputFile::InputFile(InputFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)),
-      size_(other.size_),
-      path_(std::move(other.path_)),
-      stamp_(other.stamp_) {}
+    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)), stamp_(other.stamp_) {}
 
 InputFile& InputFile::operator=(InputFile&& other) noexcept {
     if (this != &other) {
         if (fd_ >= 0) ::close(fd_);
         fd_ = std::exchange(other.fd_, -1);
-        size_ = other.size_;
         path_ = std::move(other.path_);
         stamp_ = other.stamp_;
     }
@@ -40,7 +36,7 @@ InputFile::~InputFile() {
 
 Result<void> InputFile::readAt(std::uint64_t offset, std::span<std::uint8_t> into) const {
     const Error cutShort{ErrorKind::IoError, path_, "the file is shorter than when it was opened"};
-    if (offset > size_ || into.size() > size_ - offset) return cutShort;
+    if (offset > size() || into.size() > size() - offset) return cutShort;
     std::size_t got = 0;
     while (got < into.size()) {
         const ssize_t n =

@@ -32,7 +32,7 @@ class InputFile {
     ~InputFile();
 
     // The size when it was opened.
-    std::uint64_t size() const { return size_; }
+    std::uint64_t size() const { return stamp_.size; }
     // Its full Windows path.
     const std::string& path() const { return path_; }
     const FileStamp& stamp() const { return stamp_; }
@@ -46,7 +46,6 @@ class InputFile {
     InputFile(int fd, const FileStamp& stamp, std::string path);
 
     int fd_ = -1;
-    std::uint64_t size_ = 0;
     std::string path_;
     FileStamp stamp_;
 };
