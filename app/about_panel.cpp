@@ -1,6 +1,6 @@
 #include <QPixmap>
 
-#include "app/fskins.h"
+#include "app/chooser_window.h"
 #include "app/placement.h"
 #include "controls/bitmap_decode.h"
 #include "controls/label.h"
@@ -48,35 +48,37 @@ controls::Label* label(QWidget* parent, const LabelSpec& s) {
 
 }  // namespace
 
-void Fskins::createAboutPanel() {
-    Picture1 = picture(this, "Picture1", resources::kAboutQuestion, 3465, 2430, 300);
-    connect(Picture1, &controls::Picture::clicked, this, &Fskins::Picture1_Click);
+void ChooserWindow::createAboutPanel() {
+    aboutPicture = picture(this, "Picture1", resources::kAboutQuestion, 3465, 2430, 300);
+    connect(aboutPicture, &controls::Picture::clicked, this, &ChooserWindow::showAbout);
 
-    Frame1 = place(new controls::Panel(this), "Frame1", 30, 4000, 6980, 3300);
-    Frame1->setBackground(kPanelBack);
+    aboutPanel = place(new controls::Panel(this), "Frame1", 30, 4000, 6980, 3300);
+    aboutPanel->setBackground(kPanelBack);
 
-    Picture5 = picture(Frame1, "Picture5", resources::kAboutClose, 6660, 180, 195);
-    connect(Picture5, &controls::Picture::clicked, this, &Fskins::Picture5_Click);
-    Picture22 = picture(Frame1, "Picture22", resources::kAboutPortrait, 1500, 1590, 720);
+    closeAboutPicture = picture(aboutPanel, "Picture5", resources::kAboutClose, 6660, 180, 195);
+    connect(closeAboutPicture, &controls::Picture::clicked, this, &ChooserWindow::hideAbout);
+    portraitPicture = picture(aboutPanel, "Picture22", resources::kAboutPortrait, 1500, 1590, 720);
 
     const Qt::Alignment centre = Qt::AlignHCenter | Qt::AlignTop;
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignTop;
-    Lang = label(Frame1, {"Lang", 105, 180, 795, 240, "About...", "MS Sans Serif", 9.75, true,
-                          Qt::black, left, true});
+    aboutTitle = label(aboutPanel, {"Lang", 105, 180, 795, 240, "About...", "MS Sans Serif", 9.75,
+                                    true, Qt::black, left, true});
     // The only element of a control array, kept at its index.
-    Lang->setProperty("Index", 12);
-    Label2 = label(Frame1, {"Label2", 1400, 795, 2715, 435, "Skins for QUVEX", "Arial", 18, true,
-                            kRed, centre, true});
-    Label18 = label(Frame1, {"Label18", 4110, 885, 1920, 330, "Version 2", "MS Sans Serif", 12,
-                             false, Qt::black, centre, false});
-    Label17 = label(Frame1, {"Label17", 2200, 1860, 3495, 300, "By the quvex-skins developers",
-                             "MS Sans Serif", 8.25, true, Qt::black, centre, false});
-    Label1 = label(Frame1, {"Label1", 1170, 2625, 4440, 255, "QUVEX simulator by its authors",
-                            "MS Sans Serif", 8.25, true, kRed, centre, false});
-    Label1->setFill(palette().color(QPalette::Button));
+    aboutTitle->setProperty("Index", 12);
+    productLabel = label(aboutPanel, {"Label2", 1400, 795, 2715, 435, "Skins for QUVEX", "Arial",
+                                      18, true, kRed, centre, true});
+    versionLabel = label(aboutPanel, {"Label18", 4110, 885, 1920, 330, "Version 2", "MS Sans Serif",
+                                      12, false, Qt::black, centre, false});
+    authorsLabel =
+        label(aboutPanel, {"Label17", 2200, 1860, 3495, 300, "By the quvex-skins developers",
+                           "MS Sans Serif", 8.25, true, Qt::black, centre, false});
+    simulatorLabel =
+        label(aboutPanel, {"Label1", 1170, 2625, 4440, 255, "QUVEX simulator by its authors",
+                           "MS Sans Serif", 8.25, true, kRed, centre, false});
+    simulatorLabel->setFill(palette().color(QPalette::Button));
 
-    Frame1->hide();
-    Frame1->raise();
+    aboutPanel->hide();
+    aboutPanel->raise();
 }
 
 }  // namespace app

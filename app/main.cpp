@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
-#include "app/fskins.h"
+#include "app/chooser_window.h"
 #include "platform/failure.h"
 
 int main(int argc, char** argv) {
@@ -20,8 +20,8 @@ int main(int argc, char** argv) {
 
     try {
         const platform::System system = platform::System::fromProcess();
-        app::Fskins window(system);
-        window.Form_Load();
+        app::ChooserWindow window(system);
+        window.start();
         window.show();
         return QApplication::exec();
     } catch (const std::exception& e) {

@@ -11,7 +11,7 @@
 #include <QApplication>
 #include <cstdio>
 
-#include "app/fskins.h"
+#include "app/chooser_window.h"
 #include "bench/bench_util.h"
 #include "bench/bitmaps.h"
 #include "controls/dir_list.h"
@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     const platform::System system(platform::DriveTable::fromPrefix(tmp.path() / "prefix"), drive,
                                   drive / "quvex-skins");
-    app::Fskins window(system);
+    app::ChooserWindow window(system);
     window.setMessageSink([](const QString&) {});
     window.show();
     QApplication::processEvents();

@@ -33,7 +33,7 @@ platform::Result<void> checkFolder(const platform::System& system, const platfor
 
 }  // namespace
 
-DirList::DirList(const platform::System& system, QWidget* parent)
+DirList::DirList(const platform::System& system, QWidget* parent, Start start)
     : QListView(parent), system_(system), model_(new DirModel(this)) {
     // Our own icons: the style's come from the icon theme, whose index is
     // parsed on first use at a cost that shows in start-up time.
@@ -47,6 +47,7 @@ DirList::DirList(const platform::System& system, QWidget* parent)
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.isValid()) openHighlighted();
     });
+    if (start == Start::Empty) return;
     // Without a readable current folder the list starts empty; setPath()
     // still works.
     platform::ignoreFailure(setPath(system_.currentFolder()));

@@ -1,6 +1,6 @@
 // A directory list: the ancestors of the open folder, the open folder and its
 // subfolders, indented, with folder icons. At creation it shows the process's
-// current folder.
+// current folder (unless made empty).
 //
 // List index, as users of such lists know it: the open folder is -1, its
 // parent -2, and so on up to the root; subfolders are 0..subfolderCount()-1.
@@ -33,7 +33,10 @@ class DirList : public QListView {
     using ChangeHandler = std::function<void()>;
     using OpenFailureHandler = std::function<void(const platform::Error&)>;
 
-    DirList(const platform::System& system, QWidget* parent = nullptr);
+    // A list made empty shows nothing until setPath().
+    enum class Start { CurrentFolder, Empty };
+    DirList(const platform::System& system, QWidget* parent = nullptr,
+            Start start = Start::CurrentFolder);
 
     // The open folder: "C:\quvex\skins", or "C:\" for a root. Folder names as
     // they are on disk.

@@ -4,40 +4,21 @@
 #include <utility>
 
 #include "controls/folder_path.h"
-#include "platform/casefold.h"
 
 namespace controls {
-namespace {
 
-std::vector<std::string> splitPatterns(const std::string& pattern) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (start <= pattern.size()) {
-        const std::size_t end = std::min(pattern.find(';', start), pattern.size());
-        if (end > start) parts.push_back(pattern.substr(start, end - start));
-        start = end + 1;
-    }
-    return parts;
-}
-
-bool matchesAny(const std::string& name, const std::vector<std::string>& patterns) {
-    for (const std::string& p : patterns) {
-        if (platform::matchesPattern(name, p)) return true;
-    }
-    return false;
-}
-
-}  // namespace
-
-FileList::FileList(const platform::System& system, QWidget* parent)
-    : QListWidget(parent), system_(system), path_(system.currentFolder()) {
+FileList::FileList(const platform::System& system, QWidget* parent, Start start)
+    : QListWidget(parent), system_(system) {
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    if (start == Start::Empty) return;
+    path_ = system.currentFolder();
     if (auto names = read(path_)) show(std::move(*names));
 }
 
 void FileList::setPattern(std::string pattern) {
     pattern_ = pattern.empty() ? std::string("*.*") : std::move(pattern);
+    if (path_.empty()) return;
     if (auto names = read(path_)) show(std::move(*names));
 }
 
@@ -57,18 +38,13 @@ std::string FileList::name(int i) const {
     return names_[static_cast<std::size_t>(i)];
 }
 
-// One read of the folder whatever the pattern: several patterns filter one
-// listing of every file.
 platform::Result<std::vector<std::string>> FileList::read(const std::string& folder) const {
-    const std::vector<std::string> patterns = splitPatterns(pattern_);
-    if (patterns.size() == 1) return system_.files(folder, patterns.front());
-    auto all = system_.files(folder, "*");
-    if (!all) return all.error();
-    std::vector<std::string> kept;
-    for (std::string& name : *all) {
-        if (matchesAny(name, patterns)) kept.push_back(std::move(name));
-    }
-    return kept;
+    return system_.files(folder, pattern_);
+}
+
+void FileList::showListing(std::string folder, std::vector<std::string> names) {
+    path_ = std::move(folder);
+    show(std::move(names));
 }
 
 void FileList::show(std::vector<std::string> names) {

@@ -1,7 +1,7 @@
 // A file list: the names (no folder) of the files in its folder that match
 // its pattern, hidden files left out, sorted without regard to case. At
-// creation: the process's current folder, pattern "*.*". A pattern may hold
-// several wildcards separated by ';' ("*.bmp;*.dib").
+// creation: the process's current folder, pattern "*.*", unless it is made
+// empty to be given its entries by whoever listed them.
 #pragma once
 
 #include <QListWidget>
@@ -17,7 +17,9 @@ namespace controls {
 class FileList : public QListWidget {
     Q_OBJECT
   public:
-    FileList(const platform::System& system, QWidget* parent = nullptr);
+    enum class Start { CurrentFolder, Empty };
+    FileList(const platform::System& system, QWidget* parent = nullptr,
+             Start start = Start::CurrentFolder);
 
     // Re-lists the folder with the new pattern; when the folder cannot be read
     // the entries stay as they were.
@@ -29,6 +31,9 @@ class FileList : public QListWidget {
     // were and the error is returned.
     platform::Result<void> setPath(std::string_view path);
     std::string path() const { return path_; }
+
+    // Shows names listed elsewhere, for a folder, as they are.
+    void showListing(std::string folder, std::vector<std::string> names);
 
     int listCount() const { return static_cast<int>(names_.size()); }
     std::string name(int i) const;  // "" outside 0..listCount()-1

@@ -85,19 +85,9 @@ bool sameName(std::string_view a, std::string_view b) {
 }
 
 bool matchesPattern(std::string_view name, std::string_view pattern) {
-    const auto folded = foldedPoints(name);
-    // Several patterns may be given as "*.bmp;*.dib", as file lists accept.
-    std::size_t start = 0;
-    while (start <= pattern.size()) {
-        std::size_t end = pattern.find(';', start);
-        if (end == std::string_view::npos) end = pattern.size();
-        std::string_view one = pattern.substr(start, end - start);
-        // "*.*" means every name, with or without a dot, as on Windows.
-        if (one == "*.*") one = "*";
-        if (!one.empty() && matchOne(folded, foldedPoints(one))) return true;
-        start = end + 1;
-    }
-    return false;
+    // "*.*" means every name, with or without a dot, as on Windows.
+    if (pattern == "*.*") pattern = "*";
+    return !pattern.empty() && matchOne(foldedPoints(name), foldedPoints(pattern));
 }
 
 }  // namespace platform

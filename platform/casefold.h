@@ -15,9 +15,8 @@ std::string foldName(std::string_view utf8);
 bool sameName(std::string_view a, std::string_view b);
 
 // Case-insensitive match of a name against a wildcard pattern ("*.bmp", "a?c").
-// "?" is one character; "*.*" matches every name; "*.bmp;*.dib" matches
-// either, as file lists accept. No 8.3 short names: "*.bmp" never matches
-// "a.bmpx".
+// "?" is one character; "*.*" matches every name. No 8.3 short names: "*.bmp"
+// never matches "a.bmpx".
 bool matchesPattern(std::string_view name, std::string_view pattern);
 
 }  // namespace platform

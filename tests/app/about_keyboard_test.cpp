@@ -49,10 +49,10 @@ TEST_P(PanelActs, OnlyShowHideAndMoveThePanel) {
                 QTest::mouseClick(widget("Picture5"), Qt::LeftButton, {}, QPoint(5, 5));
                 break;
             case Act::SlotOpen:
-                window().Picture1_Click();
+                window().showAbout();
                 break;
             case Act::SlotClose:
-                window().Picture5_Click();
+                window().hideAbout();
                 break;
         }
     }
@@ -73,7 +73,7 @@ TEST_F(Shown, PanelLiesAboveEveryOtherControl) {
         QWidget* hit = window().childAt(centre);
         EXPECT_TRUE(hit == widget(name) || widget(name)->isAncestorOf(hit)) << name;
     }
-    window().Picture1_Click();
+    window().showAbout();
     for (const char* name : covered) {
         const QPoint centre = widget(name)->geometry().center();
         QWidget* hit = window().childAt(centre);
@@ -88,7 +88,7 @@ TEST_F(Shown, CoveredControlsCannotBeClickedButThePanelsCrossCan) {
     ASSERT_NO_FATAL_FAILURE(show());
     QWindow* screen = window().windowHandle();
     const QPoint exitAt = widget("Command2")->geometry().center();
-    window().Picture1_Click();
+    window().showAbout();
 
     QTest::mouseClick(screen, Qt::LeftButton, {}, exitAt);
     EXPECT_TRUE(window().isVisible());
@@ -130,7 +130,7 @@ TEST_P(TabOrder, StartsOnDrive1AndRunsThroughTheShownControls) {
     const TabRow& row = GetParam();
     ASSERT_NO_FATAL_FAILURE(show(row.okOn));
     ASSERT_EQ(ok()->isEnabled(), row.okOn);
-    if (row.panelOpen) window().Picture1_Click();
+    if (row.panelOpen) window().showAbout();
     EXPECT_EQ(focused(), "Drive1");
     widget("Drive1")->setFocus();
 
@@ -187,7 +187,7 @@ class Keys : public Shown, public ::testing::WithParamInterface<KeyRow> {};
 TEST_P(Keys, PressOnlyWhatTheyShould) {
     const KeyRow& row = GetParam();
     ASSERT_NO_FATAL_FAILURE(show());
-    if (row.panelOpen) window().Picture1_Click();
+    if (row.panelOpen) window().showAbout();
     widget(row.focus)->setFocus();
     ASSERT_EQ(focused(), row.focus);
     const std::string oldFace = TempPrefix::readFile(bmps_ / "ti59-6.bmp");

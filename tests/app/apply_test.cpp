@@ -122,7 +122,7 @@ TEST_P(Copies, ReplaceExactlyTheListedNamesThenClose) {
 
     EXPECT_EQ(everything(), withBmps(before, GetParam().want));
     EXPECT_FALSE(run_.window().isVisible());
-    EXPECT_EQ(run_.window().skinSetup().SkinsDir, kBlue);
+    EXPECT_EQ(run_.window().chooser().folders().skins, kBlue);
     EXPECT_TRUE(run_.messages().isEmpty()) << messages();
 }
 
@@ -144,7 +144,7 @@ TEST_F(Apply, CopiesFromTheOpenFolderNotTheHighlightedOne) {
     pressOk();
 
     EXPECT_EQ(everything(), withBmps(before, {{"a.bmp", "blue a"}, {"b.bmp", "blue b"}}));
-    EXPECT_EQ(run_.window().skinSetup().SkinsDir, kBlue);
+    EXPECT_EQ(run_.window().chooser().folders().skins, kBlue);
     EXPECT_FALSE(run_.window().isVisible());
     EXPECT_TRUE(run_.messages().isEmpty()) << messages();
 }
@@ -154,7 +154,7 @@ TEST_F(Apply, UnknownBitmapFolderSaysSoAndCopiesNothing) {
     const fs::path program = run_.host("d:/tools/app");
     fill(program, {{"a.bmp", "a"}, {"ti59-6.bmp", "face"}});
     ASSERT_NO_FATAL_FAILURE(startIn("D:\\tools\\app", program));
-    ASSERT_EQ(run_.window().skinSetup().BmpDir, "");
+    ASSERT_EQ(run_.window().chooser().folders().bitmaps, "");
     const Snapshot before = everything();
 
     pressOk();

@@ -126,7 +126,7 @@ class Texts : public Shown, public ::testing::WithParamInterface<Text> {};
 TEST_P(Texts, FontColourAndFill) {
     // As the user sees them: with the panel open.
     ASSERT_NO_FATAL_FAILURE(show());
-    window().Picture1_Click();
+    window().showAbout();
     const Text& t = GetParam();
     auto* label = run_.control<controls::Label>(t.name);
     ASSERT_NE(label, nullptr);

@@ -57,7 +57,7 @@ class Shown : public ::testing::Test {
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
     }
 
-    app::Fskins& window() { return run_.window(); }
+    app::ChooserWindow& window() { return run_.window(); }
     QWidget* widget(const char* name) { return run_.control<QWidget>(name); }
     controls::DirList* dir() { return run_.control<controls::DirList>("Dir1"); }
     controls::Panel* panel() { return run_.control<controls::Panel>("Frame1"); }

@@ -8,6 +8,7 @@
 
 #include "controls/dir_list.h"
 #include "controls/drive_list.h"
+#include "controls/file_list.h"
 #include "controls/image_view.h"
 #include "controls/push_button.h"
 #include "resources/pictures.h"
@@ -79,6 +80,15 @@ const StartRow kRows[] = {
      {"d:/Calc/quvex/skins", "d:/Calc/quvex/bmps"}, "D:\\Calc\\quvex\\bmps",
      "D:\\Calc\\quvex\\skins", 'D', "D:\\Calc\\quvex\\skins", true,
      "D:\\Calc\\quvex\\bmps\\ti59-6.bmp"},
+    // The lists cannot leave the working folder: its bitmaps and face show at once.
+    {"working_folder_holds_bitmaps", "c:/Calc/quvex/skins",
+     std::string("[Directories]\nquvex=bmps\nskins=looks\n"), {}, {"c:/work"},
+     "C:\\Calc\\quvex\\bmps", "C:\\Calc\\quvex\\looks", 'C', "C:\\work", true,
+     "C:\\work\\ti59-6.bmp"},
+    // The working folder's face was shown first and nothing replaced it.
+    {"working_folder_face_stays", "d:/Calc/quvex/skins", std::nullopt, {}, {"c:/work"},
+     "D:\\Calc\\quvex\\bmps", "D:\\Calc\\quvex\\skins", 'D', "D:\\Calc\\quvex\\skins", false,
+     "C:\\work\\ti59-6.bmp"},
 };
 // clang-format on
 
@@ -91,23 +101,27 @@ TEST_P(StartUp, ResolvesFoldersAndPositionsTheWindow) {
     TempPrefix::makeFolder(programDir);
     if (row.ini) TempPrefix::writeFile(programDir / "skins.ini", *row.ini);
     for (const char* f : row.folders) TempPrefix::makeFolder(run.host(f));
+    // Started from a folder of its own, as users do, so the working folder's
+    // drive root is "\" to the program.
+    const fs::path cwd = TempPrefix::makeFolder(run.host("c:/work"));
     std::uint32_t colour = 0x102030;
     for (const char* f : row.faces) {
         TempPrefix::writeBmp(run.host(f) / "ti59-6.bmp", 4, 8, colour);
         colour += 0x101010;
     }
 
-    // Started from a folder of its own, as users do, so the working folder's
-    // drive root is "\" to the program.
-    const fs::path cwd = TempPrefix::makeFolder(run.host("c:/work"));
-    app::Fskins& window = run.start(programDir, cwd);
+    app::ChooserWindow& window = run.start(programDir, cwd);
 
-    EXPECT_EQ(window.skinSetup().BmpDir, row.bmpDir);
-    EXPECT_EQ(window.skinSetup().SkinsDir, row.skinsDir);
+    EXPECT_EQ(window.chooser().folders().bitmaps, row.bmpDir);
+    EXPECT_EQ(window.chooser().folders().skins, row.skinsDir);
     EXPECT_EQ(run.control<controls::DriveList>("Drive1")->drive(), row.drive);
     EXPECT_TRUE(samePath(run.control<controls::DirList>("Dir1")->path(), row.dirPath))
         << run.control<controls::DirList>("Dir1")->path();
     EXPECT_EQ(run.control<controls::PushButton>("Command1")->isEnabled(), row.ok);
+    // The file list holds the open folder's bitmaps, and OK follows it.
+    const auto* files = run.control<controls::FileList>("File1");
+    EXPECT_TRUE(samePath(files->path(), run.control<controls::DirList>("Dir1")->path()));
+    EXPECT_EQ(files->listCount() > 0, row.ok);
     const std::string shown = run.control<controls::ImageView>("Image1")->source();
     if (row.preview.empty()) {
         EXPECT_EQ(shown, resources::kFace);

@@ -15,17 +15,17 @@ fs::path WindowRun::host(std::string_view where) const {
     return p;
 }
 
-app::Fskins& WindowRun::create(const fs::path& exeFolder, const fs::path& cwd) {
+app::ChooserWindow& WindowRun::create(const fs::path& exeFolder, const fs::path& cwd) {
     TempPrefix::makeFolder(exeFolder);
     const fs::path exe = TempPrefix::writeFile(exeFolder / "quvex-skins", std::string_view("x"));
     system_.emplace(prefix_.system(cwd.empty() ? prefix_.root('c') : cwd, exe));
-    window_ = std::make_unique<app::Fskins>(*system_);
+    window_ = std::make_unique<app::ChooserWindow>(*system_);
     window_->setMessageSink([this](const QString& text) { messages_ << text; });
     return *window_;
 }
 
-app::Fskins& WindowRun::start(const fs::path& exeFolder, const fs::path& cwd) {
-    create(exeFolder, cwd).Form_Load();
+app::ChooserWindow& WindowRun::start(const fs::path& exeFolder, const fs::path& cwd) {
+    create(exeFolder, cwd).start();
     return *window_;
 }
 

@@ -8,7 +8,7 @@
 
 #include <QStringList>
 
-#include "app/fskins.h"
+#include "app/chooser_window.h"
 #include "tests/support/prefix_fixture.h"
 
 namespace qs_test {
@@ -24,11 +24,11 @@ class WindowRun {
 
     // Creates the window with the program in exeFolder and the working folder
     // cwd (host paths; cwd defaults to C:'s root) and runs its start-up.
-    app::Fskins& start(const fs::path& exeFolder, const fs::path& cwd = {});
+    app::ChooserWindow& start(const fs::path& exeFolder, const fs::path& cwd = {});
     // Creates the window without running start-up.
-    app::Fskins& create(const fs::path& exeFolder, const fs::path& cwd = {});
+    app::ChooserWindow& create(const fs::path& exeFolder, const fs::path& cwd = {});
 
-    app::Fskins& window() { return *window_; }
+    app::ChooserWindow& window() { return *window_; }
     const QStringList& messages() const { return messages_; }
 
     template <typename T>
@@ -39,7 +39,7 @@ class WindowRun {
   private:
     TempPrefix prefix_;
     std::optional<platform::System> system_;
-    std::unique_ptr<app::Fskins> window_;
+    std::unique_ptr<app::ChooserWindow> window_;
     QStringList messages_;
 };
 

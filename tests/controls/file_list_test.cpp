@@ -69,7 +69,6 @@ const PatternCase kPatternCases[] = {
     {"Bmp", "*.bmp", {"a.bmp", "B.BMP", "c.Bmp"}},
     {"UpperBmp", "*.BMP", {"a.bmp", "B.BMP", "c.Bmp"}},
     {"OneCharName", "?.bmp", {"a.bmp", "B.BMP", "c.Bmp"}},
-    {"TwoPatterns", "*.txt;*.bmp", {"a.bmp", "B.BMP", "c.Bmp", "notes.txt"}},
     {"NoMatch", "*.dib", {}},
     {"EmptyMeansAll", "", {"a.bmp", "B.BMP", "c.Bmp", "notes.txt", "README"}},
 };

@@ -66,8 +66,6 @@ TEST(MatchesPattern, WindowsWildcardsWithoutCase) {
         {"aäc", "a?c", true},  // ? is one character, not one byte
         {"abc", "*", true},
         {"noext", "*.*", true},
-        {"x.dib", "*.bmp;*.dib", true},
-        {"x.gif", "*.bmp;*.dib", false},
         {"aXbXc", "*b*c", true},
         {"aaab", "*a*b", true},
         {"abcd", "*c", false},

@@ -1,0 +1,83 @@
+#include <cctype>
+
+#include "app/chooser_window.h"
+#include "controls/dir_list.h"
+#include "controls/drive_list.h"
+#include "controls/file_list.h"
+#include "controls/image_view.h"
+#include "controls/panel.h"
+#include "controls/push_button.h"
+
+namespace app {
+
+platform::Result<void> ChooserWindow::driveChanged() {
+    return dirList->setPath(std::string(1, driveList->drive()) + ":");
+}
+
+void ChooserWindow::onDriveFailure(const platform::Error& error, char previous) {
+    const char letter =
+        static_cast<char>(std::tolower(static_cast<unsigned char>(driveList->drive())));
+    showMessage(tr("Drive %1: is not available.\n%2")
+                    .arg(QChar::fromLatin1(letter), QString::fromStdString(error.message())));
+    // The failed change moved nothing but the drive list itself; going back
+    // through a change would leave the user at the drive's current folder.
+    driveList->restoreDrive(previous);
+}
+
+void ChooserWindow::showBitmapsOf(const std::string& folder) {
+    // A folder that cannot be listed leaves the bitmaps shown before.
+    if (auto listed = chooser_.listBitmaps(folder)) {
+        shownBitmaps_ = std::move(*listed);
+        fileList->showListing(shownBitmaps_.folder, shownBitmaps_.names);
+    }
+    okButton->setEnabled(!shownBitmaps_.names.empty());
+}
+
+// On failure the preview keeps what it showed.
+bool ChooserWindow::showFace(const std::optional<std::string>& face) {
+    return face && previewImage->loadPicture(*face).ok();
+}
+
+void ChooserWindow::folderOpened() {
+    if (starting_) {
+        startFolders_.push_back(dirList->path());
+        return;
+    }
+    showBitmapsOf(dirList->path());
+    showFace(chooser_.faceFor(shownBitmaps_));
+}
+
+void ChooserWindow::applySkin() {
+    // The bitmaps listed when the folder was opened, not a folder only
+    // highlighted since: names of one skin must not be taken from another.
+    auto applied = chooser_.applySkin(shownBitmaps_);
+    if (applied) {
+        close();
+        return;
+    }
+    if (!chooser_.bitmapFolderKnown()) {
+        showMessage(
+            tr("The simulator's bitmap folder is not known, so no skin can be applied.\n"
+               "Put skins.ini beside this program or install it in the simulator's "
+               "skins folder."));
+        return;
+    }
+    showMessage(tr("The skin was not applied; the simulator's bitmaps are unchanged.\n%1")
+                    .arg(QString::fromStdString(applied.error().message())));
+}
+
+void ChooserWindow::exit() {
+    close();
+}
+
+void ChooserWindow::showAbout() {
+    aboutPanel->setTopTwips(0);
+    aboutPanel->show();
+    aboutPanel->raise();
+}
+
+void ChooserWindow::hideAbout() {
+    aboutPanel->hide();
+}
+
+}  // namespace app

@@ -1,0 +1,161 @@
+#include "app/chooser_window.h"
+#include "app/placement.h"
+
+#include <QMessageBox>
+#include <QPalette>
+
+#include "controls/bitmap_decode.h"
+#include "controls/dir_list.h"
+#include "controls/drive_list.h"
+#include "controls/file_list.h"
+#include "controls/image_view.h"
+#include "controls/label.h"
+#include "controls/panel.h"
+#include "controls/picture.h"
+#include "controls/push_button.h"
+#include "controls/twips.h"
+#include "resources/pictures.h"
+
+namespace app {
+namespace {
+
+// Client area as laid out, and where it sits on the screen.
+constexpr int kClientLeft = 3660, kClientTop = 2760;
+constexpr int kClientWidth = 7035, kClientHeight = 7500;
+// Start-up shrinks the outer window to this; the frame of a classic fixed
+// dialog (4 px borders, 21 px caption) is taken off to get the client area.
+constexpr int kOuterWidth = 7155, kOuterHeight = 3855;
+constexpr int kFrameWidth = 120, kFrameHeight = 435;
+
+const QColor kListBack(0xC0, 0xC0, 0xFF);
+const QColor kButtonBack(0xE0, 0xE0, 0xE0);
+
+void setBackground(QWidget* w, const QColor& colour) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Base, colour);
+    pal.setColor(QPalette::Window, colour);
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+
+void showBuiltInFace(controls::ImageView& view) {
+    auto face = controls::decodeBitmapFile(QString::fromLatin1(resources::kFace));
+    view.setPicture(face ? std::move(*face) : QImage(), resources::kFace);
+}
+
+}  // namespace
+
+ChooserWindow::ChooserWindow(const platform::System& system, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      system_(system),
+      chooser_(system) {
+    setObjectName(QStringLiteral("Fskins"));
+    setWindowTitle(QString::fromLatin1(kCaption));
+    setWindowIcon(resources::programIcon());
+    setBackground(this, Qt::white);
+    const QRect client = controls::twipsRect(kClientLeft, kClientTop, kClientWidth, kClientHeight);
+    setGeometry(client);
+    setFixedSize(client.size());
+
+    createBrowser();
+    createAboutPanel();
+    arrangeTabOrder();
+    driveList->setFocus();
+}
+
+ChooserWindow::~ChooserWindow() = default;
+
+void ChooserWindow::createBrowser() {
+    driveList = place(new controls::DriveList(system_, this), "Drive1", 400, 340, 2415, 315);
+    setBackground(driveList, kListBack);
+    dirList = place(new controls::DirList(system_, this), "Dir1", 400, 820, 2415, 2055);
+    setBackground(dirList, kListBack);
+
+    okButton = place(new controls::PushButton(QStringLiteral("&OK"), this), "Command1", 3240, 840,
+                     855, 495);
+    okButton->setBackground(kButtonBack);
+    okButton->setEnabled(false);
+    exitButton = place(new controls::PushButton(QStringLiteral("&Exit"), this), "Command2", 3240,
+                       1680, 855, 495);
+
+    previewImage = place(new controls::ImageView(system_, this), "Image1", 5000, 140, 1500, 3000);
+    previewImage->setStretch(true);
+
+    // Never shown and never asked: the file list shows the bitmaps OK
+    // applies, as the chooser listed them; the second folder list is empty.
+    fileList = place(new controls::FileList(system_, this, controls::FileList::Start::Empty),
+                     "File1", 9500, 340, 2100, 2595);
+    fileList->setPattern(std::string(setup::kBitmapPattern));
+    setBackground(fileList, kListBack);
+    fileList->hide();
+    hiddenDirList = place(new controls::DirList(system_, this, controls::DirList::Start::Empty),
+                          "Dir2", 9000, 5000, 2415, 2055);
+    setBackground(hiddenDirList, kListBack);
+    hiddenDirList->hide();
+
+    driveList->setChangeHandler([this] { return driveChanged(); });
+    driveList->setUserFailureHandler(
+        [this](const platform::Error& e, char previous) { onDriveFailure(e, previous); });
+    dirList->setChangeHandler([this] { folderOpened(); });
+    connect(okButton, &QPushButton::clicked, this, &ChooserWindow::applySkin);
+    connect(exitButton, &QPushButton::clicked, this, &ChooserWindow::exit);
+}
+
+void ChooserWindow::arrangeTabOrder() {
+    QWidget* order[] = {driveList,    dirList,         okButton,         exitButton,
+                        aboutPicture, portraitPicture, closeAboutPicture};
+    for (std::size_t i = 1; i < std::size(order); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+void ChooserWindow::start() {
+    setFixedSize(controls::twips(kOuterWidth - kFrameWidth),
+                 controls::twips(kOuterHeight - kFrameHeight));
+    const setup::Folders& folders = chooser_.start();
+
+    // The lists move to where the chooser says, the drive first; what they
+    // pass through is only noted, so each folder is read once and the face
+    // decoded once.
+    startFolders_.clear();
+    if (!dirList->path().empty()) startFolders_.push_back(dirList->path());
+    starting_ = true;
+    platform::ignoreFailure(driveList->setDrive(folders.listStart.front()));
+    platform::ignoreFailure(dirList->setPath(folders.listStart));
+    starting_ = false;
+
+    showBitmapsOf(dirList->path());
+    showStartFace();
+    startFolders_.clear();
+
+    if (chooser_.skinPackDue()) {
+        // Without a pack there is nothing to unpack and nothing to say.
+        platform::ignoreFailure(chooser_.unpackSkinPack());
+        dirList->refresh();
+    }
+    // The built-in face is only for a start-up that found no picture; decoding
+    // it up front would cost start-up time for a picture nobody sees.
+    if (previewImage->source().empty()) showBuiltInFace(*previewImage);
+}
+
+// Shows what the preview would show had each folder passed at start-up shown
+// its face in turn and the simulator's face come last: the last one that
+// loads. A folder without bitmaps would have shown the simulator's face.
+void ChooserWindow::showStartFace() {
+    if (showFace(chooser_.simulatorFace())) return;
+    for (auto it = startFolders_.rbegin(); it != startFolders_.rend(); ++it) {
+        auto listed = *it == shownBitmaps_.folder
+                          ? platform::Result<setup::BitmapListing>(shownBitmaps_)
+                          : chooser_.listBitmaps(*it);
+        if (listed && !listed->names.empty() && showFace(chooser_.faceFor(*listed))) return;
+    }
+}
+
+void ChooserWindow::showMessage(const QString& text) {
+    if (messages_) {
+        messages_(text);
+        return;
+    }
+    QMessageBox::warning(this, QString::fromLatin1(kCaption), text);
+}
+
+}  // namespace app

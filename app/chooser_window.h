@@ -1,0 +1,94 @@
+// The one window: folder browser, preview, OK / Exit and the About panel. It
+// builds the controls, forwards their events to the chooser and shows what
+// the chooser answers.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QWidget>
+
+#include "platform/system.h"
+#include "setup/chooser.h"
+
+namespace controls {
+class DriveList;
+class DirList;
+class FileList;
+class ImageView;
+class Picture;
+class Panel;
+class PushButton;
+class Label;
+}  // namespace controls
+
+namespace app {
+
+inline constexpr const char* kCaption = "QUVEX Skins";
+
+class ChooserWindow : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit ChooserWindow(const platform::System& system, QWidget* parent = nullptr);
+    ~ChooserWindow() override;
+
+    // Start-up before the window is first shown: finds the simulator's
+    // folders, opens the lists there, shows the face, unpacks the skin pack.
+    void start();
+
+    // Where messages go; a message box unless a test takes them.
+    using MessageSink = std::function<void(const QString& text)>;
+    void setMessageSink(MessageSink sink) { messages_ = std::move(sink); }
+
+    const setup::Chooser& chooser() const { return chooser_; }
+
+    // What the controls' events do.
+    platform::Result<void> driveChanged();
+    void folderOpened();
+    void applySkin();
+    void exit();
+    void showAbout();
+    void hideAbout();
+
+  private:
+    void createBrowser();
+    void createAboutPanel();
+    void arrangeTabOrder();
+    void showMessage(const QString& text);
+    void onDriveFailure(const platform::Error& error, char previous);
+    // Lists the open folder's bitmaps into the file list and sets OK.
+    void showBitmapsOf(const std::string& folder);
+    bool showFace(const std::optional<std::string>& face);
+    void showStartFace();
+
+    const platform::System& system_;
+    setup::Chooser chooser_;
+    MessageSink messages_;
+    // What the file list shows: the bitmaps OK applies.
+    setup::BitmapListing shownBitmaps_;
+    // While start-up moves the lists, the folders they pass through, oldest first.
+    std::vector<std::string> startFolders_;
+    bool starting_ = false;
+
+    controls::DriveList* driveList = nullptr;
+    controls::DirList* dirList = nullptr;
+    controls::DirList* hiddenDirList = nullptr;
+    controls::FileList* fileList = nullptr;
+    controls::ImageView* previewImage = nullptr;
+    controls::PushButton* okButton = nullptr;
+    controls::PushButton* exitButton = nullptr;
+    controls::Picture* aboutPicture = nullptr;
+    controls::Panel* aboutPanel = nullptr;
+    controls::Picture* closeAboutPicture = nullptr;
+    controls::Picture* portraitPicture = nullptr;
+    controls::Label* aboutTitle = nullptr;
+    controls::Label* productLabel = nullptr;
+    controls::Label* versionLabel = nullptr;
+    controls::Label* authorsLabel = nullptr;
+    controls::Label* simulatorLabel = nullptr;
+};
+
+}  // namespace app
