@@ -171,7 +171,7 @@ platform::Result<QImage> decodeBitmap(std::span<const std::uint8_t> bytes, QSize
     if (!info) return info.error();
     const QSize full(info->width, info->height);
     const QSize want = wanted(size, full);
-    if (const auto plain = plainLayout(bytes, *info)) {
+    if (const auto plain = plainLayout(*info)) {
         MemoryRows rows(bytes, *plain);
         return checked(decodePlainAt(*plain, want, rows), want);
     }
@@ -191,7 +191,7 @@ platform::Result<DecodedBitmap> decodeBitmap(const platform::InputFile& file, QS
     const QSize full(info->width, info->height);
     const QSize want = wanted(size, full);
 
-    const auto plain = plainLayout(head, *info);
+    const auto plain = plainLayout(*info);
     if (!plain) {
         // Palettes, bit fields and compression are rare in faces: Qt's reader
         // with the whole file.

@@ -18,7 +18,6 @@ class ImageView : public QWidget {
     ImageView(const platform::System& system, QWidget* parent = nullptr);
 
     void setStretch(bool stretch);
-    bool stretch() const { return stretch_; }
 
     // Shows a picture that does not come from a file (a built-in one); source
     // is whatever names it for the caller.

@@ -29,10 +29,6 @@ void Label::setTextColour(const QColor& colour) {
     setPalette(p);
 }
 
-void Label::setTransparent() {
-    setAutoFillBackground(false);
-}
-
 void Label::setFill(const QColor& colour) {
     QPalette p = palette();
     p.setColor(QPalette::Window, colour);

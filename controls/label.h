@@ -1,4 +1,5 @@
-// A label: plain text in a given font and colour, transparent or filled,
+// A label: plain text in a given font and colour, transparent (the parent
+// shows through) unless filled,
 // optionally sized to its text. It never takes the focus.
 #pragma once
 
@@ -17,7 +18,6 @@ class Label : public QLabel {
     void setCaption(const QString& caption);
     void setFontSpec(const QString& family, double pointSize, bool bold);
     void setTextColour(const QColor& colour);
-    void setTransparent();               // the parent shows through (the default)
     void setFill(const QColor& colour);  // opaque, filled with the colour
     // With auto-size on, the box fits the text (and keeps its top-left). A
     // label nobody can see yet is fitted when it is first shown: measuring

@@ -8,10 +8,6 @@ namespace {
 
 constexpr std::uint32_t kInfoHeader = 40, kRgb = 0;
 
-std::uint32_t u32(std::span<const std::uint8_t> b, std::size_t at) {
-    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (std::uint32_t{b[at + 3]} << 24);
-}
-
 // One row of blue, green, red(, unused) bytes; the step is a constant so the
 // loop compiles to straight copies.
 template <std::size_t Step>
@@ -126,23 +122,22 @@ QImage shrink(const PlainBitmap& b, QSize size, RowSource& rows) {
 
 }  // namespace
 
-std::optional<PlainBitmap> plainLayout(std::span<const std::uint8_t> head,
-                                       const platform::BmpInfo& info) {
-    if (head.size() < 14 + kInfoHeader || u32(head, 14) != kInfoHeader || u32(head, 30) != kRgb ||
+std::optional<PlainBitmap> plainLayout(const platform::BmpInfo& info) {
+    if (info.headerSize != kInfoHeader || info.compression != kRgb ||
         (info.bitsPerPixel != 24 && info.bitsPerPixel != 32)) {
         return std::nullopt;
     }
     PlainBitmap b;
     b.width = info.width;
     b.height = info.height;
-    b.topDown = static_cast<std::int32_t>(u32(head, 22)) < 0;
+    b.topDown = info.topDown;
     b.bytesPerPixel = info.bitsPerPixel / 8;
     b.stride =
         (static_cast<std::size_t>(info.width) * static_cast<std::size_t>(b.bytesPerPixel) + 3) &
         ~std::size_t{3};
-    b.pixelOffset = u32(head, 10);
-    b.dotsPerMeterX = static_cast<int>(u32(head, 38));
-    b.dotsPerMeterY = static_cast<int>(u32(head, 42));
+    b.pixelOffset = info.pixelOffset;
+    b.dotsPerMeterX = info.dotsPerMeterX;
+    b.dotsPerMeterY = info.dotsPerMeterY;
     return b;
 }
 

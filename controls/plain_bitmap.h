@@ -26,10 +26,8 @@ struct PlainBitmap {
     int dotsPerMeterY = 0;
 };
 
-// The layout of a bitmap that passed inspectBmp, when it is a plain one;
-// `head` is the start of the file.
-std::optional<PlainBitmap> plainLayout(std::span<const std::uint8_t> head,
-                                       const platform::BmpInfo& info);
+// The layout of a bitmap that passed inspectBmp, when it is a plain one.
+std::optional<PlainBitmap> plainLayout(const platform::BmpInfo& info);
 
 // Gives the rows in file order; nullptr when a row cannot be had.
 class RowSource {

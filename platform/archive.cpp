@@ -18,6 +18,7 @@
 
 #include "platform/casefold.h"
 #include "platform/foldercache.h"
+#include "platform/hostio.h"
 #include "platform/libarchive.h"
 #include "platform/zipname.h"
 
@@ -44,13 +45,6 @@ class Utf8ThreadLocale {
 
   private:
     locale_t previous_{};
-};
-
-struct FdCloser {
-    int fd;
-    ~FdCloser() {
-        if (fd >= 0) ::close(fd);
-    }
 };
 
 struct ArchiveFree {
@@ -91,6 +85,8 @@ class Extraction {
     Result<std::string> folders(const EntryPath& path, std::size_t count, const std::string& label);
     Result<void> writeFile(archive_entry* e, const EntryPath& path, const std::string& label);
     Result<void> copyData(int fd, const std::string& label);
+    // A new hidden file in folder for an entry's data; -1 and errno on failure.
+    int createTemp(const std::string& folder, std::string& made);
 
     const LibArchive& la_;
     archive* a_;
@@ -180,6 +176,14 @@ Result<void> Extraction::copyData(int fd, const std::string& label) {
     }
 }
 
+int Extraction::createTemp(const std::string& folder, std::string& made) {
+    for (;;) {  // another run's leftover or an entry may hold the name already
+        made = joinHostPath(folder, tempPrefix_ + std::to_string(tempCount_++));
+        const int fd = ::open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+}
+
 Result<void> Extraction::writeFile(archive_entry* e, const EntryPath& path,
                                    const std::string& label) {
     const auto folder = folders(path, path.names.size() - 1, label);
@@ -194,11 +198,7 @@ Result<void> Extraction::writeFile(archive_entry* e, const EntryPath& path,
     const std::string name = existing != nullptr ? existing->name : want;
 
     std::string temp;
-    int fd = -1;
-    do {  // another run's leftover or an entry may hold the name already
-        temp = joinHostPath(*folder, tempPrefix_ + std::to_string(tempCount_++));
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    } while (fd < 0 && errno == EEXIST);
+    const int fd = createTemp(*folder, temp);
     if (fd < 0) return errorFromErrno(errno, label);
 
     Result<void> done = copyData(fd, label);
@@ -227,19 +227,16 @@ Result<ExtractReport> run(const std::filesystem::path& archivePath,
                           const std::string& destLabel) {
     const Utf8ThreadLocale locale;
     // Declared before the reader, so closed after it: libarchive does not own it.
-    const FdCloser file{::open(archivePath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
-    if (file.fd < 0) return errorFromErrno(errno, archiveLabel);
-    struct stat st {};
-    if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        return Error{ErrorKind::BadArchive, archiveLabel, "not a file"};
-    }
+    const auto file = hostio::openForReading(archivePath, archiveLabel);
+    if (!file) return file.error();
+    if (!S_ISREG(file->st.st_mode)) return Error{ErrorKind::BadArchive, archiveLabel, "not a file"};
     const auto library = libArchive();
     if (!library) return library.error();
     const LibArchive& la = **library;
     const std::unique_ptr<archive, ArchiveFree> reader(la.read_new(), ArchiveFree{&la});
     archive* a = reader.get();
     la.read_support_format_zip(a);
-    if (la.read_open_fd(a, file.fd, kReadBlock) != ARCHIVE_OK) {
+    if (la.read_open_fd(a, file->fd.get(), kReadBlock) != ARCHIVE_OK) {
         return archiveError(la, a, archiveLabel);
     }
     archive_entry* e = nullptr;

@@ -17,9 +17,7 @@ enum Compression : std::uint32_t { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitfields = 
 struct Reader {
     std::span<const std::uint8_t> b;
     std::uint32_t u16(std::size_t at) const { return b[at] | (b[at + 1] << 8); }
-    std::uint32_t u32(std::size_t at) const {
-        return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (std::uint32_t{b[at + 3]} << 24);
-    }
+    std::uint32_t u32(std::size_t at) const { return readU32le(b, at); }
     std::int32_t i32(std::size_t at) const { return static_cast<std::int32_t>(u32(at)); }
 };
 
@@ -32,6 +30,7 @@ struct Header {
     std::int64_t colorsUsed = 0;
     std::int64_t paletteEntry = 4;  // bytes per palette entry
     bool core = false;              // the old 12-byte header
+    int dotsPerMeterX = 0, dotsPerMeterY = 0;
 };
 
 Error bad(std::string reason) {
@@ -60,6 +59,8 @@ Header readHeader(const Reader& r, std::uint32_t infoSize) {
     h.bits = r.u16(28);
     h.compression = r.u32(30);
     h.colorsUsed = r.u32(46);
+    h.dotsPerMeterX = r.i32(38);
+    h.dotsPerMeterY = r.i32(42);
     return h;
 }
 
@@ -140,8 +141,17 @@ Result<BmpInfo> inspectBmp(std::span<const std::uint8_t> head, std::uint64_t fil
     if (std::string why = checkLayout(h, infoSize, r.u32(10), size); !why.empty()) {
         return bad(std::move(why));
     }
-    return BmpInfo{static_cast<int>(h.width), static_cast<int>(h.height < 0 ? -h.height : h.height),
-                   static_cast<int>(h.bits)};
+    BmpInfo info;
+    info.width = static_cast<int>(h.width);
+    info.height = static_cast<int>(h.height < 0 ? -h.height : h.height);
+    info.bitsPerPixel = static_cast<int>(h.bits);
+    info.topDown = h.height < 0;
+    info.headerSize = infoSize;
+    info.compression = h.compression;
+    info.pixelOffset = r.u32(10);
+    info.dotsPerMeterX = h.dotsPerMeterX;
+    info.dotsPerMeterY = h.dotsPerMeterY;
+    return info;
 }
 
 }  // namespace platform

@@ -28,7 +28,10 @@ void scan(const std::string& folder, FolderCache::Children& kids) {
             ::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
             type = typeOf(st.st_mode);
         }
-        kids.try_emplace(foldName(name), FolderChild{std::string(name), type});
+        // Two host names may fold alike: the lowest in byte order stands for
+        // both, whatever order the folder lists them in.
+        auto [it, fresh] = kids.try_emplace(foldName(name), FolderChild{std::string(name), type});
+        if (!fresh && name < it->second.name) it->second = FolderChild{std::string(name), type};
     }
     ::closedir(dir);
 }

@@ -1,6 +1,11 @@
-// What each folder under an extraction target holds, keyed by the Windows
-// form of the name, so names are matched without regard to case after one
-// scan per folder instead of one per entry.
+// The one case-insensitive name lookup of the platform: what each folder
+// holds, keyed by the Windows form of the name, so names are matched without
+// regard to case after one scan per folder instead of one per name.
+//
+// The rule, everywhere (paths, copying, unpacking): the name exactly as
+// written when the host has it; else, of the host names that fold to it, the
+// lowest in byte order ("FACE.BMP" before "Face.bmp"), so one Windows name
+// always resolves to the same file.
 #pragma once
 
 #include <string>
@@ -24,8 +29,7 @@ class FolderCache {
     // A folder just made: known to be empty, never scanned.
     void addEmpty(const std::string& folder) { folders_.try_emplace(folder); }
 
-    // The child that name stands for on Windows, or null. When two host
-    // names differ only by case, the one spelled like name is taken.
+    // The child that name stands for on Windows, or null, by the rule above.
     static FolderChild* find(Children& kids, const std::string& folder, const std::string& name,
                              const std::string& folded);
 

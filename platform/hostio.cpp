@@ -42,18 +42,6 @@ int Fd::close() {
 
 namespace {
 
-template <typename Visit>
-void scanFolder(const fs::path& dir, Visit visit) {
-    DIR* d = ::opendir(dir.c_str());
-    if (d == nullptr) return;
-    while (const dirent* e = ::readdir(d)) {
-        const std::string name = e->d_name;
-        if (name == "." || name == "..") continue;
-        if (!visit(name)) break;
-    }
-    ::closedir(d);
-}
-
 bool injectedFail(faults::Operation op) {
     if (const int err = faults::injected(op)) {
         errno = err;
@@ -67,34 +55,16 @@ std::atomic<unsigned> gTempCounter{0};
 }  // namespace
 
 std::optional<std::string> findEntry(const fs::path& dir, const std::string& name) {
-    struct stat st;
-    if (::lstat((dir / name).c_str(), &st) == 0) return name;
-    if (errno != ENOENT) return std::nullopt;
-    const std::string key = foldName(name);
-    std::optional<std::string> found;
-    scanFolder(dir, [&](const std::string& entry) {
-        if (foldName(entry) != key) return true;
-        // Two host names may fold alike; pick one the same way every time.
-        if (!found || entry < *found) found = entry;
-        return true;
-    });
-    return found;
+    return FolderIndex(dir).find(name);
 }
 
 std::optional<std::string> FolderIndex::find(const std::string& name) {
     struct stat st;
-    if (::lstat((dir_ / name).c_str(), &st) == 0) return name;
-    if (!byFold_) {
-        byFold_.emplace();
-        scanFolder(dir_, [&](const std::string& entry) {
-            auto [it, fresh] = byFold_->try_emplace(foldName(entry), entry);
-            if (!fresh && entry < it->second) it->second = entry;
-            return true;
-        });
-    }
-    const auto it = byFold_->find(foldName(name));
-    if (it == byFold_->end()) return std::nullopt;
-    return it->second;
+    if (::lstat(joinHostPath(dir_, name).c_str(), &st) == 0) return name;
+    if (errno != ENOENT) return std::nullopt;
+    const FolderChild* child = FolderCache::find(cache_.children(dir_), dir_, name, foldName(name));
+    if (child == nullptr) return std::nullopt;
+    return child->name;
 }
 
 Error notFoundOrErrno(int err, const fs::path& host, std::string winPath) {
@@ -106,6 +76,19 @@ Error notFoundOrErrno(int err, const fs::path& host, std::string winPath) {
         e.kind = folderThere ? ErrorKind::FileNotFound : ErrorKind::PathNotFound;
     }
     return e;
+}
+
+Error folderError(int err, std::string winPath) {
+    Error e = errorFromErrno(err, std::move(winPath));
+    if (err == ENOENT || err == ENOTDIR) e.kind = ErrorKind::PathNotFound;
+    return e;
+}
+
+Result<ReadOnlyFile> openForReading(const fs::path& host, const std::string& winPath) {
+    ReadOnlyFile f{Fd(::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)), {}};
+    if (!f.fd.valid()) return notFoundOrErrno(errno, host, winPath);
+    if (::fstat(f.fd.get(), &f.st) != 0) return errorFromErrno(errno, winPath);
+    return f;
 }
 
 bool readOnly(const struct stat& st) {

@@ -7,9 +7,10 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <unordered_map>
 
 #include "platform/error.h"
+#include "platform/foldercache.h"
+#include "platform/result.h"
 
 namespace platform::hostio {
 
@@ -32,24 +33,37 @@ class Fd {
     int fd_ = -1;
 };
 
-// The entry of `dir` that is `name` without regard to case: the exact name
-// when it exists (one lstat), else the first match of a folder scan.
+// The entry of `dir` that is `name` without regard to case, by FolderCache's
+// rule: the exact name when it exists (one lstat), else a folder scan.
 std::optional<std::string> findEntry(const std::filesystem::path& dir, const std::string& name);
 
-// Folded name -> entry, for looking up many names in one folder.
+// The same for many names in one folder, scanned at most once.
 class FolderIndex {
   public:
-    explicit FolderIndex(std::filesystem::path dir) : dir_(std::move(dir)) {}
+    explicit FolderIndex(std::filesystem::path dir) : dir_(dir.string()) {}
     std::optional<std::string> find(const std::string& name);
 
   private:
-    std::filesystem::path dir_;
-    std::optional<std::unordered_map<std::string, std::string>> byFold_;
+    std::string dir_;
+    FolderCache cache_;
 };
 
 // ENOENT on a path means a missing file when its folder exists, else a
 // missing path, as Windows tells the two apart.
 Error notFoundOrErrno(int err, const std::filesystem::path& host, std::string winPath);
+
+// ENOENT or ENOTDIR on a folder means the folder is missing.
+Error folderError(int err, std::string winPath);
+
+// A file open for reading, and what fstat said of it then.
+struct ReadOnlyFile {
+    Fd fd;
+    struct stat st;
+};
+// The one way a file is opened for reading. Never waits: a FIFO under a
+// file's name must not hang the program. The caller decides what types it
+// takes (a folder opens too).
+Result<ReadOnlyFile> openForReading(const std::filesystem::path& host, const std::string& winPath);
 
 // A file without any write permission bit is read-only, as its Windows
 // attribute would say, whoever asks (root included).

@@ -6,7 +6,6 @@
 // only the names and the value found are converted.
 #include "platform/profile.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +13,7 @@
 
 #include "platform/casefold.h"
 #include "platform/codepage.h"
+#include "platform/hostio.h"
 
 namespace platform {
 
@@ -105,14 +105,14 @@ Lookup find(const Text& text, std::string_view section, std::string_view key) {
     return {};
 }
 
-// Whole regular file of at most kMaxProfileBytes, else nothing. O_NONBLOCK
-// keeps a FIFO from hanging the open.
+// Whole regular file of at most kMaxProfileBytes, else nothing.
 bool readSmallFile(const std::filesystem::path& file, std::string& out) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return false;
-    struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0 &&
-              static_cast<std::uint64_t>(st.st_size) <= kMaxProfileBytes;
+    auto opened = hostio::openForReading(file, file.string());
+    if (!opened) return false;
+    const int fd = opened->fd.get();
+    const struct stat& st = opened->st;
+    const bool ok = S_ISREG(st.st_mode) && st.st_size >= 0 &&
+                    static_cast<std::uint64_t>(st.st_size) <= kMaxProfileBytes;
     if (ok) {
         out.resize(static_cast<std::size_t>(st.st_size));
         std::size_t got = 0;
@@ -124,7 +124,6 @@ bool readSmallFile(const std::filesystem::path& file, std::string& out) {
         }
         out.resize(got);
     }
-    ::close(fd);
     return ok;
 }
 

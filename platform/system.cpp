@@ -40,19 +40,13 @@ std::string windowsName(const DriveTable& drives, const fs::path& host) {
     return out;
 }
 
-Error folderError(int err, std::string win) {
-    Error e = errorFromErrno(err, std::move(win));
-    if (err == ENOENT || err == ENOTDIR) e.kind = ErrorKind::PathNotFound;
-    return e;
-}
-
 // Lists a folder's visible entries for which keep(dirfd, entry) holds,
 // sorted without regard to case.
 template <typename Keep>
 Result<std::vector<std::string>> listFolder(const fs::path& host, const std::string& win,
                                             Keep keep) {
     DIR* d = ::opendir(host.c_str());
-    if (d == nullptr) return folderError(errno, win);
+    if (d == nullptr) return hostio::folderError(errno, win);
     std::vector<std::pair<std::string, std::string>> found;  // folded, name
     while (const dirent* e = ::readdir(d)) {
         if (e->d_name[0] == '.') continue;  // hidden, and "." / ".."
@@ -76,18 +70,11 @@ mode_t typeOf(int dirfd, const dirent& e) {
     return st.st_mode & S_IFMT;
 }
 
-struct OpenFile {
-    Fd fd;
-    struct stat st;
-};
-
-// Opens a file for reading; a folder is refused as Windows refuses it. Never
-// waits: a FIFO under a file's name must not hang the program.
-Result<OpenFile> openFile(const fs::path& host, const std::string& win) {
-    OpenFile f{Fd(::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)), {}};
-    if (!f.fd.valid()) return hostio::notFoundOrErrno(errno, host, win);
-    if (::fstat(f.fd.get(), &f.st) != 0) return errorFromErrno(errno, win);
-    if (S_ISDIR(f.st.st_mode)) return Error{ErrorKind::PermissionDenied, win, "it is a folder"};
+// A folder is refused as Windows refuses it.
+Result<hostio::ReadOnlyFile> openFile(const fs::path& host, const std::string& win) {
+    auto f = hostio::openForReading(host, win);
+    if (f && S_ISDIR(f->st.st_mode))
+        return Error{ErrorKind::PermissionDenied, win, "it is a folder"};
     return f;
 }
 
@@ -173,14 +160,6 @@ Result<fs::path> System::toHost(std::string_view path) const {
         }
     }
     return host;
-}
-
-Result<std::string> System::toWindows(const fs::path& hostPath) const {
-    std::string win = windowsName(drives_, hostPath);
-    if (win.empty()) {
-        return Error{ErrorKind::PathNotFound, hostPath.string(), "the path lies on no drive"};
-    }
-    return win;
 }
 
 bool System::folderExists(std::string_view path) const {

@@ -40,8 +40,6 @@ class System {
     // ".." is resolved on the Windows path first. Links inside a drive are
     // followed as the host follows them (as under Wine), even out of it.
     Result<std::filesystem::path> toHost(std::string_view path) const;
-    // Windows path for a host path, if it lies on a drive.
-    Result<std::string> toWindows(const std::filesystem::path& hostPath) const;
 
     bool folderExists(std::string_view path) const;
     // Subfolder names of a folder, hidden ones left out, sorted without regard to case.

@@ -15,7 +15,6 @@ struct WinPath {
 
     // "C:\" for a root, else "C:\a\b" without a trailing separator.
     std::string str() const;
-    bool isRoot() const { return names.empty(); }
 };
 
 // Resolves a path the way Windows makes a full path name: separators collapse,

@@ -5,6 +5,8 @@
 #include <QResource>
 #include <cstdint>
 
+#include "platform/bmp.h"
+
 namespace resources {
 namespace {
 
@@ -12,8 +14,9 @@ namespace {
 constexpr std::uint32_t kMaxIconSide = 256;
 
 std::uint32_t u32(const QByteArray& bytes, qsizetype at) {
-    const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData() + at);
-    return b[0] | (b[1] << 8) | (b[2] << 16) | (std::uint32_t{b[3]} << 24);
+    const auto* b = reinterpret_cast<const std::uint8_t*>(bytes.constData());
+    return platform::readU32le({b, static_cast<std::size_t>(bytes.size())},
+                               static_cast<std::size_t>(at));
 }
 
 QIcon iconOf(const char* path) {

@@ -161,8 +161,6 @@ TEST_F(Window, LabelFillsOrShowsItsParentAndNeverTakesFocus) {
     EXPECT_EQ(corner(), QColor(Qt::white));
     label->setFill(QColor(0xC0, 0xC0, 0xC0));
     EXPECT_EQ(corner(), QColor(0xC0, 0xC0, 0xC0));
-    label->setTransparent();
-    EXPECT_EQ(corner(), QColor(Qt::white));
 }
 
 TEST_F(Window, LabelAutoSizeFitsTheText) {

@@ -128,13 +128,14 @@ TEST_F(SystemFiles, DrivesThatAreNotThereOrNotReady) {
     EXPECT_EQ(files.error().kind, ErrorKind::DeviceUnavailable);
 }
 
-TEST_F(SystemFiles, ToWindowsMapsThroughLinks) {
-    TempPrefix::makeFolder(c_ / "Skins");
+// Host folders reached through a link outside the drives still map onto them.
+TEST_F(SystemFiles, WorkingAndProgramFoldersMapThroughLinks) {
+    TempPrefix::makeFolder(c_ / "Skins" / "app");
     fs::create_directory_symlink(c_ / "Skins", tp_.dir() / "skins_link");
-    const auto sys = tp_.system();
-    EXPECT_EQ(*sys.toWindows(c_ / "Skins"), "C:\\Skins");
-    EXPECT_EQ(*sys.toWindows(tp_.dir() / "skins_link" / "new.bmp"), "C:\\Skins\\new.bmp");
-    EXPECT_EQ(*sys.toWindows(d_), "D:\\");
+    const auto sys = tp_.system(tp_.dir() / "skins_link", tp_.dir() / "skins_link/app/quvex-skins");
+    EXPECT_EQ(sys.currentFolder(), "C:\\Skins");
+    EXPECT_EQ(sys.programDir(), "C:\\Skins\\app");
+    EXPECT_EQ(tp_.system(d_).currentFolder(), "D:\\");
 }
 
 TEST_F(SystemFiles, FilesListsMatchingVisibleFilesSortedWithoutCase) {

@@ -52,8 +52,7 @@ TEST(ParseWinPath, KeepsNamesApart) {
     ASSERT_TRUE(p.ok());
     EXPECT_EQ(p->drive, 'D');
     EXPECT_EQ(p->names, (std::vector<std::string>{"Skins", "Blue"}));
-    EXPECT_FALSE(p->isRoot());
-    EXPECT_TRUE(parseWinPath("d:\\Skins\\..", "C:\\")->isRoot());
+    EXPECT_TRUE(parseWinPath("d:\\Skins\\..", "C:\\")->names.empty());
 }
 
 struct BadRow {

@@ -1,0 +1,86 @@
+// One Windows name, one host file: paths, copying and unpacking resolve a name
+// the same way when two host names differ only by case.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/archive.h"
+#include "platform/system.h"
+#include "tests/support/prefix_fixture.h"
+#include "tests/support/zip_builder.h"
+
+namespace qs_test {
+namespace {
+
+struct TieRow {
+    const char* name;
+    std::vector<const char*> onDisk;  // in C:\bmps, each holding "old"
+    const char* asked;                // the Windows name written
+    const char* chosen;               // the host file that stands for it
+};
+
+std::ostream& operator<<(std::ostream& os, const TieRow& r) {
+    return os << r.name;
+}
+
+// clang-format off
+const TieRow kRows[] = {
+    {"exact_name_first", {"FACE.BMP", "Face.bmp", "face.bmp"}, "Face.bmp", "Face.bmp"},
+    {"else_lowest_in_byte_order", {"face.bmp", "Face.bmp", "FACE.BMP"}, "fAcE.bmp", "FACE.BMP"},
+    {"lowest_whatever_the_order_made", {"Face.bmp", "face.bmp"}, "FACE.bmp", "Face.bmp"},
+    {"one_match", {"face.bmp"}, "FACE.BMP", "face.bmp"},
+};
+// clang-format on
+
+class NameTie : public ::testing::TestWithParam<TieRow> {
+  protected:
+    void SetUp() override {
+        for (const char* n : GetParam().onDisk) TempPrefix::writeFile(bmps_ / n, "old");
+    }
+
+    // What each host file holds afterwards.
+    Snapshot expected() const {
+        Snapshot want;
+        for (const char* n : GetParam().onDisk) want[n] = "old";
+        want[GetParam().chosen] = "new";
+        return want;
+    }
+
+    TempPrefix prefix_;
+    fs::path bmps_ = prefix_.root('c') / "bmps";
+};
+
+TEST_P(NameTie, PathsResolveToTheChosenFile) {
+    const auto system = prefix_.system();
+    auto host = system.toHost(std::string("C:\\BMPS\\") + GetParam().asked);
+    ASSERT_TRUE(host.ok());
+    EXPECT_EQ(host->filename(), GetParam().chosen);
+}
+
+TEST_P(NameTie, CopyingReplacesTheChosenFile) {
+    TempPrefix::writeFile(prefix_.root('c') / "skin" / GetParam().asked, "new");
+    const auto system = prefix_.system();
+
+    auto copied = system.copyFilesAllOrNothing("C:\\skin", {GetParam().asked}, "C:\\bmps");
+
+    ASSERT_TRUE(copied.ok()) << copied.error().message();
+    EXPECT_EQ(TempPrefix::snapshot(bmps_), expected());
+}
+
+TEST_P(NameTie, UnpackingReplacesTheChosenFile) {
+    const fs::path zip = prefix_.root('c') / "pack.zip";
+    testzip::ZipBuilder(zip).file(std::string("BMPS/") + GetParam().asked, "new").close();
+
+    auto unpacked = platform::ZipExtractor::extract(zip, prefix_.root('c'));
+
+    ASSERT_TRUE(unpacked.ok()) << unpacked.error().message();
+    EXPECT_TRUE(unpacked->skipped.empty());
+    EXPECT_EQ(TempPrefix::snapshot(bmps_), expected());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, NameTie, ::testing::ValuesIn(kRows),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+}  // namespace
+}  // namespace qs_test
