@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds a Release tree, runs every benchmark and prints one table of ratios
-# against references measured in the same run. It is a report, not a test:
+# against references measured in the same run; the table also replaces the
+# one in README.md. It is a report, not a test:
 # it ends with status 0 even when a ratio is over its target, and non-zero
 # only when the build fails or a benchmark could not measure at all.
 #
@@ -95,6 +96,27 @@ table() {
     printf '\n%s, %s cores, %s\n' "$(date +%F)" "$(nproc)" "$(uname -srm)"
 }
 
+# The README's table is this run's: it replaces what stands between the
+# two marker lines there.
+write_readme() {
+    local readme=$REPO/README.md
+    grep -q '^<!-- bench-table' "$readme" || return 0
+    awk -v table="$WORK/table.md" '
+        /^<!-- end of bench-table -->/ { skip = 0 }
+        !skip { print }
+        /^<!-- bench-table/ {
+            started = 0
+            while ((getline line < table) > 0) {
+                if (line != "") started = 1
+                if (started) print line
+            }
+            skip = 1
+        }
+    ' "$readme" >"$WORK/README.md"
+    cat "$WORK/README.md" >"$readme"
+    say "table written to README.md"
+}
+
 main() {
     build
     WORK=$(mktemp -d "${TMPDIR:-/tmp}/qs-bench-run-XXXXXX")
@@ -113,7 +135,8 @@ main() {
     run big-folder env QT_QPA_PLATFORM=offscreen "$bin/bench_big_folder"
     run apply "$bin/bench_apply"
     run unpack "$bin/bench_unpack" --like "$BUILD/resources/skins.zip"
-    table
+    table | tee "$WORK/table.md"
+    write_readme
     if grep -q '^@row .*' "$WORK/log" && ((${#FAILED[@]} == 0)); then
         say "done (OVER marks a ratio above its target; see bench/README.md)"
         return 0

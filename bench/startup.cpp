@@ -152,9 +152,9 @@ int main(int argc, char** argv) {
     bench::reportRow("start-up: to mapped window", bench::median(app.mapped),
                      bench::median(bare.mapped), "s", 0);
     bench::reportRow("start-up: window and Alt+E", bench::median(app.total),
-                     bench::median(bare.total), "s", 1.2);
+                     bench::median(bare.total), "s", 1.05);
     bench::reportRow("start-up: CPU time", bench::median(app.cpu), bench::median(bare.cpu), "s", 0);
     bench::reportRow("start-up: peak memory", bench::median(app.rssKb) / 1024,
-                     bench::median(bare.rssKb) / 1024, "MiB", 1.3);
+                     bench::median(bare.rssKb) / 1024, "MiB", 1.15);
     return 0;
 }

@@ -156,7 +156,7 @@ struct KeyRow {
     Qt::KeyboardModifiers mods;
     bool panelOpen;  // before the key
     bool closes;
-    bool applies;  // blue's a.bmp lands in BmpDir
+    bool applies;  // blue's a.bmp lands in the bitmap folder
     bool panelAfter;
 };
 

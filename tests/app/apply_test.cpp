@@ -29,7 +29,7 @@ const std::string kBlue = kSkins + "\\blue";
 const std::string kBmps = "D:\\Calc\\quvex\\bmps";
 const std::string kBmpsRel = "drive_d/Calc/quvex/bmps/";  // in a snapshot of the temp folder
 
-// Program in D:\Calc\quvex\skins without settings: BmpDir is
+// Program in D:\Calc\quvex\skins without settings: the bitmap folder is
 // D:\Calc\quvex\bmps. Started from C:\work.
 class Apply : public ::testing::Test {
   protected:
@@ -73,8 +73,8 @@ class Apply : public ::testing::Test {
 struct CopyRow {
     const char* name;
     Files skin;  // D:\Calc\quvex\skins\blue; "sub/x" lies in a subfolder
-    Files bmps;  // BmpDir before
-    Files want;  // BmpDir after
+    Files bmps;  // the bitmap folder before
+    Files want;  // the bitmap folder after
 };
 
 std::ostream& operator<<(std::ostream& os, const CopyRow& r) {
@@ -150,7 +150,7 @@ TEST_F(Apply, CopiesFromTheOpenFolderNotTheHighlightedOne) {
 }
 
 TEST_F(Apply, UnknownBitmapFolderSaysSoAndCopiesNothing) {
-    // No settings and no "skins" in the program's path: BmpDir stays empty.
+    // No settings and no "skins" in the program's path: the bitmap folder stays unknown.
     const fs::path program = run_.host("d:/tools/app");
     fill(program, {{"a.bmp", "a"}, {"ti59-6.bmp", "face"}});
     ASSERT_NO_FATAL_FAILURE(startIn("D:\\tools\\app", program));
@@ -180,7 +180,7 @@ TEST_F(Apply, ChoosingTheBitmapFolderItselfChangesNothingAndCloses) {
 }
 
 // Failures: five 64 KiB bitmaps in blue, older small ones under the same
-// names in BmpDir, plus a file nobody may touch.
+// names in the bitmap folder, plus a file nobody may touch.
 const std::vector<std::string> kNames = {"a.bmp", "b.bmp", "c.bmp", "d.bmp", "e.bmp"};
 constexpr std::size_t kFileBytes = 64 * 1024;
 

@@ -34,7 +34,7 @@ int entryIndex(const controls::DirList& dir, const std::string& name) {
     return 99;
 }
 
-// Program in D:\Calc\quvex\skins without settings, so BmpDir is
+// Program in D:\Calc\quvex\skins without settings, so the bitmap folder is
 // D:\Calc\quvex\bmps; started from C:\work, then D:\...\skins\prev (two
 // bitmaps and a face) is opened, so OK is on and the preview is prev's face.
 class Browse : public ::testing::Test {
@@ -79,7 +79,7 @@ enum class Face { Own, Kept, BmpDir };
 struct FolderRow {
     const char* name;
     std::vector<const char*> files;  // in prev\<name>; a trailing '/' makes a folder
-    bool bmpFace;                    // BmpDir holds ti59-6.bmp
+    bool bmpFace;                    // the bitmap folder holds ti59-6.bmp
     After after;                     // done to the folder once Dir1 lists it
     int listed;                      // bitmaps File1 holds afterwards; OK follows
     Face face;

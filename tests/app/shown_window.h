@@ -33,7 +33,7 @@ inline QRect pxRect(int left, int top, int width, int height) {
     return {px(left), px(top), px(width), px(height)};
 }
 
-// Program in D:\Calc\quvex\skins without settings (BmpDir D:\Calc\quvex\bmps),
+// Program in D:\Calc\quvex\skins without settings (bitmap folder D:\Calc\quvex\bmps),
 // started from C:\work; skins\blue holds a skin.
 class Shown : public ::testing::Test {
   protected:
