@@ -1,4 +1,5 @@
 #include "app/fskins.h"
+#include "app/accessibility.h"
 #include "app/placement.h"
 
 #include <QMessageBox>
@@ -61,6 +62,7 @@ Fskins::Fskins(const platform::System& system, QWidget* parent)
     createBrowser();
     createAboutPanel();
     arrangeTabOrder();
+    makeAccessible(*this);
     Drive1->setFocus();
 }
 

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 
 #include "app/fskins.h"
+#include "app/on_screen.h"
 #include "platform/failure.h"
 
 int main(int argc, char** argv) {
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
         const platform::System system = platform::System::fromProcess();
         app::Fskins window(system);
         window.Form_Load();
+        app::keepOnScreen(window);
         window.show();
         return QApplication::exec();
     } catch (const std::exception& e) {

@@ -1,0 +1,74 @@
+#include "app/readable_colours.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QWidget>
+#include <cmath>
+
+namespace app {
+namespace {
+
+constexpr double kTextContrast = 4.5;
+// What the window's own colour pairs are held to: the large red heading on
+// the panel's grey is just above it.
+constexpr double kFixedPairContrast = 3.0;
+
+double channel(double c) {
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double luminance(const QColor& c) {
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+QColor readableOn(const QColor& back) {
+    const QColor black(Qt::black), white(Qt::white);
+    return contrastRatio(black, back) >= contrastRatio(white, back) ? black : white;
+}
+
+struct Pair {
+    QPalette::ColorRole back, text;
+};
+constexpr Pair kPairs[] = {{QPalette::Base, QPalette::Text},
+                           {QPalette::Window, QPalette::WindowText},
+                           {QPalette::Button, QPalette::ButtonText}};
+// Disabled text is meant to read faintly; it is left to the theme.
+constexpr QPalette::ColorGroup kGroups[] = {QPalette::Active, QPalette::Inactive};
+
+void fixPairs(QWidget& w) {
+    const QPalette theme = QApplication::palette();
+    QPalette p = w.palette();
+    bool changed = false;
+    for (const QPalette::ColorGroup g : kGroups) {
+        for (const Pair& pair : kPairs) {
+            const QColor back = p.color(g, pair.back), text = p.color(g, pair.text);
+            const bool themeText = text == theme.color(g, pair.text);
+            if (themeText && contrastRatio(text, back) < kTextContrast) {
+                p.setColor(g, pair.text, readableOn(back));
+                changed = true;
+            } else if (!themeText && w.autoFillBackground() && w.parentWidget() != nullptr &&
+                       contrastRatio(text, back) < kFixedPairContrast) {
+                p.setColor(g, pair.back, w.parentWidget()->palette().color(g, pair.back));
+                changed = true;
+            }
+        }
+    }
+    if (changed) w.setPalette(p);
+}
+
+}  // namespace
+
+double contrastRatio(const QColor& a, const QColor& b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+void keepTextReadable(QWidget& window) {
+    // Parents first: a child that inherits a fixed colour sees it repaired.
+    fixPairs(window);
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        if (w->testAttribute(Qt::WA_SetPalette)) fixPairs(*w);
+    }
+}
+
+}  // namespace app
