@@ -1,7 +1,12 @@
 #include "app/readable_colours.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QPalette>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QWidget>
 #include <cmath>
 
@@ -9,9 +14,6 @@ namespace app {
 namespace {
 
 constexpr double kTextContrast = 4.5;
-// What the window's own colour pairs are held to: the large red heading on
-// the panel's grey is just above it.
-constexpr double kFixedPairContrast = 3.0;
 
 double channel(double c) {
     return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
@@ -35,19 +37,41 @@ constexpr Pair kPairs[] = {{QPalette::Base, QPalette::Text},
 // Disabled text is meant to read faintly; it is left to the theme.
 constexpr QPalette::ColorGroup kGroups[] = {QPalette::Active, QPalette::Inactive};
 
+// Some styles (Adwaita) paint buttons in their own colours whatever the
+// palette says; the text must read on what is painted, so the style is asked.
+QColor paintedButtonFace(QWidget& button, QPalette::ColorGroup group) {
+    QImage face(button.size(), QImage::Format_ARGB32_Premultiplied);
+    face.fill(button.palette().color(group, QPalette::Button));
+    QPainter painter(&face);
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    option.palette.setCurrentColorGroup(group);
+    if (group == QPalette::Inactive) option.state &= ~QStyle::State_Active;
+    button.style()->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, &button);
+    painter.end();
+    return face.pixelColor(face.rect().center());
+}
+
+QColor background(QWidget& w, QPalette::ColorGroup group, QPalette::ColorRole role) {
+    if (role == QPalette::Button && qobject_cast<QAbstractButton*>(&w) != nullptr &&
+        !w.size().isEmpty())
+        return paintedButtonFace(w, group);
+    return w.palette().color(group, role);
+}
+
 void fixPairs(QWidget& w) {
     const QPalette theme = QApplication::palette();
     QPalette p = w.palette();
     bool changed = false;
     for (const QPalette::ColorGroup g : kGroups) {
         for (const Pair& pair : kPairs) {
-            const QColor back = p.color(g, pair.back), text = p.color(g, pair.text);
+            const QColor back = background(w, g, pair.back), text = p.color(g, pair.text);
             const bool themeText = text == theme.color(g, pair.text);
             if (themeText && contrastRatio(text, back) < kTextContrast) {
                 p.setColor(g, pair.text, readableOn(back));
                 changed = true;
-            } else if (!themeText && w.autoFillBackground() && w.parentWidget() != nullptr &&
-                       contrastRatio(text, back) < kFixedPairContrast) {
+            } else if (!themeText && pair.back == QPalette::Window && w.autoFillBackground() &&
+                       w.parentWidget() != nullptr && readableOn(back) == QColor(Qt::white)) {
                 p.setColor(g, pair.back, w.parentWidget()->palette().color(g, pair.back));
                 changed = true;
             }
