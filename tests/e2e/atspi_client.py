@@ -3,6 +3,7 @@
 
     atspi_client.py <pid> tree                 roles, names, states, actions
     atspi_client.py <pid> names                fails on an unnamed control
+    atspi_client.py <pid> find <role> <name>   prints its description
     atspi_client.py <pid> press <role> <name>  runs the Press action
     atspi_client.py <pid> state <role> <name> <state> yes|no
     atspi_client.py <pid> listen               prints focus and showing events
@@ -61,12 +62,12 @@ def walk(node, depth=0):
 
 
 def describe(node):
-    return "%s %r (%s)" % (node.getRoleName(), node.name, ", ".join(sorted(states(node))))
+    return "%s '%s' (%s)" % (node.getRoleName(), node.name, ", ".join(sorted(states(node))))
 
 
 def tree(app):
     for node, depth in walk(app):
-        print("%s%s desc=%r actions=%s" % ("  " * depth, describe(node), node.description,
+        print("%s%s desc='%s' actions=%s" % ("  " * depth, describe(node), node.description,
                                          actions(node)))
 
 
@@ -135,6 +136,8 @@ def main(argv):
         tree(app)
     elif command == "names":
         names(app)
+    elif command == "find" and len(args) == 2:
+        print(find(app, *args).description)
     elif command == "press" and len(args) == 2:
         press(app, *args)
     elif command == "state" and len(args) == 4:
