@@ -33,7 +33,9 @@ struct Pair {
 };
 constexpr Pair kPairs[] = {{QPalette::Base, QPalette::Text},
                            {QPalette::Window, QPalette::WindowText},
-                           {QPalette::Button, QPalette::ButtonText}};
+                           {QPalette::Button, QPalette::ButtonText},
+                           // Fusion's own selection is white on mid blue, 3.7:1.
+                           {QPalette::Highlight, QPalette::HighlightedText}};
 // Disabled text is meant to read faintly; it is left to the theme.
 constexpr QPalette::ColorGroup kGroups[] = {QPalette::Active, QPalette::Inactive};
 
