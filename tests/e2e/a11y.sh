@@ -99,3 +99,31 @@ focus_mark_contrast() {
         $2 != $3 { changed++; r = 1.05 / (lum(substr($3, 2, 6)) + 0.05); if (!low || r < low) low = r }
         END { if (changed < 8) print "none"; else printf "%.2f %d\n", low, changed }'
 }
+
+# --- scale ---------------------------------------------------------------
+
+# start_app_at_scale <factor> <working folder> <program>: start_app with
+# QT_SCALE_FACTOR; the first paint is looked for at scaled coordinates.
+start_app_at_scale() {
+    say "starting $3 in $2 at scale $1"
+    (
+        cd "$2"
+        export WINEPREFIX=$E2E_PREFIX QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$E2E_TMP/runtime
+        export QT_SCALE_FACTOR=$1
+        export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+        unset WAYLAND_DISPLAY
+        exec "$3"
+    ) >"$E2E_LOGS/app.log" 2>&1 &
+    APP_PID=$!
+    wait_until 30 "the window \"$E2E_TITLE\"" main_window_shown
+    say "window $APP_WIN is up"
+    wait_until 10 "the first paint" pixel_is start $((BACKGROUND_X * $1)) $((BACKGROUND_Y * $1)) "$WINDOW_WHITE"
+}
+
+# Sets WIN_X, WIN_Y, WIN_W, WIN_H: the window on the screen, in screen pixels.
+window_geometry() {
+    local X Y WIDTH HEIGHT
+    eval "$(xdotool getwindowgeometry --shell "$APP_WIN" | grep -E '^(X|Y|WIDTH|HEIGHT)=[0-9]+$')"
+    WIN_X=$X WIN_Y=$Y WIN_W=$WIDTH WIN_H=$HEIGHT
+    say "window at $WIN_X,$WIN_Y, ${WIN_W}x$WIN_H"
+}
