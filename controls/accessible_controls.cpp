@@ -1,7 +1,7 @@
 #include "controls/accessible_controls.h"
 
-#include <QAccessibleWidget>
 #include <QAbstractItemView>
+#include <QAccessibleWidget>
 #include <QComboBox>
 
 #include "controls/drive_list.h"
@@ -42,9 +42,7 @@ class PictureAccessible : public QAccessibleWidget {
 // its value. The popup list stays its only child, as in Qt's.
 class DriveListAccessible : public QAccessibleWidget {
   public:
-    explicit DriveListAccessible(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {
-        addControllingSignal(QStringLiteral("currentIndexChanged(int)"));
-    }
+    explicit DriveListAccessible(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Value) return box()->currentText();

@@ -7,14 +7,17 @@
     atspi_client.py <pid> press <role> <name>  runs the Press action
     atspi_client.py <pid> state <role> <name> <state> yes|no
     atspi_client.py <pid> listen               prints focus and showing events
+                                               until the program ends
 
 Roles are AT-SPI role names ("push button"); a failed check exits with 1 and
 says why. Every command but listen ends within its own time limit.
 """
+import os
 import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 FIND_SECONDS = 15
 
@@ -121,8 +124,18 @@ def listen(app):
         except Exception as e:  # a source that went away must not end the listener
             print("event-error|0||%s" % e, flush=True)
 
+    # Ends with the program, so nothing outlives the run and holds its bus.
+    def program_alive():
+        try:
+            os.kill(pid, 0)
+        except OSError:
+            pyatspi.Registry.stop()
+            return False
+        return True
+
     pyatspi.Registry.registerEventListener(on_event, "focus:", "object:state-changed:focused",
                                            "object:state-changed:showing")
+    GLib.timeout_add(200, program_alive)
     print("ready", flush=True)
     pyatspi.Registry.start()
 
