@@ -36,8 +36,8 @@ ATSPI_EVENTS=
 # Records focus and showing events into logs/events until the run ends.
 listen_events() {
     ATSPI_EVENTS=$E2E_LOGS/events
+    # It ends by itself with the program.
     atspi_listener >"$ATSPI_EVENTS" 2>&1 &
-    ATSPI_LISTENER=$!
     wait_until 20 "the AT-SPI listener" grep -qx ready "$ATSPI_EVENTS"
 }
 atspi_listener() { exec timeout 100 /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/atspi_client.py" "$APP_PID" listen; }
@@ -107,7 +107,7 @@ focus_mark_contrast() {
 start_app_at_scale() {
     say "starting $3 in $2 at scale $1"
     (
-        cd "$2"
+        cd "$2" || exit 1
         export WINEPREFIX=$E2E_PREFIX QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$E2E_TMP/runtime
         export QT_SCALE_FACTOR=$1
         export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
