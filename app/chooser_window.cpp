@@ -1,4 +1,5 @@
 #include "app/chooser_window.h"
+#include "app/accessibility.h"
 #include "app/placement.h"
 
 #include <QMessageBox>
@@ -61,6 +62,7 @@ ChooserWindow::ChooserWindow(const platform::System& system, QWidget* parent)
     createBrowser();
     createAboutPanel();
     arrangeTabOrder();
+    makeAccessible(*this);
     driveList->setFocus();
 }
 

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 
 #include "app/chooser_window.h"
+#include "app/on_screen.h"
 #include "platform/failure.h"
 
 int main(int argc, char** argv) {
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
         const platform::System system = platform::System::fromProcess();
         app::ChooserWindow window(system);
         window.start();
+        app::keepOnScreen(window);
         window.show();
         return QApplication::exec();
     } catch (const std::exception& e) {

@@ -1,5 +1,6 @@
 #include "controls/dir_list.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <string>
@@ -142,6 +143,29 @@ void DirList::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QListView::keyPressEvent(event);
+}
+
+void DirList::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    // QListView announces every move of the current row as focus, focused or
+    // not; skipping it leaves only that announcement out.
+    if (hasFocus()) {
+        QListView::currentChanged(current, previous);
+    } else {
+        QAbstractItemView::currentChanged(current, previous);
+    }
+}
+
+void DirList::focusInEvent(QFocusEvent* event) {
+    QListView::focusInEvent(event);
+    // Qt announces the list itself after this handler; the folder goes after it.
+    QMetaObject::invokeMethod(this, &DirList::announceHighlighted, Qt::QueuedConnection);
+}
+
+void DirList::announceHighlighted() {
+    if (!QAccessible::isActive() || !hasFocus() || !currentIndex().isValid()) return;
+    QAccessibleEvent event(this, QAccessible::Focus);
+    event.setChild(currentIndex().row());
+    QAccessible::updateAccessibility(&event);
 }
 
 void DirList::openHighlighted() {

@@ -12,6 +12,10 @@
 // Setting the folder already shown (names compared without regard to case)
 // raises no change event and re-reads nothing; it only puts the highlight
 // back on the open folder.
+//
+// To assistive technology it announces focus only while it has the keyboard
+// focus: moving the highlight from elsewhere (a drive change) says nothing,
+// and taking the focus announces the highlighted folder.
 #pragma once
 
 #include <QListView>
@@ -66,10 +70,13 @@ class DirList : public QListView {
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
   private:
     void openHighlighted();
     int rowOf(int listIndex) const;
+    void announceHighlighted();
 
     const platform::System& system_;
     DirModel* model_;

@@ -49,6 +49,12 @@ QString DirModel::textAt(int row) const {
     return QString::fromStdString(subfolders_[static_cast<std::size_t>(row - depth() - 1)]);
 }
 
+QString DirModel::kindAt(int row) const {
+    if (row < depth()) return tr("parent folder");
+    if (row == depth()) return tr("open folder");
+    return tr("subfolder");
+}
+
 QVariant DirModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) return {};
     const int row = index.row();
@@ -56,7 +62,10 @@ QVariant DirModel::data(const QModelIndex& index, int role) const {
         case Qt::DisplayRole:
             return textAt(row);
         case Qt::ToolTipRole:
+        case Qt::AccessibleTextRole:
             return QString::fromStdString(pathAt(row));
+        case Qt::AccessibleDescriptionRole:
+            return kindAt(row);
         case Qt::DecorationRole:
             return row <= depth() ? openIcon_ : closedIcon_;
         case LevelRole:

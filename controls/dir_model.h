@@ -1,6 +1,8 @@
 // The rows of a directory list: the root, the other ancestors, the open
 // folder (row depth()), then its subfolders. Display text is made on demand,
 // so a folder with tens of thousands of subfolders costs one string each.
+// Assistive technology reads each row as its full Windows path, described as
+// the open folder, a parent folder or a subfolder.
 #pragma once
 
 #include <QAbstractListModel>
@@ -35,6 +37,7 @@ class DirModel : public QAbstractListModel {
 
   private:
     QString textAt(int row) const;
+    QString kindAt(int row) const;
 
     platform::WinPath open_;
     std::vector<std::string> subfolders_;

@@ -1,5 +1,7 @@
 #include "controls/drive_list.h"
 
+#include "controls/accessible_controls.h"
+
 #include <cctype>
 #include <string>
 #include <utility>
@@ -28,6 +30,7 @@ QString caption(const platform::DriveTable& table, const platform::Drive& drive)
 
 DriveList::DriveList(const platform::System& system, QWidget* parent)
     : QComboBox(parent), system_(system) {
+    installAccessibleControls();
     setEditable(false);
     fill();
     const int current = indexOf(system_.currentDrive());

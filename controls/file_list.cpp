@@ -56,4 +56,12 @@ void FileList::show(std::vector<std::string> names) {
     names_ = std::move(names);
 }
 
+void FileList::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    if (hasFocus()) {
+        QListWidget::currentChanged(current, previous);
+    } else {
+        QAbstractItemView::currentChanged(current, previous);
+    }
+}
+
 }  // namespace controls

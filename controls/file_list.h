@@ -38,6 +38,10 @@ class FileList : public QListWidget {
     int listCount() const { return static_cast<int>(names_.size()); }
     std::string name(int i) const;  // "" outside 0..listCount()-1
 
+  protected:
+    // No focus announcement while another control has the keyboard focus.
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
   private:
     platform::Result<std::vector<std::string>> read(const std::string& folder) const;
     void show(std::vector<std::string> names);

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <utility>
 
+#include "controls/accessible_controls.h"
 #include "controls/bitmap_decode.h"
 
 namespace controls {
@@ -10,6 +11,7 @@ namespace controls {
 ImageView::ImageView(const platform::System& system, QWidget* parent)
     : QWidget(parent), system_(system) {
     setFocusPolicy(Qt::NoFocus);
+    installAccessibleControls();
 }
 
 void ImageView::setStretch(bool stretch) {
@@ -53,6 +55,8 @@ platform::Result<void> ImageView::loadPicture(std::string_view windowsPath) {
 void ImageView::adopt(QSize fullSize, std::string source) {
     fullSize_ = fullSize;
     source_ = std::move(source);
+    // Assistive technology hears which file is shown; Qt announces the change.
+    setAccessibleDescription(QString::fromStdString(source_));
     if (!stretch_ && !fullSize_.isEmpty()) resize(fullSize_);
     refit();
     update();

@@ -1,5 +1,6 @@
 // An image view: shows one picture. With stretch on, the picture fills the
-// box; with stretch off, the box takes the picture's size.
+// box; with stretch off, the box takes the picture's size. Its accessible
+// description is the source of the picture shown.
 #pragma once
 
 #include <QImage>

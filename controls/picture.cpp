@@ -1,14 +1,22 @@
 #include "controls/picture.h"
 
 #include <QKeyEvent>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
+
+#include "controls/accessible_controls.h"
 
 namespace controls {
+namespace {
+
+// 11.6:1 against white, so the mark shows on light pictures and backgrounds.
+const QColor kFocusMark(0x20, 0x20, 0x20);
+
+}  // namespace
 
 Picture::Picture(QWidget* parent) : QLabel(parent) {
+    installAccessibleControls();
     setFocusPolicy(Qt::StrongFocus);
     setFrameShape(QFrame::NoFrame);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -29,6 +37,10 @@ void Picture::fit() {
     if (!autoSize_ || shown.isNull()) return;
     const int frame = 2 * frameWidth();
     resize(shown.deviceIndependentSize().toSize() + QSize(frame, frame));
+}
+
+bool Picture::isClickable() const {
+    return isSignalConnected(QMetaMethod::fromSignal(&Picture::clicked));
 }
 
 void Picture::mousePressEvent(QMouseEvent* event) {
@@ -63,11 +75,11 @@ void Picture::keyPressEvent(QKeyEvent* event) {
 void Picture::paintEvent(QPaintEvent* event) {
     QLabel::paintEvent(event);
     if (!hasFocus()) return;
+    // The style's mark may be a pale ring (Fusion); a dotted rectangle, as
+    // classic dialogs draw, is seen on any picture.
     QPainter painter(this);
-    QStyleOptionFocusRect option;
-    option.initFrom(this);
-    option.rect = rect();
-    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    painter.setPen(QPen(kFocusMark, 1, Qt::DotLine));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 }  // namespace controls

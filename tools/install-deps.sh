@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libarchive-dev
     libarchive-tools libgtest-dev xvfb xauth xdotool x11-utils imagemagick fonts-dejavu-core
     clang libclang-rt-14-dev libxtst-dev)
+# A screen reader's view (AT-SPI in a private D-Bus session) and dark themes.
+packages+=(at-spi2-core python3 python3-pyatspi gir1.2-atspi-2.0 dbus adwaita-qt6)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -122,7 +122,7 @@ xvfb_ready() {
 }
 
 start_xvfb() {
-    Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp -noreset \
+    Xvfb -displayfd 1 -screen 0 "${E2E_SCREEN:-1024x768x24}" -nolisten tcp -noreset \
         >"$E2E_LOGS/display" 2>"$E2E_LOGS/xvfb.log" &
     XVFB_PID=$!
     wait_until 20 "Xvfb to report its display" xvfb_ready
