@@ -8,7 +8,6 @@
 // the journal are removed. A failure before the mark undoes it all at once;
 // a kill is undone, or finished, by recoverApply() at the next start.
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -39,10 +38,6 @@ struct Item {
 bool present(const fs::path& p) {
     struct stat st;
     return ::lstat(p.c_str(), &st) == 0;
-}
-
-std::string kb(std::uint64_t bytes) {
-    return std::to_string((bytes + 1023) / 1024) + " KB";
 }
 
 class Apply {
@@ -145,24 +140,11 @@ Result<void> Apply::plan() {
 
 // The old files stay until the end, so the whole skin must fit beside them.
 Result<void> Apply::checkSpace() const {
-    struct statvfs vfs;
-    if (::statvfs(dstDir_.c_str(), &vfs) != 0) return {};  // no answer: the copy will tell
-    const std::uint64_t block = vfs.f_frsize != 0 ? vfs.f_frsize : vfs.f_bsize;
-    if (block == 0) return {};
-    const std::uint64_t free = static_cast<std::uint64_t>(vfs.f_bavail) * block;
-    std::uint64_t need = block;  // the journal
-    for (const Item& item : items_)
-        need += (static_cast<std::uint64_t>(item.source.st.st_size) + block - 1) / block * block;
-    if (need <= free) return {};
-    std::uint64_t sum = block;
+    std::vector<copying::Need> needs;
     for (const Item& item : items_) {
-        sum += (static_cast<std::uint64_t>(item.source.st.st_size) + block - 1) / block * block;
-        if (sum > free) {
-            return Error{ErrorKind::DiskFull, item.winDst,
-                         "the skin needs " + kb(need) + ", the disk has " + kb(free) + " free"};
-        }
+        needs.push_back({static_cast<std::uint64_t>(item.source.st.st_size), &item.winDst});
     }
-    return {};
+    return copying::checkSpace(dstDir_, needs);
 }
 
 Result<void> Apply::stageAll() {
