@@ -29,8 +29,9 @@ using hostio::TempKind;
 namespace {
 
 struct Item {
-    copying::Source source;
-    std::string name;  // as stored in the source folder
+    struct stat source {};  // as it was when first opened
+    fs::path from;
+    std::string name;  // as listed, without trailing dots and spaces
     std::string winFrom, winDst;
     journal::Entry entry;
 };
@@ -103,7 +104,10 @@ Result<void> Apply::add(const std::string& name) {
     auto source = copying::openSource(srcDir_ / stored, winFrom_ + *clean);
     if (!source) return source.error();
     if (sameFolder_ || !folded_.insert(foldName(*clean)).second) return {};
-    items_.push_back(Item{std::move(*source), *clean, winFrom_ + *clean, winTo_ + *clean, {}});
+    // Closed again until it is copied: a skin may hold more files than a
+    // process may keep open.
+    items_.push_back(
+        Item{source->st, srcDir_ / stored, *clean, winFrom_ + *clean, winTo_ + *clean, {}});
     return {};
 }
 
@@ -123,7 +127,7 @@ Result<void> Apply::plan() {
     std::vector<Item> kept;
     for (Item& item : items_) {
         const std::string dst = dstIndex.find(item.name).value_or(item.name);
-        auto same = copying::sameAsSource(dstDir_ / dst, item.source.st, item.winDst);
+        auto same = copying::sameAsSource(dstDir_ / dst, item.source, item.winDst);
         if (!same) return same.error();
         if (*same) continue;
         item.entry.dst = dst;
@@ -142,7 +146,7 @@ Result<void> Apply::plan() {
 Result<void> Apply::checkSpace() const {
     std::vector<copying::Need> needs;
     for (const Item& item : items_) {
-        needs.push_back({static_cast<std::uint64_t>(item.source.st.st_size), &item.winDst});
+        needs.push_back({static_cast<std::uint64_t>(item.source.st_size), &item.winDst});
     }
     return copying::checkSpace(dstDir_, needs);
 }
@@ -150,7 +154,15 @@ Result<void> Apply::checkSpace() const {
 Result<void> Apply::stageAll() {
     for (std::size_t i = 0; i < items_.size(); ++i) {
         Item& item = items_[i];
-        auto r = copying::stage(item.source, dstDir_ / item.entry.stage, item.winDst, item.winFrom);
+        auto source = copying::openSource(item.from, item.winFrom);
+        if (!source) return undo(source.error(), i);
+        if (!copying::sameInode(source->st, item.source)) {
+            return undo(Error{ErrorKind::IoError, item.winFrom,
+                              "the file was replaced while the skin was applied"},
+                        i);
+        }
+        source->st.st_size = item.source.st_size;  // never more than it held at first
+        auto r = copying::stage(*source, dstDir_ / item.entry.stage, item.winDst, item.winFrom);
         if (!r) return undo(r.error(), i);
         faults::step("stage");
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -104,6 +105,40 @@ TEST_F(Sources, ThatGrowAfterTheyWereOpenedAreCopiedAsTheyWereThen) {
     ASSERT_TRUE(r.ok()) << r.error().message();
     EXPECT_EQ(fs::file_size(src_ / "c.bmp"), 40002u + 100000u);
     EXPECT_EQ(TempPrefix::snapshot(dst_), want);
+}
+
+void swapForFifo(const char* step) {
+    if (std::strcmp(step, "lock") != 0) return;
+    fs::remove(gGrowing);
+    ::mkfifo(gGrowing.c_str(), 0644);
+}
+
+TEST_F(Sources, ReplacedByAFifoAfterTheyWereCheckedAreRefusedAndAllIsUndone) {
+    const Snapshot before = TempPrefix::snapshot(dst_);
+    gGrowing = src_ / "c.bmp";
+    platform::faults::setStepHook(swapForFifo);
+    auto r = apply();
+    platform::faults::setStepHook(nullptr);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().path, "C:\\Skins\\Blue\\c.bmp");
+    EXPECT_EQ(TempPrefix::snapshot(dst_), before);
+}
+
+TEST_F(Sources, OfASkinLargerThanTheOpenFileLimitAreAllCopied) {
+    Names many;
+    for (int i = 0; i < 150; ++i) {
+        many.push_back("k" + std::to_string(i) + ".bmp");
+        TempPrefix::writeFile(src_ / many.back(), many.back());
+    }
+    rlimit was{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &was), 0);
+    rlimit low = was;
+    low.rlim_cur = 100;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    auto r = tp_.system().copyFilesAllOrNothing("C:\\Skins\\Blue", many, "D:\\bmps");
+    ::setrlimit(RLIMIT_NOFILE, &was);
+    ASSERT_TRUE(r.ok()) << r.error().message();
+    for (const std::string& name : many) EXPECT_EQ(TempPrefix::readFile(dst_ / name), name);
 }
 
 // The seam stands for a kernel or file system that refuses the call itself.
