@@ -130,7 +130,7 @@ Result<std::string> Extraction::enter(const std::string& parent, const std::stri
                                       const std::string& label) {
     FolderCache::Children& kids = cache_.children(parent);
     const std::string folded = foldName(name);
-    if (const FolderChild* c = FolderCache::find(kids, parent, name, folded)) {
+    if (const FolderChild* c = FolderCache::find(kids, name, folded)) {
         if (c->type == DT_DIR) return joinHostPath(parent, c->name);
         const char* why = c->type == DT_LNK ? "a link is in the way" : "a file is in the way";
         return Error{ErrorKind::AlreadyExists, label, why};
@@ -146,7 +146,7 @@ Result<std::string> Extraction::enter(const std::string& parent, const std::stri
             return Error{ErrorKind::AlreadyExists, label, "something is in the way"};
         }
     }
-    kids[folded] = FolderChild{name, DT_DIR};
+    FolderCache::put(kids, folded, FolderChild{name, DT_DIR});
     return path;
 }
 
@@ -191,7 +191,7 @@ Result<void> Extraction::writeFile(archive_entry* e, const EntryPath& path,
     FolderCache::Children& kids = cache_.children(*folder);
     const std::string& want = path.names.back();
     const std::string folded = foldName(want);
-    const FolderChild* existing = FolderCache::find(kids, *folder, want, folded);
+    const FolderChild* existing = FolderCache::find(kids, want, folded);
     if (existing != nullptr && existing->type == DT_DIR) {
         return Error{ErrorKind::AlreadyExists, label, "a folder is in the way"};
     }
@@ -218,7 +218,7 @@ Result<void> Extraction::writeFile(archive_entry* e, const EntryPath& path,
         ::unlink(temp.c_str());
         return done;
     }
-    kids[folded] = FolderChild{name, DT_REG};
+    FolderCache::put(kids, folded, FolderChild{name, DT_REG});
     return {};
 }
 

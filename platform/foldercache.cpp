@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "platform/casefold.h"
 
 namespace platform {
@@ -28,10 +30,7 @@ void scan(const std::string& folder, FolderCache::Children& kids) {
             ::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
             type = typeOf(st.st_mode);
         }
-        // Two host names may fold alike: the lowest in byte order stands for
-        // both, whatever order the folder lists them in.
-        auto [it, fresh] = kids.try_emplace(foldName(name), FolderChild{std::string(name), type});
-        if (!fresh && name < it->second.name) it->second = FolderChild{std::string(name), type};
+        FolderCache::put(kids, foldName(name), FolderChild{std::string(name), type});
     }
     ::closedir(dir);
 }
@@ -51,15 +50,28 @@ FolderCache::Children& FolderCache::children(const std::string& folder) {
     return it->second;
 }
 
-FolderChild* FolderCache::find(Children& kids, const std::string& folder, const std::string& name,
-                               const std::string& folded) {
+const FolderChild* FolderCache::find(const Children& kids, const std::string& name,
+                                     const std::string& folded) {
     const auto it = kids.find(folded);
-    if (it == kids.end()) return nullptr;
-    struct stat st {};
-    if (it->second.name != name && ::lstat(joinHostPath(folder, name).c_str(), &st) == 0) {
-        it->second = FolderChild{name, typeOf(st.st_mode)};
+    if (it == kids.end() || it->second.empty()) return nullptr;
+    for (const FolderChild& child : it->second) {
+        if (child.name == name) return &child;
     }
-    return &it->second;
+    return &it->second.front();
+}
+
+// Kept sorted, so the lowest stands first whatever order the folder lists
+// its names in.
+void FolderCache::put(Children& kids, const std::string& folded, FolderChild child) {
+    std::vector<FolderChild>& alike = kids[folded];
+    auto at =
+        std::lower_bound(alike.begin(), alike.end(), child.name,
+                         [](const FolderChild& c, const std::string& n) { return c.name < n; });
+    if (at != alike.end() && at->name == child.name) {
+        *at = std::move(child);
+    } else {
+        alike.insert(at, std::move(child));
+    }
 }
 
 }  // namespace platform

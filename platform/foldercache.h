@@ -3,14 +3,16 @@
 // regard to case after one scan per folder instead of one per name.
 //
 // The rule, everywhere (paths, copying, unpacking): the name exactly as
-// written when the host has it; else, of the host names that fold to it, the
-// lowest in byte order ("FACE.BMP" before "Face.bmp"), so one Windows name
-// always resolves to the same file.
+// written when the folder lists it; else, of the listed names that fold to
+// it, the lowest in byte order ("FACE.BMP" before "Face.bmp"), so one Windows
+// name always resolves to the same file. The listing decides, not an lstat:
+// a file system that ignores case answers an lstat for any spelling.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace platform {
 
@@ -21,7 +23,8 @@ struct FolderChild {
 
 class FolderCache {
   public:
-    using Children = std::unordered_map<std::string, FolderChild>;  // folded name -> child
+    // Folded name -> every stored name that folds to it, lowest first.
+    using Children = std::unordered_map<std::string, std::vector<FolderChild>>;
 
     // The children of a host folder, read from disk on first use. A folder
     // that cannot be read has none; creating in it reports why.
@@ -30,8 +33,10 @@ class FolderCache {
     void addEmpty(const std::string& folder) { folders_.try_emplace(folder); }
 
     // The child that name stands for on Windows, or null, by the rule above.
-    static FolderChild* find(Children& kids, const std::string& folder, const std::string& name,
-                             const std::string& folded);
+    static const FolderChild* find(const Children& kids, const std::string& name,
+                                   const std::string& folded);
+    // Records a child just made under its name, in place of one so named.
+    static void put(Children& kids, const std::string& folded, FolderChild child);
 
   private:
     std::unordered_map<std::string, Children> folders_;

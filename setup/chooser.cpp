@@ -9,6 +9,10 @@ namespace setup {
 const Folders& Chooser::start() {
     const std::string programDir = system_.programDir();
     folders_ = resolveFolders(programDir, readSettings(system_, programDir));
+    // An apply killed half-way is finished or undone before anything lists
+    // the bitmap folder or shows its face. Should that fail, the next apply
+    // tries again under its lock and reports it.
+    if (bitmapFolderKnown()) platform::ignoreFailure(system_.recoverApply(folders_.bitmaps));
     return folders_;
 }
 

@@ -29,7 +29,8 @@ class Chooser {
   public:
     explicit Chooser(const platform::System& system) : system_(system) {}
 
-    // Reads skins.ini beside the program (once) and works out the folders.
+    // Reads skins.ini beside the program (once), works out the folders and
+    // finishes or undoes an apply to the bitmap folder that was killed.
     const Folders& start();
     const Folders& folders() const { return folders_; }
 
