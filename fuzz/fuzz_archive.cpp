@@ -92,7 +92,7 @@ void checkEntry(const fs::path& p, const fs::path& dest, const fs::path& canonDe
         require(placed, "no link inside the destination but those placed there, unchanged",
                 p.string());
     }
-    const std::string tempPrefix = ".qs-unpack-" + std::to_string(::getpid()) + "-";
+    const std::string tempPrefix = ".~qs-unpack-" + std::to_string(::getpid()) + "-";
     const std::string name = p.filename().string();
     require(!name.starts_with(tempPrefix) || written.count(platform::foldName(name)) > 0,
             "no temp file is left", p.string());

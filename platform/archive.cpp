@@ -70,10 +70,7 @@ bool writeAll(int fd, const char* data, std::size_t size, off_t offset) {
 class Extraction {
   public:
     Extraction(const LibArchive& la, archive* a, std::string root)
-        : la_(la),
-          a_(a),
-          root_(std::move(root)),
-          tempPrefix_(".qs-unpack-" + std::to_string(::getpid()) + "-") {}
+        : la_(la), a_(a), root_(std::move(root)) {}
 
     void entry(archive_entry* e);  // one entry the reader has just returned
     void skip(Error error) { report_.skipped.push_back(std::move(error)); }
@@ -91,8 +88,6 @@ class Extraction {
     const LibArchive& la_;
     archive* a_;
     std::string root_;
-    std::string tempPrefix_;
-    unsigned tempCount_ = 0;
     FolderCache cache_;
     ExtractReport report_;
 };
@@ -178,7 +173,7 @@ Result<void> Extraction::copyData(int fd, const std::string& label) {
 
 int Extraction::createTemp(const std::string& folder, std::string& made) {
     for (;;) {  // another run's leftover or an entry may hold the name already
-        made = joinHostPath(folder, tempPrefix_ + std::to_string(tempCount_++));
+        made = hostio::tempName(folder, hostio::TempKind::Unpack).string();
         const int fd = ::open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
     }

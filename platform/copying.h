@@ -17,9 +17,6 @@ inline bool sameInode(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// An error on a destination; a folder that is gone reads as PathNotFound.
-Error destinationError(int err, std::string win);
-
 // Whether the destination is the source itself; an error when it cannot be
 // replaced: a folder, or a read-only file (as CopyFile refuses it).
 Result<bool> sameAsSource(const std::filesystem::path& dst, const struct stat& src,

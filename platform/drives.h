@@ -12,13 +12,13 @@
 namespace platform {
 
 struct Drive {
-    char letter;                  // upper case 'A'..'Z'
-    std::filesystem::path root;   // host folder the drive stands for (as configured)
-    std::string name() const;     // "c:" as the drive list shows it
+    char letter;                 // upper case 'A'..'Z'
+    std::filesystem::path root;  // host folder the drive stands for (as configured)
+    std::string name() const;    // "c:" as the drive list shows it
 };
 
 class DriveTable {
-public:
+  public:
     DriveTable() = default;
 
     // Reads <prefix>/dosdevices/x: entries (links or folders). The host root
@@ -28,7 +28,7 @@ public:
     static DriveTable fromEnvironment();
 
     const std::vector<Drive>& drives() const { return drives_; }  // by letter
-    const Drive* find(char letter) const;                          // any case
+    const Drive* find(char letter) const;                         // any case
 
     // A drive whose root is missing or unreadable exists but is not ready.
     bool isReady(char letter) const;
@@ -44,7 +44,7 @@ public:
     };
     std::optional<Location> locate(const std::filesystem::path& hostPath) const;
 
-private:
+  private:
     std::vector<Drive> drives_;
 };
 

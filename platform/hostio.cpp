@@ -99,7 +99,10 @@ Error folderError(int err, std::string winPath) {
 }
 
 Result<ReadOnlyFile> openForReading(const fs::path& host, const std::string& winPath) {
-    ReadOnlyFile f{Fd(::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)), {}};
+    ReadOnlyFile f{Fd(injectedFail(faults::Operation::OpenRead)
+                          ? -1
+                          : ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)),
+                   {}};
     if (!f.fd.valid()) return notFoundOrErrno(errno, host, winPath);
     if (::fstat(f.fd.get(), &f.st) != 0) return errorFromErrno(errno, winPath);
     return f;
@@ -120,20 +123,18 @@ fs::path tempName(const fs::path& dir, TempKind kind) {
             return dir / ".~qs-apply-lock.tmp";
         case TempKind::Stage:
         case TempKind::Keep:
+        case TempKind::Unpack:
             break;
     }
-    const std::string stem = kind == TempKind::Stage ? ".~qs-stage-" : ".~qs-keep-";
+    const char* stem = kind == TempKind::Stage  ? ".~qs-stage-"
+                       : kind == TempKind::Keep ? ".~qs-keep-"
+                                                : ".~qs-unpack-";
     const std::string pid = std::to_string(::getpid()) + "-";
     for (;;) {
         fs::path made = dir / (stem + pid + std::to_string(gTempCounter.fetch_add(1)) + ".tmp");
         struct stat st;
         if (::lstat(made.c_str(), &st) != 0) return made;  // or its folder is the trouble
     }
-}
-
-int openSource(const fs::path& p) {
-    if (injectedFail(faults::Operation::OpenRead)) return -1;
-    return ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
 }
 
 int createAt(const fs::path& p, mode_t mode) {

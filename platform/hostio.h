@@ -76,15 +76,12 @@ Result<ReadOnlyFile> openForReading(const std::filesystem::path& host, const std
 // attribute would say, whoever asks (root included).
 bool readOnly(const struct stat& st);
 
-// Every name our code gives a file of its own in a folder. Stage and Keep
-// are unique (".~qs-stage-<pid>-<n>.tmp"), free when made; the others are
-// one fixed name per folder.
-enum class TempKind { Stage, Keep, Journal, Committed, Lock };
+// Every name our code gives a file of its own in a folder. Stage, Keep and
+// Unpack are unique (".~qs-stage-<pid>-<n>.tmp"), free when made; the
+// others are one fixed name per folder.
+enum class TempKind { Stage, Keep, Unpack, Journal, Committed, Lock };
 std::filesystem::path tempName(const std::filesystem::path& dir, TempKind kind);
 
-// Opens a source for reading without waiting (a FIFO must not hang us),
-// with the fault seam in front.
-int openSource(const std::filesystem::path& p);
 // Creates `p`, which must not exist, for writing with `mode`'s permission bits.
 int createAt(const std::filesystem::path& p, mode_t mode);
 // The source ended before `limit` bytes (it was cut short while copied).

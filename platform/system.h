@@ -54,25 +54,20 @@ class System {
     Result<InputFile> openInput(std::string_view file, std::size_t maxBytes) const;
     // Reads a whole file; a file larger than maxBytes is refused (IoError).
     Result<std::vector<std::uint8_t>> readFile(std::string_view file, std::size_t maxBytes) const;
-    // Copies with replacement: an existing destination whose name differs only
-    // by case is replaced under its existing name; a copy onto itself changes
-    // nothing. Never leaves a half-written destination behind. The copy takes
-    // the source's permission bits; a destination without any write bit is
-    // read-only and refused (PermissionDenied), even for root, as Windows
-    // refuses a read-only file. A link at the destination is replaced, not
-    // written through. Errors name the path as the caller wrote it.
-    Result<void> copyFile(std::string_view from, std::string_view to) const;
     // Copies the named files of one folder into another, all or nothing: on
     // any failure the destination is left exactly as it was, and the error
     // names the file that failed. A source folder that is the destination
-    // folder copies nothing and succeeds. Each source must be a regular file
-    // (a FIFO or device is refused before a byte is read) and only its size
-    // when opened is copied; a source folder holding a listed name twice in
-    // different cases is refused (BadFileName, naming both); a skin larger
-    // than the destination's free space is refused before anything is
-    // written (DiskFull). One apply at a time per destination folder: a
-    // second waits kApplyLockWait, then fails (FileInUse). A journal in the
-    // folder lets recoverApply() finish the job of one that was killed.
+    // folder, or a destination that is its source by another name, copies
+    // nothing and succeeds. A destination whose name differs only by case is
+    // replaced under its existing name; one without any write bit is
+    // read-only and refused (PermissionDenied), even for root, as Windows
+    // refuses a read-only file; a link there is replaced, not written through. Each source must be
+    // a regular file (a FIFO or device is refused before a byte is read) and only its size when
+    // opened is copied; a source folder holding a listed name twice in different cases is refused
+    // (BadFileName, naming both); a skin larger than the destination's free space is refused before
+    // anything is written (DiskFull). One apply at a time per destination folder: a second waits
+    // kApplyLockWait, then fails (FileInUse). A journal in the folder lets recoverApply() finish
+    // the job of one that was killed.
     Result<void> copyFilesAllOrNothing(std::string_view fromFolder,
                                        const std::vector<std::string>& names,
                                        std::string_view toFolder) const;

@@ -117,7 +117,7 @@ Error Apply::lockError(int err) const {
                      "another skin is being applied to this folder"};
     }
     // As a copy into a missing or read-only folder reports it: on the file.
-    return copying::destinationError(err, items_.front().winDst);
+    return hostio::folderError(err, items_.front().winDst);
 }
 
 // Names every file the apply will make or move, from the folder as it is
@@ -174,12 +174,12 @@ Result<void> Apply::placeAll() {
         const fs::path dst = dstDir_ / item.entry.dst;
         if (!item.entry.keep.empty()) {
             if (const int err = hostio::moveAside(dst, dstDir_ / item.entry.keep); err != 0) {
-                return undo(copying::destinationError(err, item.winDst), items_.size());
+                return undo(hostio::folderError(err, item.winDst), items_.size());
             }
             faults::step("aside");
         }
         if (const int err = hostio::renameFile(dstDir_ / item.entry.stage, dst); err != 0) {
-            return undo(copying::destinationError(err, item.winDst), items_.size());
+            return undo(hostio::folderError(err, item.winDst), items_.size());
         }
         faults::step("place");
     }
@@ -208,13 +208,13 @@ Result<void> Apply::run() {
     if (auto r = plan(); !r) return r;
     if (items_.empty()) return {};
     if (const int err = journal::write(dstDir_, entries_); err != 0) {
-        return copying::destinationError(err, items_.front().winDst);
+        return hostio::folderError(err, items_.front().winDst);
     }
     faults::step("journal");
     if (auto r = stageAll(); !r) return r;
     if (auto r = placeAll(); !r) return r;
     if (const int err = journal::markCommitted(dstDir_); err != 0) {
-        return undo(copying::destinationError(err, folderName()), items_.size());
+        return undo(hostio::folderError(err, folderName()), items_.size());
     }
     faults::step("commit");
     journal::finish(dstDir_, entries_);

@@ -18,17 +18,11 @@ using hostio::Fd;
 
 namespace copying {
 
-Error destinationError(int err, std::string win) {
-    Error e = errorFromErrno(err, std::move(win));
-    if (err == ENOENT || err == ENOTDIR) e.kind = ErrorKind::PathNotFound;  // the folder is gone
-    return e;
-}
-
 Result<bool> sameAsSource(const fs::path& dst, const struct stat& src, const std::string& win) {
     struct stat st;
     if (::stat(dst.c_str(), &st) != 0) {
         if (errno == ENOENT) return false;
-        return destinationError(errno, win);
+        return hostio::folderError(errno, win);
     }
     if (sameInode(st, src)) return true;
     if (S_ISDIR(st.st_mode)) return Error{ErrorKind::PermissionDenied, win, "it is a folder"};
@@ -39,10 +33,9 @@ Result<bool> sameAsSource(const fs::path& dst, const struct stat& src, const std
 }
 
 Result<Source> openSource(const fs::path& host, const std::string& win) {
-    Source s;
-    s.fd = Fd(hostio::openSource(host));
-    if (!s.fd.valid()) return hostio::notFoundOrErrno(errno, host, win);
-    if (::fstat(s.fd.get(), &s.st) != 0) return errorFromErrno(errno, win);
+    auto opened = hostio::openForReading(host, win);
+    if (!opened) return opened.error();
+    Source s{std::move(opened->fd), opened->st};
     if (S_ISDIR(s.st.st_mode)) return Error{ErrorKind::PermissionDenied, win, "it is a folder"};
     if (!S_ISREG(s.st.st_mode)) {
         return Error{ErrorKind::PermissionDenied, win,
@@ -54,7 +47,7 @@ Result<Source> openSource(const fs::path& host, const std::string& win) {
 Result<void> stage(Source& src, const fs::path& staged, const std::string& win,
                    const std::string& winFrom) {
     Fd out(hostio::createAt(staged, src.st.st_mode));
-    if (!out.valid()) return destinationError(errno, win);
+    if (!out.valid()) return hostio::folderError(errno, win);
     int err = hostio::copyData(src.fd.get(), out.get(), static_cast<std::uint64_t>(src.st.st_size));
     // No fsync per file (it made an apply three times slower than cp); the
     // write-back starts now instead, as ext4 does by itself for a file
@@ -67,7 +60,7 @@ Result<void> stage(Source& src, const fs::path& staged, const std::string& win,
     if (err == hostio::kSourceShrank) {
         return Error{ErrorKind::IoError, winFrom, "the file got shorter while it was copied"};
     }
-    return destinationError(err, win);
+    return hostio::folderError(err, win);
 }
 
 namespace {
@@ -102,30 +95,5 @@ Result<void> checkSpace(const fs::path& dir, const std::vector<Need>& files) {
 }
 
 }  // namespace copying
-
-Result<void> System::copyFile(std::string_view from, std::string_view to) const {
-    auto srcHost = toHost(from);
-    if (!srcHost) return srcHost.error();
-    auto dstHost = toHost(to);
-    if (!dstHost) return dstHost.error();
-    const std::string winFrom = fullPath(from)->str();
-    const std::string winTo = fullPath(to)->str();
-
-    auto src = copying::openSource(*srcHost, winFrom);
-    if (!src) return src.error();
-    auto same = copying::sameAsSource(*dstHost, src->st, winTo);
-    if (!same) return same.error();
-    if (*same) return {};  // onto itself: nothing to do, nothing truncated
-
-    const copying::Need need{static_cast<std::uint64_t>(src->st.st_size), &winTo};
-    if (auto r = copying::checkSpace(dstHost->parent_path(), {need}); !r) return r;
-    const fs::path staged = hostio::tempName(dstHost->parent_path(), hostio::TempKind::Stage);
-    if (auto r = copying::stage(*src, staged, winTo, winFrom); !r) return r;
-    if (const int err = hostio::renameFile(staged, *dstHost); err != 0) {
-        ::unlink(staged.c_str());
-        return copying::destinationError(err, winTo);
-    }
-    return {};
-}
 
 }  // namespace platform

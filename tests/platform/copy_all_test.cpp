@@ -78,6 +78,12 @@ TEST_F(CopyAll, SameFolderOrNoNamesCopiesNothing) {
     EXPECT_TRUE(sys.copyFilesAllOrNothing("C:\\Skins\\Blue", kNames, "D:\\alias").ok());
     EXPECT_TRUE(sys.copyFilesAllOrNothing("C:\\Skins\\Blue", {}, "D:\\bmps").ok());
     EXPECT_EQ(TempPrefix::snapshot(tp_.dir()), before);
+    // A destination that is its source under another name and case.
+    TempPrefix::makeFolder(tp_.dir() / "drive_d" / "linked");
+    fs::create_hard_link(src_ / "a.bmp", tp_.dir() / "drive_d" / "linked" / "A.BMP");
+    const Snapshot linked = TempPrefix::snapshot(tp_.dir());
+    EXPECT_TRUE(sys.copyFilesAllOrNothing("C:\\Skins\\Blue", {"a.bmp"}, "D:\\linked").ok());
+    EXPECT_EQ(TempPrefix::snapshot(tp_.dir()), linked);
 }
 
 TEST_F(CopyAll, NamesThatAreNotPlainFileNamesAreRefused) {

@@ -83,9 +83,6 @@ TEST_F(Sources, ThatAreNoPlainFileOrCannotFitAreRefusedBeforeAByteIsWritten) {
         EXPECT_EQ(r.error().kind, row.kind) << r.error().message();
         EXPECT_EQ(r.error().path, row.path);
         EXPECT_EQ(TempPrefix::snapshot(dst_), before);
-        auto one = tp_.system().copyFile("C:\\Skins\\Blue\\b.bmp", "D:\\bmps\\b.bmp");
-        ASSERT_FALSE(one.ok());
-        EXPECT_EQ(TempPrefix::snapshot(dst_), before);
     }
 }
 
