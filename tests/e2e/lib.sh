@@ -23,6 +23,8 @@ XVFB_PID=
 APP_PID=
 APP_WIN=
 WATCHDOG_PID=
+# Commands the clean-up runs once the program has ended (unmounting drives).
+E2E_CLEANUPS=()
 
 say() { printf '[%3ds] %s\n' "$((SECONDS - E2E_T0))" "$*"; }
 
@@ -43,6 +45,7 @@ e2e_cleanup() {
     set +e
     if [[ -n $APP_PID ]]; then
         kill "$APP_PID" 2>/dev/null
+        kill -CONT "$APP_PID" 2>/dev/null # a run may have stopped it
         for ((i = 0; i < 20; i++)); do
             kill -0 "$APP_PID" 2>/dev/null || break
             sleep 0.1
@@ -51,9 +54,11 @@ e2e_cleanup() {
     fi
     for pid in $XVFB_PID $WATCHDOG_PID; do kill "$pid" 2>/dev/null; done
     wait 2>/dev/null
-    if ((status == 0 && E2E_DONE)); then
+    for i in "${E2E_CLEANUPS[@]}"; do "$i"; done
+    # 77: skipped, as CTest is told.
+    if (((status == 0 || status == 77) && E2E_DONE)); then
         rm -rf "$E2E_TMP"
-        return
+        exit "$status"
     fi
     if [[ -s $E2E_LOGS/app.log ]]; then
         printf -- '--- program output (%s) ---\n' "$E2E_LOGS/app.log" >&2
@@ -202,11 +207,12 @@ expected_after_apply() {
     local bitmaps=$1 skin=$2 out=$3 f name existing
     rm -rf "$out"
     cp -a "$bitmaps" "$out"
-    for f in "$skin"/*.bmp; do
+    # The program lists a skin's bitmaps as *.bmp without regard to case.
+    while IFS= read -r -d '' f; do
         name=$(basename "$f")
         existing=$(find "$out" -maxdepth 1 -iname "$name" -print -quit)
         cp "$f" "${existing:-$out/$name}"
-    done
+    done < <(find "$skin" -maxdepth 1 -type f -iname '*.bmp' -print0)
 }
 
 # --- the program ---------------------------------------------------------
@@ -258,6 +264,19 @@ wait_exit() {
 expect_exit_status() {
     wait_exit "${2:-15}"
     ((APP_STATUS == $1)) || fail "exit status $APP_STATUS, expected $1"
+}
+
+ended_or_refused() { ! app_running || dialog_shown; }
+
+# After OK: the program ends with 0; a message box instead fails the run
+# with the message kept as shots/refused.png.
+expect_applied() {
+    wait_until 20 "the program to end after OK" ended_or_refused
+    if app_running; then
+        shot refused "$DIALOG_WIN"
+        fail "OK was refused with a message box (shots/refused.png)"
+    fi
+    expect_exit_status 0
 }
 
 # --- input and screen ----------------------------------------------------
