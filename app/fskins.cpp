@@ -95,6 +95,7 @@ void Fskins::createBrowser() {
     Drive1->setUserFailureHandler(
         [this](const platform::Error& e, char previous) { onDriveFailure(e, previous); });
     Dir1->setChangeHandler([this] { Dir1_Change(); });
+    Dir1->setOpenFailureHandler([this](const platform::Error& e) { onFolderFailure(e); });
     connect(Command1, &QPushButton::clicked, this, &Fskins::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Fskins::Command2_Click);
 }

@@ -61,6 +61,7 @@ class Fskins : public QWidget, private setup::SkinWindow {
     void arrangeTabOrder();
     void showMessage(const QString& text);
     void onDriveFailure(const platform::Error& error, char previous);
+    void onFolderFailure(const platform::Error& error);
     void loadFaceFrom(const std::string& folder);
 
     const platform::System& system_;

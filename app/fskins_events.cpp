@@ -24,6 +24,12 @@ void Fskins::onDriveFailure(const platform::Error& error, char previous) {
     Drive1->restoreDrive(previous);
 }
 
+void Fskins::onFolderFailure(const platform::Error& error) {
+    // Nothing moved: the lists, OK and the preview still show the open folder.
+    showMessage(
+        tr("The folder cannot be opened.\n%1").arg(QString::fromStdString(error.message())));
+}
+
 void Fskins::loadFaceFrom(const std::string& folder) {
     // An unknown bitmap folder must not turn into the root of the current drive.
     if (folder.empty()) return;
