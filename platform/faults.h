@@ -1,7 +1,8 @@
 // A seam for tests: makes the nth call of one kind of host operation inside
 // System's copy functions fail with a chosen errno, where the machine gives
-// no real way to cause that fault. Off by default; when off each operation
-// costs one relaxed atomic load.
+// no real way to cause that fault, and lets a test stop at a named step of
+// an apply (to kill the process there). Off by default; when off each
+// operation costs one relaxed atomic load.
 #pragma once
 
 #include <atomic>
@@ -12,24 +13,42 @@ enum class Operation {
     OpenRead,   // opening a source file
     OpenWrite,  // creating a temporary file in the destination folder
     Write,      // copying one file's data (one count per file)
-    Link,       // keeping a backup of a file about to be replaced
+    CopyRange,  // one copy_file_range() call: the kernel refusing it
+    SendFile,   // one sendfile() call: the kernel refusing it
+    Aside,      // renaming a file about to be replaced to its hidden name
     Rename,     // moving a file into place (or back, when rolling back)
 };
 
 // The nth call (1 = the next) of `op` from now on fails with `err`; the ones
-// after it succeed again. Replaces any earlier setting.
+// after it succeed again. Replaces any earlier setting for `op`; settings for
+// other operations stay.
 void failAt(Operation op, int nth, int err);
+// Every call of `op` from now on fails with `err`, as when the kernel or the
+// file system has no such call.
+void failAlways(Operation op, int err);
 // Back to no faults.
 void reset();
 
 namespace detail {
 inline std::atomic<bool> armed{false};
 int check(Operation op);
+using StepHook = void (*)(const char* step);
+inline std::atomic<StepHook> stepHook{nullptr};
 }  // namespace detail
 
 // 0, or the errno the current call of `op` must fail with.
 inline int injected(Operation op) {
     return detail::armed.load(std::memory_order_relaxed) ? detail::check(op) : 0;
+}
+
+// Called by an apply after each step that changes the bitmap folder ("lock",
+// "journal", "stage", "aside", "place", "commit", "drop", "done"); the hook
+// may be called from several threads at once.
+inline void step(const char* name) {
+    if (const auto hook = detail::stepHook.load(std::memory_order_relaxed)) hook(name);
+}
+inline void setStepHook(detail::StepHook hook) {
+    detail::stepHook.store(hook);
 }
 
 // Arms a fault for one scope; resets on leaving it.

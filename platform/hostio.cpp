@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/sendfile.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -81,20 +80,39 @@ std::optional<std::string> findEntry(const fs::path& dir, const std::string& nam
     return found;
 }
 
-std::optional<std::string> FolderIndex::find(const std::string& name) {
-    struct stat st;
-    if (::lstat((dir_ / name).c_str(), &st) == 0) return name;
+const std::vector<std::string>* FolderIndex::entries(const std::string& name) {
     if (!byFold_) {
         byFold_.emplace();
         scanFolder(dir_, [&](const std::string& entry) {
-            auto [it, fresh] = byFold_->try_emplace(foldName(entry), entry);
-            if (!fresh && entry < it->second) it->second = entry;
+            (*byFold_)[foldName(entry)].push_back(entry);
             return true;
         });
     }
     const auto it = byFold_->find(foldName(name));
-    if (it == byFold_->end()) return std::nullopt;
-    return it->second;
+    return it == byFold_->end() ? nullptr : &it->second;
+}
+
+std::optional<std::string> FolderIndex::find(const std::string& name) {
+    const auto* alike = entries(name);
+    if (alike == nullptr) return std::nullopt;
+    // Two host names may fold alike; pick one the same way every time.
+    std::optional<std::string> found;
+    for (const std::string& entry : *alike) {
+        if (entry == name) return entry;
+        if (!found || entry < *found) found = entry;
+    }
+    return found;
+}
+
+std::optional<std::string> FolderIndex::twin(const std::string& name, const std::string& stored) {
+    const auto* alike = entries(name);
+    if (alike == nullptr) return std::nullopt;
+    for (const std::string& entry : *alike) {
+        struct stat st;
+        if (entry == stored || ::lstat((dir_ / entry).c_str(), &st) != 0) continue;
+        if (!S_ISDIR(st.st_mode)) return entry;
+    }
+    return std::nullopt;
 }
 
 Error notFoundOrErrno(int err, const fs::path& host, std::string winPath) {
@@ -112,71 +130,42 @@ bool readOnly(const struct stat& st) {
     return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
+fs::path tempName(const fs::path& dir, TempKind kind) {
+    // Hidden and ending in ".tmp", so none ever looks like a picture.
+    switch (kind) {
+        case TempKind::Journal:
+            return dir / ".~qs-apply-journal.tmp";
+        case TempKind::Lock:
+            return dir / ".~qs-apply-lock.tmp";
+        case TempKind::Stage:
+        case TempKind::Keep:
+            break;
+    }
+    const std::string stem = kind == TempKind::Stage ? ".~qs-stage-" : ".~qs-keep-";
+    const std::string pid = std::to_string(::getpid()) + "-";
+    for (;;) {
+        fs::path made = dir / (stem + pid + std::to_string(gTempCounter.fetch_add(1)) + ".tmp");
+        struct stat st;
+        if (::lstat(made.c_str(), &st) != 0) return made;  // or its folder is the trouble
+    }
+}
+
 int openSource(const fs::path& p) {
     if (injectedFail(faults::Operation::OpenRead)) return -1;
-    return ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    return ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
 }
 
-int createTemp(const fs::path& dir, fs::path& made, mode_t mode) {
+int createAt(const fs::path& p, mode_t mode) {
     if (injectedFail(faults::Operation::OpenWrite)) return -1;
-    for (;;) {
-        // Hidden and ending in ".tmp", so it never looks like a picture.
-        made = dir / (".~qs-stage-" + std::to_string(::getpid()) + "-" +
-                      std::to_string(gTempCounter.fetch_add(1)) + ".tmp");
-        const int fd = ::open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0 && errno == EEXIST) continue;
-        if (fd >= 0 && ::fchmod(fd, mode & 0777) != 0) {
-            const int err = errno;
-            ::close(fd);
-            ::unlink(made.c_str());
-            errno = err;
-            return -1;
-        }
-        return fd;
+    const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0 && ::fchmod(fd, mode & 0777) != 0) {
+        const int err = errno;
+        ::close(fd);
+        ::unlink(p.c_str());
+        errno = err;
+        return -1;
     }
-}
-
-int copyData(int in, int out) {
-    if (injectedFail(faults::Operation::Write)) return errno;
-    // The kernel copies without a trip through user space; plain read/write
-    // is kept for file systems that offer neither call.
-    const std::size_t chunk = 1 << 30;
-    bool kernel = true;
-    while (kernel) {
-        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, chunk, 0);
-        if (n == 0) return 0;
-        if (n > 0) continue;
-        if (errno == EINTR) continue;
-        if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
-            return errno;
-        }
-        kernel = false;
-    }
-    while (true) {
-        const ssize_t n = ::sendfile(out, in, nullptr, chunk);
-        if (n == 0) return 0;
-        if (n > 0) continue;
-        if (errno == EINTR) continue;
-        if (errno != EINVAL && errno != ENOSYS) return errno;
-        break;
-    }
-    char buf[1 << 16];
-    for (;;) {
-        const ssize_t n = ::read(in, buf, sizeof buf);
-        if (n == 0) return 0;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        for (ssize_t done = 0; done < n;) {
-            const ssize_t w = ::write(out, buf + done, static_cast<std::size_t>(n - done));
-            if (w < 0) {
-                if (errno == EINTR) continue;
-                return errno;
-            }
-            done += w;
-        }
-    }
+    return fd;
 }
 
 int renameFile(const fs::path& from, const fs::path& to) {
@@ -184,16 +173,21 @@ int renameFile(const fs::path& from, const fs::path& to) {
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
-int keepBackup(const fs::path& target, fs::path& made) {
-    if (injectedFail(faults::Operation::Link)) return errno;
-    for (;;) {
-        made = target.parent_path() / (".~qs-keep-" + std::to_string(::getpid()) + "-" +
-                                       std::to_string(gTempCounter.fetch_add(1)) + ".tmp");
-        // A second name for the same inode: the file stays where it is until
-        // the new one is renamed over it.
-        if (::link(target.c_str(), made.c_str()) == 0) return 0;
-        if (errno != EEXIST) return errno;
-    }
+int moveAside(const fs::path& target, const fs::path& keep) {
+    if (injectedFail(faults::Operation::Aside)) return errno;
+    // A rename, not a second link: FAT and exFAT have no hard links.
+    return ::rename(target.c_str(), keep.c_str()) == 0 ? 0 : errno;
+}
+
+int syncFolder(const fs::path& dir) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    int err = ::fsync(fd) == 0 ? 0 : errno;
+    // Some file systems cannot sync a folder; their entries are as durable
+    // as they get.
+    if (err == EINVAL || err == ENOTSUP || err == EBADF) err = 0;
+    ::close(fd);
+    return err;
 }
 
 }  // namespace platform::hostio

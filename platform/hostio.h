@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/error.h"
 
@@ -36,15 +38,23 @@ class Fd {
 // when it exists (one lstat), else the first match of a folder scan.
 std::optional<std::string> findEntry(const std::filesystem::path& dir, const std::string& name);
 
-// Folded name -> entry, for looking up many names in one folder.
+// A folder's entries by folded name, read once. On a file system that
+// ignores case an exact-name lstat succeeds for any case, so the name a file
+// is stored under comes from the folder listing itself.
 class FolderIndex {
   public:
     explicit FolderIndex(std::filesystem::path dir) : dir_(std::move(dir)) {}
+    // The stored name of `name`: itself when stored so, else the smallest of
+    // the entries that fold alike.
     std::optional<std::string> find(const std::string& name);
+    // Another entry, not a folder, whose name folds like `name` but is
+    // stored differently from `stored`, if any.
+    std::optional<std::string> twin(const std::string& name, const std::string& stored);
 
   private:
+    const std::vector<std::string>* entries(const std::string& name);
     std::filesystem::path dir_;
-    std::optional<std::unordered_map<std::string, std::string>> byFold_;
+    std::optional<std::unordered_map<std::string, std::vector<std::string>>> byFold_;
 };
 
 // ENOENT on a path means a missing file when its folder exists, else a
@@ -55,13 +65,26 @@ Error notFoundOrErrno(int err, const std::filesystem::path& host, std::string wi
 // attribute would say, whoever asks (root included).
 bool readOnly(const struct stat& st);
 
-// Opens with the fault seam in front.
+// Every name our code gives a file of its own in a folder. Stage and Keep
+// are unique (".~qs-stage-<pid>-<n>.tmp"), free when made; the others are
+// one fixed name per folder.
+enum class TempKind { Stage, Keep, Journal, Lock };
+std::filesystem::path tempName(const std::filesystem::path& dir, TempKind kind);
+
+// Opens a source for reading without waiting (a FIFO must not hang us),
+// with the fault seam in front.
 int openSource(const std::filesystem::path& p);
-int createTemp(const std::filesystem::path& dir, std::filesystem::path& made, mode_t mode);
-// Copies the rest of `in` to `out`; 0 or errno.
-int copyData(int in, int out);
+// Creates `p`, which must not exist, for writing with `mode`'s permission bits.
+int createAt(const std::filesystem::path& p, mode_t mode);
+// The source ended before `limit` bytes (it was cut short while copied).
+constexpr int kSourceShrank = -1;
+// Copies `limit` bytes from the current offset of `in` to `out`, never more
+// even when `in` has grown; 0, kSourceShrank or errno.
+int copyData(int in, int out, std::uint64_t limit);
 int renameFile(const std::filesystem::path& from, const std::filesystem::path& to);
-// Gives `target` a second, hidden name in its folder; 0 or errno.
-int keepBackup(const std::filesystem::path& target, std::filesystem::path& made);
+// Renames a file about to be replaced to its hidden name; 0 or errno.
+int moveAside(const std::filesystem::path& target, const std::filesystem::path& keep);
+// Makes a folder's entries durable; 0 or errno.
+int syncFolder(const std::filesystem::path& dir);
 
 }  // namespace platform::hostio

@@ -67,10 +67,22 @@ class System {
     // Copies the named files of one folder into another, all or nothing: on
     // any failure the destination is left exactly as it was, and the error
     // names the file that failed. A source folder that is the destination
-    // folder copies nothing and succeeds.
+    // folder copies nothing and succeeds. Each source must be a regular file
+    // (a FIFO or device is refused before a byte is read) and only its size
+    // when opened is copied; a source folder holding a listed name twice in
+    // different cases is refused (BadFileName, naming both); a skin larger
+    // than the destination's free space is refused before anything is
+    // written (DiskFull). One apply at a time per destination folder: a
+    // second waits kApplyLockWait, then fails (FileInUse). A journal in the
+    // folder lets recoverApply() finish the job of one that was killed.
     Result<void> copyFilesAllOrNothing(std::string_view fromFolder,
                                        const std::vector<std::string>& names,
                                        std::string_view toFolder) const;
+    // Brings a folder that an apply was killed in back to exactly the old
+    // skin or exactly the new one, removing the apply's own hidden files; a
+    // stranger's files are never touched. Does nothing while a live apply
+    // holds the folder, or when there is nothing to do.
+    Result<void> recoverApply(std::string_view folder) const;
 
   private:
     DriveTable drives_;

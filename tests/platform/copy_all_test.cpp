@@ -91,22 +91,28 @@ TEST_F(CopyAll, NamesThatAreNotPlainFileNamesAreRefused) {
     }
 }
 
-TEST_F(CopyAll, NamesDifferingOnlyByCaseEndInOneFileAndRollBackTogether) {
-    TempPrefix::writeFile(src_ / "dup.bmp", "lower");
-    TempPrefix::writeFile(src_ / "DUP.BMP", "upper");
-    TempPrefix::writeFile(dst_ / "Dup.bmp", "old");
-    const Names names = {"dup.bmp", "DUP.BMP", "a.bmp"};
-    const Snapshot before = TempPrefix::snapshot(dst_);
-    {
-        ScopedFault fault(Operation::Rename, 3, EIO);  // moving a.bmp into place fails
+TEST_F(CopyAll, ASkinHoldingOneNameInTwoCasesIsRefusedNamingBoth) {
+    TempPrefix::writeFile(src_ / "KEYS.BMP", "upper");
+    TempPrefix::writeFile(src_ / "keys.bmp", "lower");
+    TempPrefix::makeFolder(src_ / "Keys.bmp");  // a folder is no bitmap: never a twin
+    TempPrefix::writeFile(dst_ / "Keys.bmp", "old");
+    const Snapshot before = TempPrefix::snapshot(tp_.dir());
+    for (const Names& names : {Names{"a.bmp", "keys.bmp", "KEYS.BMP"}, Names{"KEYS.BMP"}}) {
         auto r = copyAll(names);
         ASSERT_FALSE(r.ok());
-        EXPECT_EQ(r.error().path, "D:\\BMPS\\a.bmp");
+        EXPECT_EQ(r.error().kind, ErrorKind::BadFileName);
+        EXPECT_NE(r.error().message().find("KEYS.BMP"), std::string::npos) << r.error().message();
+        EXPECT_NE(r.error().message().find("keys.bmp"), std::string::npos) << r.error().message();
+        EXPECT_EQ(TempPrefix::snapshot(tp_.dir()), before);
     }
-    EXPECT_EQ(TempPrefix::snapshot(dst_), before);
-    ASSERT_TRUE(copyAll(names).ok());
-    EXPECT_EQ(TempPrefix::readFile(dst_ / "Dup.bmp"), "upper");  // the later copy wins
-    EXPECT_EQ(TempPrefix::snapshot(dst_).size(), 2u);
+}
+
+TEST_F(CopyAll, OneNameListedInTwoCasesIsCopiedOnce) {
+    TempPrefix::writeFile(dst_ / "A.bmp", "old");
+    ASSERT_TRUE(copyAll({"a.bmp", "A.BMP", "b.bmp"}).ok());
+    EXPECT_EQ(TempPrefix::snapshot(dst_),
+              (Snapshot{{"A.bmp", TempPrefix::readFile(src_ / "a.bmp")},
+                        {"b.bmp", TempPrefix::readFile(src_ / "b.bmp")}}));
 }
 
 enum class Fault {
@@ -184,7 +190,7 @@ TEST_P(CopyAllFails, LeavesTheDestinationByteForByteAsItWas) {
             break;
         case Fault::BackupFails:
             ASSERT_FALSE(kExisting[at].empty());
-            seam.emplace(Operation::Link, existingUpToPos, EIO);
+            seam.emplace(Operation::Aside, existingUpToPos, EIO);
             break;
     }
     const Snapshot srcBefore = TempPrefix::snapshot(src_);
