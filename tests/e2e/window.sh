@@ -6,6 +6,7 @@
 readonly DRIVE_LIST_AREA=161x21+27+23
 # Dir1: a column inside the list right of the names, and its top and bottom.
 readonly DIR_LIST_X=150 DIR_LIST_TOP=55 DIR_LIST_BOTTOM=191
+readonly DIR_LIST_AREA=161x136+27+55
 # The caption of Command1 (OK).
 readonly OK_CAPTION_AREA=40x20+222+62
 # Image1: the preview.
