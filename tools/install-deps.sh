@@ -7,7 +7,9 @@ packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libarchive-d
     libarchive-tools libgtest-dev xvfb xauth xdotool x11-utils imagemagick fonts-dejavu-core
     clang libclang-rt-14-dev libxtst-dev
     # Real file systems the end-to-end runs mount (tests/e2e/mounts.sh).
-    fuse3 dosfstools fusefat exfatprogs exfat-fuse ntfs-3g mount util-linux)
+    fuse3 dosfstools fusefat exfatprogs exfat-fuse ntfs-3g mount util-linux
+    # Stops or kills the program at an exact step of an apply.
+    strace)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
