@@ -6,6 +6,9 @@
 # the program with 0.
 #   removed   blue, the first subfolder of the skins folder, is removed after
 #             it was listed
+#   no-permission  blue may not be read by the user: as root the program is
+#             run as nobody and blue is root's alone; as anyone else blue
+#             has mode 000
 #   odd-name  the skins folder holds a host folder named a\b, which Windows
 #             cannot hold, beside a folder a holding b with bitmaps: the
 #             one the name would stand for if read as a Windows path
@@ -24,6 +27,18 @@ case $E2E_VARIANT in
 removed)
     walk=(Down)
     break_it() { rm -r "$skins/blue"; }
+    ;;
+no-permission)
+    walk=(Down)
+    if ((EUID == 0)); then
+        command -v setpriv >/dev/null || fail "setpriv is missing (tools/install-deps.sh)"
+        # Everything but blue stays readable for nobody.
+        chmod 0755 "$E2E_TMP" "$E2E_TMP/runtime"
+        E2E_RUN_AS=(setpriv --reuid=65534 --regid=65534 --clear-groups --)
+        break_it() { chmod 0700 "$skins/blue"; }
+    else
+        break_it() { chmod 0000 "$skins/blue"; }
+    fi
     ;;
 odd-name)
     put_skins "$skins/a\\b" ivory
@@ -50,6 +65,10 @@ highlighted_row() {
 }
 
 start_app "$(drive c)" "$skins/quvex-skins"
+if ((${#E2E_RUN_AS[@]})); then
+    [[ $(awk '/^Uid:/ { print $2 }' "/proc/$APP_PID/status") == 65534 ]] ||
+        fail "the program does not run as nobody"
+fi
 press Tab "${walk[@]}"
 break_it
 snapshot "$E2E_WORLD" >"$E2E_LOGS/world-before"

@@ -29,6 +29,8 @@ E2E_CLEANUPS=()
 E2E_OTHER_PIDS=()
 E2E_OTHER_WINS=()
 STRACE_PID=
+# A command the program is started through, e.g. to run it as another user.
+E2E_RUN_AS=()
 
 say() { printf '[%3ds] %s\n' "$((SECONDS - E2E_T0))" "$*"; }
 
@@ -233,7 +235,7 @@ start_app() {
         export WINEPREFIX=$E2E_PREFIX QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$E2E_TMP/runtime
         export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
         unset WAYLAND_DISPLAY
-        exec "$2"
+        exec "${E2E_RUN_AS[@]}" "$2"
     ) >"$E2E_LOGS/app.log" 2>&1 &
     APP_PID=$!
     wait_until 30 "the window \"$E2E_TITLE\"" main_window_shown
