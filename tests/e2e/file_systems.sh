@@ -42,8 +42,12 @@ say "the pack is unpacked into $skins"
 # case may be taken for a rename onto itself.
 mv "$skins/blue/keys.bmp" "$skins/blue/keys.tmp"
 mv "$skins/blue/keys.tmp" "$skins/blue/KEYS.BMP"
-[[ -f $bmps/CARD.BMP && -f $bmps/keys.bmp && -f $skins/blue/KEYS.BMP && -f $skins/blue/card.bmp ]] ||
-    fail "the names do not differ by case as this run needs: $(ls "$bmps" "$skins/blue" | tr '\n' ' ')"
+# Names as listed: a test of the path would not see case here.
+spelled() { [[ -n $(find "$1" -maxdepth 1 -type f -name "$2" -print -quit) ]]; }
+if ! { spelled "$bmps" CARD.BMP && spelled "$bmps" keys.bmp &&
+    spelled "$skins/blue" KEYS.BMP && spelled "$skins/blue" card.bmp; }; then
+    fail "the names do not differ by case as this run needs: $(find "$bmps" "$skins/blue" -printf '%P ')"
+fi
 
 rm "$bmps/display.bmp"
 mkdir "$bmps/display.bmp"
