@@ -77,7 +77,12 @@ void SkinSetup::ReadSkinSettings() {
         platform::ignoreFailure(window_.setDirPath(SkinsDir));
     }
     // An unknown bitmap folder must not turn into the root of the current drive.
-    if (!BmpDir.empty()) platform::ignoreFailure(window_.loadPreview(BmpDir + "\\ti59-6.bmp"));
+    if (BmpDir.empty()) return;
+    // An apply killed half-way is finished or undone before anything shows
+    // the folder's face. Should that fail, the next apply tries again under
+    // its lock and reports it.
+    platform::ignoreFailure(system_.recoverApply(BmpDir));
+    platform::ignoreFailure(window_.loadPreview(BmpDir + "\\ti59-6.bmp"));
 }
 
 void SkinSetup::UnpackSkinPack() {
