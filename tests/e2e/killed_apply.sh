@@ -47,7 +47,7 @@ for moment in "${moments[@]}"; do
     release_strace
     ((APP_STATUS == 128 + 9)) ||
         fail "$moment: the program was not killed there (status $APP_STATUS): the apply never reaches it"
-    say "$moment: killed applying $skin; left: $(find "$bmps" -name '.*' -printf '%f ' | LC_ALL=C sort)"
+    say "$moment: killed applying $skin; left: $(find "$bmps" -name '.*' -printf '%f\n' | LC_ALL=C sort | tr '\n' ' ')"
 
     start_app "$(drive c)" "$skins/quvex-skins"
     contents "$bmps" >"$E2E_LOGS/recovered"
