@@ -3,8 +3,10 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/hostio.h"
 #include "platform/result.h"
@@ -38,5 +40,15 @@ Result<Source> openSource(const std::filesystem::path& host, const std::string& 
 // `win`; on failure nothing of it is left.
 Result<void> stage(Source& src, const std::filesystem::path& staged, const std::string& win,
                    const std::string& winFrom);
+
+// A file to be written: its size and its Windows path.
+struct Need {
+    std::uint64_t bytes;
+    const std::string* win;
+};
+// Refuses (DiskFull, naming the first file that would not fit) when the
+// files, and a block for our own records, exceed the free space of `dir`'s
+// file system. Passes when the file system cannot say.
+Result<void> checkSpace(const std::filesystem::path& dir, const std::vector<Need>& files);
 
 }  // namespace platform::copying

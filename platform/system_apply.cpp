@@ -8,7 +8,6 @@
 // the journal are removed. A failure before the mark undoes it all at once;
 // a kill is undone, or finished, by recoverApply() at the next start.
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -30,8 +29,9 @@ using hostio::TempKind;
 namespace {
 
 struct Item {
-    copying::Source source;
-    std::string name;  // as stored in the source folder
+    struct stat source {};  // as it was when first opened
+    fs::path from;
+    std::string name;  // as listed, without trailing dots and spaces
     std::string winFrom, winDst;
     journal::Entry entry;
 };
@@ -39,10 +39,6 @@ struct Item {
 bool present(const fs::path& p) {
     struct stat st;
     return ::lstat(p.c_str(), &st) == 0;
-}
-
-std::string kb(std::uint64_t bytes) {
-    return std::to_string((bytes + 1023) / 1024) + " KB";
 }
 
 class Apply {
@@ -108,7 +104,10 @@ Result<void> Apply::add(const std::string& name) {
     auto source = copying::openSource(srcDir_ / stored, winFrom_ + *clean);
     if (!source) return source.error();
     if (sameFolder_ || !folded_.insert(foldName(*clean)).second) return {};
-    items_.push_back(Item{std::move(*source), *clean, winFrom_ + *clean, winTo_ + *clean, {}});
+    // Closed again until it is copied: a skin may hold more files than a
+    // process may keep open.
+    items_.push_back(
+        Item{source->st, srcDir_ / stored, *clean, winFrom_ + *clean, winTo_ + *clean, {}});
     return {};
 }
 
@@ -128,7 +127,7 @@ Result<void> Apply::plan() {
     std::vector<Item> kept;
     for (Item& item : items_) {
         const std::string dst = dstIndex.find(item.name).value_or(item.name);
-        auto same = copying::sameAsSource(dstDir_ / dst, item.source.st, item.winDst);
+        auto same = copying::sameAsSource(dstDir_ / dst, item.source, item.winDst);
         if (!same) return same.error();
         if (*same) continue;
         item.entry.dst = dst;
@@ -145,30 +144,25 @@ Result<void> Apply::plan() {
 
 // The old files stay until the end, so the whole skin must fit beside them.
 Result<void> Apply::checkSpace() const {
-    struct statvfs vfs;
-    if (::statvfs(dstDir_.c_str(), &vfs) != 0) return {};  // no answer: the copy will tell
-    const std::uint64_t block = vfs.f_frsize != 0 ? vfs.f_frsize : vfs.f_bsize;
-    if (block == 0) return {};
-    const std::uint64_t free = static_cast<std::uint64_t>(vfs.f_bavail) * block;
-    std::uint64_t need = block;  // the journal
-    for (const Item& item : items_)
-        need += (static_cast<std::uint64_t>(item.source.st.st_size) + block - 1) / block * block;
-    if (need <= free) return {};
-    std::uint64_t sum = block;
+    std::vector<copying::Need> needs;
     for (const Item& item : items_) {
-        sum += (static_cast<std::uint64_t>(item.source.st.st_size) + block - 1) / block * block;
-        if (sum > free) {
-            return Error{ErrorKind::DiskFull, item.winDst,
-                         "the skin needs " + kb(need) + ", the disk has " + kb(free) + " free"};
-        }
+        needs.push_back({static_cast<std::uint64_t>(item.source.st_size), &item.winDst});
     }
-    return {};
+    return copying::checkSpace(dstDir_, needs);
 }
 
 Result<void> Apply::stageAll() {
     for (std::size_t i = 0; i < items_.size(); ++i) {
         Item& item = items_[i];
-        auto r = copying::stage(item.source, dstDir_ / item.entry.stage, item.winDst, item.winFrom);
+        auto source = copying::openSource(item.from, item.winFrom);
+        if (!source) return undo(source.error(), i);
+        if (!copying::sameInode(source->st, item.source)) {
+            return undo(Error{ErrorKind::IoError, item.winFrom,
+                              "the file was replaced while the skin was applied"},
+                        i);
+        }
+        source->st.st_size = item.source.st_size;  // never more than it held at first
+        auto r = copying::stage(*source, dstDir_ / item.entry.stage, item.winDst, item.winFrom);
         if (!r) return undo(r.error(), i);
         faults::step("stage");
     }

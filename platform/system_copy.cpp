@@ -3,6 +3,7 @@
 // renamed over the target, so a reader sees the old file or the new one.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -65,6 +66,37 @@ Result<void> stage(Source& src, const fs::path& staged, const std::string& win,
     return destinationError(err, win);
 }
 
+namespace {
+
+std::string kb(std::uint64_t bytes) {
+    return std::to_string((bytes + 1023) / 1024) + " KB";
+}
+
+}  // namespace
+
+Result<void> checkSpace(const fs::path& dir, const std::vector<Need>& files) {
+    struct statvfs vfs;
+    if (::statvfs(dir.c_str(), &vfs) != 0) return {};  // no answer: the copy will tell
+    const std::uint64_t block = vfs.f_frsize != 0 ? vfs.f_frsize : vfs.f_bsize;
+    if (block == 0) return {};
+    const std::uint64_t free = static_cast<std::uint64_t>(vfs.f_bavail) * block;
+    auto blocks = [&](std::uint64_t bytes) {
+        return (bytes / block + (bytes % block != 0)) * block;
+    };
+    std::uint64_t need = block;
+    for (const Need& f : files) need += blocks(f.bytes);
+    if (need <= free) return {};
+    std::uint64_t sum = block;
+    for (const Need& f : files) {
+        sum += blocks(f.bytes);
+        if (sum > free) {
+            return Error{ErrorKind::DiskFull, *f.win,
+                         "it needs " + kb(need) + ", the disk has " + kb(free) + " free"};
+        }
+    }
+    return {};
+}
+
 }  // namespace copying
 
 Result<void> System::copyFile(std::string_view from, std::string_view to) const {
@@ -81,6 +113,8 @@ Result<void> System::copyFile(std::string_view from, std::string_view to) const 
     if (!same) return same.error();
     if (*same) return {};  // onto itself: nothing to do, nothing truncated
 
+    const copying::Need need{static_cast<std::uint64_t>(src->st.st_size), &winTo};
+    if (auto r = copying::checkSpace(dstHost->parent_path(), {need}); !r) return r;
     const fs::path staged = hostio::tempName(dstHost->parent_path(), hostio::TempKind::Stage);
     if (auto r = copying::stage(*src, staged, winTo, winFrom); !r) return r;
     if (const int err = hostio::renameFile(staged, *dstHost); err != 0) {
