@@ -7,19 +7,26 @@
 # window is up, the bitmap folder holds exactly the old bitmaps or exactly
 # the skin's over them, and nothing hidden; Alt+E ends it with 0.
 # A moment the apply never reaches fails the run: it would test nothing.
+# The moments may follow "<file system>:", the kind D: is then (mounts.sh).
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
+# shellcheck source=mounts.sh
+source "$(dirname "$0")/mounts.sh"
 e2e_init "$@"
 
 add_drive c
-add_drive d
+if [[ $E2E_VARIANT == *:* ]]; then
+    mount_drive d "${E2E_VARIANT%%:*}"
+else
+    add_drive d
+fi
 sim=$(drive d)/Calc/quvex
 bmps=$sim/bmps
 skins=$sim/skins
 put_bitmaps "$bmps"
 put_program "$skins"
 put_skins "$skins" blue ivory quvex
-IFS=, read -r -a moments <<<"$E2E_VARIANT"
+IFS=, read -r -a moments <<<"${E2E_VARIANT#*:}"
 ((${#moments[@]})) || fail "no moments given"
 
 # Subfolders of the skins folder: blue, ivory, quvex.

@@ -5,12 +5,20 @@
 # OK meanwhile: it is refused with a message box and stays open. The first,
 # let go, ends with 0 and the bitmap folder holds exactly blue's bitmaps over
 # the old ones, no mix. The second, OK again, then applies ivory over that.
+# The variant, when given, is the file system of D: (see mounts.sh): the
+# lock must hold there too.
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
+# shellcheck source=mounts.sh
+source "$(dirname "$0")/mounts.sh"
 e2e_init "$@"
 
 add_drive c
-add_drive d
+if [[ -n $E2E_VARIANT ]]; then
+    mount_drive d "$E2E_VARIANT"
+else
+    add_drive d
+fi
 sim=$(drive d)/Calc/quvex
 bmps=$sim/bmps
 skins=$sim/skins
@@ -31,12 +39,13 @@ second_pid=$APP_PID second_win=$APP_WIN
 
 expected_after_apply "$bmps" "$skins/blue" "$E2E_TMP/expected-blue"
 switch_app "$first_pid" "$first_win"
-stopped() { [[ $(process_state "$APP_PID") == [Tt] ]]; }
+# t is also each stop at a traced call: the stop must be the signal's.
+stalled() { grep -q SIGSTOP "$E2E_LOGS/strace.log" && [[ $(process_state "$APP_PID") == [Tt] ]]; }
 signal_at rename 3 SIGSTOP
 press alt+o
-wait_until 10 "the first chooser to stall in its apply" stopped
+wait_until 10 "the first chooser to stall in its apply (a refused apply never gets there)" stalled
 release_strace
-stopped || fail "the first chooser did not stay stopped"
+[[ $(process_state "$APP_PID") == T ]] || fail "the first chooser did not stay stopped"
 [[ -n $(find "$bmps" -name '.*' -print -quit) ]] ||
     fail "the first chooser stopped before its apply touched the bitmap folder"
 say "the first chooser is stopped half-way: $(find "$bmps" -name '.*' -printf '%f ')"
