@@ -277,65 +277,6 @@ expect_exit_status() {
     ((APP_STATUS == $1)) || fail "exit status $APP_STATUS, expected $1"
 }
 
-ended_or_refused() { ! app_running || dialog_shown; }
-
-# After OK: the program ends with 0; a message box instead fails the run
-# with the message kept as shots/refused.png.
-expect_applied() {
-    wait_until 20 "the program to end after OK" ended_or_refused
-    if app_running; then
-        shot refused "$DIALOG_WIN"
-        fail "OK was refused with a message box (shots/refused.png)"
-    fi
-    expect_exit_status 0
-}
-
-# Sets the running program aside, so start_app can start a second one;
-# switch_app makes one of them the program the steps act on again.
-other_app() {
-    E2E_OTHER_PIDS+=("$APP_PID")
-    E2E_OTHER_WINS+=("$APP_WIN")
-    APP_PID=
-    APP_WIN=
-}
-
-# switch_app <pid> <window>: the one given becomes the program, the current
-# one is set aside.
-switch_app() {
-    local pid=$1 win=$2 i
-    for i in "${!E2E_OTHER_PIDS[@]}"; do
-        [[ ${E2E_OTHER_PIDS[i]} == "$pid" ]] || continue
-        E2E_OTHER_PIDS[i]=$APP_PID
-        E2E_OTHER_WINS[i]=$APP_WIN
-    done
-    APP_PID=$pid
-    APP_WIN=$win
-}
-
-traced() { grep -Eq '^TracerPid:[[:space:]]*[1-9]' "/proc/$APP_PID/status"; }
-
-# signal_at <syscall> <n> <signal>: the program gets <signal> as it enters
-# its <n>th <syscall> from now on (strace's injection), which stops or kills
-# it at an exact step of what it does next.
-signal_at() {
-    command -v strace >/dev/null || fail "strace is missing (tools/install-deps.sh)"
-    strace -qq -f -p "$APP_PID" -o "$E2E_LOGS/strace.log" -e trace="$1" \
-        -e inject="$1:signal=$3:when=$2" 2>"$E2E_LOGS/strace.err" &
-    STRACE_PID=$!
-    wait_until 10 "strace to attach to the program" traced
-}
-
-# Lets go of the program strace holds; a stopped program stays stopped.
-release_strace() {
-    [[ -n $STRACE_PID ]] || return 0
-    kill "$STRACE_PID" 2>/dev/null || true
-    wait "$STRACE_PID" 2>/dev/null || true
-    STRACE_PID=
-}
-
-# process_state <pid>: R, S, T (stopped), ... as /proc says.
-process_state() { awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null; }
-
 # --- input and screen ----------------------------------------------------
 
 press() {

@@ -11,6 +11,8 @@
 source "$(dirname "$0")/lib.sh"
 # shellcheck source=mounts.sh
 source "$(dirname "$0")/mounts.sh"
+# shellcheck source=processes.sh
+source "$(dirname "$0")/processes.sh"
 e2e_init "$@"
 
 add_drive c

@@ -84,3 +84,16 @@ dismiss_dialog() {
     timeout 10 xdotool windowfocus --sync "$DIALOG_WIN" key Return || fail "could not answer the message box"
     wait_until 10 "the message box to close" dialog_gone
 }
+
+ended_or_refused() { ! app_running || dialog_shown; }
+
+# After OK: the program ends with 0; a message box instead fails the run
+# with the message kept as shots/refused.png.
+expect_applied() {
+    wait_until 20 "the program to end after OK" ended_or_refused
+    if app_running; then
+        shot refused "$DIALOG_WIN"
+        fail "OK was refused with a message box (shots/refused.png)"
+    fi
+    expect_exit_status 0
+}
