@@ -56,6 +56,10 @@ Result<void> stage(Source& src, const fs::path& staged, const std::string& win,
     Fd out(hostio::createAt(staged, src.st.st_mode));
     if (!out.valid()) return destinationError(errno, win);
     int err = hostio::copyData(src.fd.get(), out.get(), static_cast<std::uint64_t>(src.st.st_size));
+    // No fsync per file (it made an apply three times slower than cp); the
+    // write-back starts now instead, as ext4 does by itself for a file
+    // renamed over another, so the data is not left for minutes in memory.
+    if (err == 0) ::sync_file_range(out.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
     const int closeErr = out.close();
     if (err == 0) err = closeErr;
     if (err == 0) return {};
