@@ -24,7 +24,7 @@ namespace {
 // Records end in NUL and fields are split by '/': neither is ever part of a
 // host file name.
 constexpr std::string_view kHeader = "quvex-skins apply journal 1";
-constexpr std::string_view kEnd = "end", kCommit = "commit";
+constexpr std::string_view kEnd = "end";
 
 fs::path pathIn(const fs::path& dir) {
     return hostio::tempName(dir, hostio::TempKind::Journal);
@@ -112,21 +112,24 @@ int write(const fs::path& dir, const std::vector<Entry>& entries) {
 }
 
 int markCommitted(const fs::path& dir) {
-    Fd fd(::open(pathIn(dir).c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
-    if (!fd.valid()) return errno;
-    std::string mark(kCommit);
-    mark += '\0';
-    // Not synced: a mark lost with the power leaves an undo, which gives the
-    // old skin back whole; on a journalling file system the mark never
-    // outlives the renames before it.
-    const int err = writeAll(fd.get(), mark);
-    const int closeErr = fd.close();
-    return err != 0 ? err : closeErr;
+    // A rename, not a record added: FAT through FUSE cannot write past the
+    // end of a file it has closed. Not synced: a mark lost with the power
+    // leaves an undo, which gives the old skin back whole; on a journalling
+    // file system the mark never outlives the renames before it.
+    const fs::path committed = hostio::tempName(dir, hostio::TempKind::Committed);
+    return ::rename(pathIn(dir).c_str(), committed.c_str()) == 0 ? 0 : errno;
 }
 
 std::optional<Journal> read(const fs::path& dir, int& err) {
     err = 0;
-    Fd fd(::open(pathIn(dir).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    Journal j;
+    j.committed = true;
+    Fd fd(::open(hostio::tempName(dir, hostio::TempKind::Committed).c_str(),
+                 O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    if (!fd.valid() && errno == ENOENT) {
+        j.committed = false;
+        fd = Fd(::open(pathIn(dir).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    }
     if (!fd.valid()) {
         if (errno != ENOENT) err = errno;
         return std::nullopt;
@@ -143,7 +146,6 @@ std::optional<Journal> read(const fs::path& dir, int& err) {
         }
         text.append(buf, static_cast<std::size_t>(n));
     }
-    Journal j;
     std::string_view rest(text);
     bool first = true;
     while (!rest.empty()) {
@@ -166,8 +168,6 @@ std::optional<Journal> read(const fs::path& dir, int& err) {
                 err = EBADMSG;
                 return std::nullopt;
             }
-        } else if (record == kCommit) {
-            j.committed = true;
         }
     }
     if (first && !kHeader.starts_with(std::string_view(text))) {
@@ -178,7 +178,9 @@ std::optional<Journal> read(const fs::path& dir, int& err) {
 }
 
 int discard(const fs::path& dir) {
-    if (::unlink(pathIn(dir).c_str()) != 0 && errno != ENOENT) return errno;
+    for (const auto kind : {hostio::TempKind::Committed, hostio::TempKind::Journal}) {
+        if (::unlink(hostio::tempName(dir, kind).c_str()) != 0 && errno != ENOENT) return errno;
+    }
     faults::step("done");
     return 0;
 }

@@ -1,10 +1,10 @@
 // The record an apply keeps in the bitmap folder, so that a later start can
 // finish or undo an apply that was killed half-way with nothing but the
 // folder itself. It is written, and made durable, before any file is staged;
-// it names every file the apply will make or move; a commit mark is added
-// once every new file is in place. Recovery undoes an apply without the
-// mark (every replaced file back under its name, every new name gone) and
-// only cleans up after one with it; the journal goes last.
+// it names every file the apply will make or move; it is renamed to a
+// second name, the commit mark, once every new file is in place. Recovery undoes an apply without
+// the mark (every replaced file back under its name, every new name gone) and only cleans up after
+// one with it; the journal goes last.
 #pragma once
 
 #include <filesystem>
@@ -28,11 +28,11 @@ struct Journal {
 
 // Writes the plan and makes it durable; 0 or errno.
 int write(const std::filesystem::path& dir, const std::vector<Entry>& entries);
-// Adds the commit mark; 0 or errno.
+// Marks the journal committed; 0 or errno.
 int markCommitted(const std::filesystem::path& dir);
 // The folder's journal; nullopt with err 0 when there is none.
 std::optional<Journal> read(const std::filesystem::path& dir, int& err);
-// Removes the journal, the last step of an apply or a recovery.
+// Removes the journal, marked or not: the last step of an apply or a recovery.
 int discard(const std::filesystem::path& dir);
 
 // Puts the folder back as it was before `entries` were applied, from what

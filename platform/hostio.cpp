@@ -135,6 +135,8 @@ fs::path tempName(const fs::path& dir, TempKind kind) {
     switch (kind) {
         case TempKind::Journal:
             return dir / ".~qs-apply-journal.tmp";
+        case TempKind::Committed:
+            return dir / ".~qs-apply-committed.tmp";
         case TempKind::Lock:
             return dir / ".~qs-apply-lock.tmp";
         case TempKind::Stage:
@@ -158,7 +160,9 @@ int openSource(const fs::path& p) {
 int createAt(const fs::path& p, mode_t mode) {
     if (injectedFail(faults::Operation::OpenWrite)) return -1;
     const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0 && ::fchmod(fd, mode & 0777) != 0) {
+    // FAT through FUSE keeps no permission bits and refuses to set them.
+    if (fd >= 0 && ::fchmod(fd, mode & 0777) != 0 && errno != ENOSYS && errno != EOPNOTSUPP &&
+        errno != EPERM) {
         const int err = errno;
         ::close(fd);
         ::unlink(p.c_str());

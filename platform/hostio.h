@@ -68,7 +68,7 @@ bool readOnly(const struct stat& st);
 // Every name our code gives a file of its own in a folder. Stage and Keep
 // are unique (".~qs-stage-<pid>-<n>.tmp"), free when made; the others are
 // one fixed name per folder.
-enum class TempKind { Stage, Keep, Journal, Lock };
+enum class TempKind { Stage, Keep, Journal, Committed, Lock };
 std::filesystem::path tempName(const std::filesystem::path& dir, TempKind kind);
 
 // Opens a source for reading without waiting (a FIFO must not hang us),

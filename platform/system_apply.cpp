@@ -4,7 +4,7 @@
 // will make or move) goes into a journal in the folder; every file is staged
 // under a hidden name; each replaced file is renamed aside to a hidden name
 // (no hard links: FAT and exFAT have none) and its new one renamed into
-// place; the commit mark goes into the journal; the replaced files and then
+// place; the journal is renamed to mark the commit; the replaced files and then
 // the journal are removed. A failure before the mark undoes it all at once;
 // a kill is undone, or finished, by recoverApply() at the next start.
 #include <sys/stat.h>
@@ -242,6 +242,7 @@ Result<void> System::recoverApply(std::string_view folder) const {
     auto dir = toHost(folder);
     if (!dir) return dir.error();
     if (!present(hostio::tempName(*dir, TempKind::Journal)) &&
+        !present(hostio::tempName(*dir, TempKind::Committed)) &&
         !present(hostio::tempName(*dir, TempKind::Lock))) {
         return {};  // the common case: nothing written, not even a lock
     }
