@@ -205,6 +205,7 @@ int undo(const fs::path& dir, const std::vector<Entry>& entries) {
             note(errno);  // a new name whose stage had moved into place
         }
         if (staged && ::unlink(stage.c_str()) != 0 && errno != ENOENT) note(errno);
+        faults::step("undo");
     }
     return first;
 }

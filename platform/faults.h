@@ -42,7 +42,8 @@ inline int injected(Operation op) {
 }
 
 // Called by an apply after each step that changes the bitmap folder ("lock",
-// "journal", "stage", "aside", "place", "commit", "drop", "done"); the hook
+// "journal", "stage", "aside", "place", "commit", "drop", "done", and
+// "undo" for each file put back by an undo or a recovery); the hook
 // may be called from several threads at once.
 inline void step(const char* name) {
     if (const auto hook = detail::stepHook.load(std::memory_order_relaxed)) hook(name);

@@ -40,6 +40,8 @@ TEST(ApplyKilled, AfterEveryStepTheNextStartLeavesTheOldOrTheNewSkinWhole) {
     // per file, commit, a drop per replaced file, done.
     ASSERT_EQ(steps.size(), 20u);
     ASSERT_EQ(steps.front(), "lock");
+    ASSERT_EQ(steps[14], "place");  // the other tests stop at 15: every file in place
+    ASSERT_EQ(steps[15], "commit");
     bool committed = false;
     for (std::size_t k = 0; k < steps.size(); ++k) {
         committed = committed || steps[k] == "commit";
@@ -52,6 +54,19 @@ TEST(ApplyKilled, AfterEveryStepTheNextStartLeavesTheOldOrTheNewSkinWhole) {
         const auto recovered = scene.prefix().system().recoverApply("d:\\BMPS");
         ASSERT_TRUE(recovered.ok()) << recovered.error().message();
         EXPECT_EQ(scene.now(), committed ? scene.applied("Blue") : scene.old());
+    }
+}
+
+TEST(ApplyKilled, ARecoveryKilledAfterEachFileItPutBackIsFinishedByTheNext) {
+    for (int k = 1; k <= 5; ++k) {
+        SCOPED_TRACE("recovery killed after putting back " + std::to_string(k) + " of 5");
+        ApplyScene scene;
+        auto apply = scene.start("Blue", {{"QS_STOP_AT", "15:KILL"}});  // all in place
+        ASSERT_TRUE(WIFSIGNALED(apply->wait()));
+        auto recovery = scene.start("", {{"QS_STOP_AT", std::to_string(k) + ":KILL"}});
+        ASSERT_TRUE(WIFSIGNALED(recovery->wait())) << recovery->output();
+        ASSERT_TRUE(scene.prefix().system().recoverApply("D:\\bmps").ok());
+        EXPECT_EQ(scene.now(), scene.old());
     }
 }
 
