@@ -24,6 +24,12 @@ void ChooserWindow::onDriveFailure(const platform::Error& error, char previous) 
     driveList->restoreDrive(previous);
 }
 
+void ChooserWindow::onFolderFailure(const platform::Error& error) {
+    // Nothing moved: the lists, OK and the preview still show the open folder.
+    showMessage(
+        tr("The folder cannot be opened.\n%1").arg(QString::fromStdString(error.message())));
+}
+
 void ChooserWindow::showBitmapsOf(const std::string& folder) {
     // A folder that cannot be listed leaves the bitmaps shown before.
     if (auto listed = chooser_.listBitmaps(folder)) {

@@ -100,6 +100,7 @@ void ChooserWindow::createBrowser() {
     driveList->setUserFailureHandler(
         [this](const platform::Error& e, char previous) { onDriveFailure(e, previous); });
     dirList->setChangeHandler([this] { folderOpened(); });
+    dirList->setOpenFailureHandler([this](const platform::Error& e) { onFolderFailure(e); });
     connect(okButton, &QPushButton::clicked, this, &ChooserWindow::applySkin);
     connect(exitButton, &QPushButton::clicked, this, &ChooserWindow::exit);
 }

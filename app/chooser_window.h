@@ -59,6 +59,7 @@ class ChooserWindow : public QWidget {
     void arrangeTabOrder();
     void showMessage(const QString& text);
     void onDriveFailure(const platform::Error& error, char previous);
+    void onFolderFailure(const platform::Error& error);
     // Lists the open folder's bitmaps into the file list and sets OK.
     void showBitmapsOf(const std::string& folder);
     bool showFace(const std::optional<std::string>& face);

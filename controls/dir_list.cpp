@@ -10,6 +10,7 @@
 #include "controls/folder_path.h"
 #include "controls/indent_delegate.h"
 #include "platform/casefold.h"
+#include "platform/winpath.h"
 #include "resources/pictures.h"
 
 namespace controls {
@@ -30,6 +31,15 @@ platform::Result<void> checkFolder(const platform::System& system, const platfor
     }
     if (!system.folderExists(path)) return noSuchFolder(path);
     return {};
+}
+
+// A host name Windows cannot hold would be read as another path ("a\b" as
+// two names, "red." as "red"), so opening it could open another folder.
+platform::Result<void> checkName(const std::string& name, const std::string& path) {
+    auto parsed = platform::parseWinPath(name, "C:\\");
+    if (parsed && parsed->names.size() == 1 && parsed->names.front() == name) return {};
+    return platform::Error{platform::ErrorKind::BadFileName, path,
+                           "the name is not one Windows can use"};
 }
 
 }  // namespace
@@ -169,9 +179,14 @@ void DirList::announceHighlighted() {
 }
 
 void DirList::openHighlighted() {
-    const std::string target = entryPath(listIndex());
+    const int index = listIndex();
+    const std::string target = entryPath(index);
     if (target.empty()) return;
-    auto opened = setPath(target);
+    // Ancestors come from a parsed path; only listed subfolders can be odd.
+    auto opened = index >= 0
+                      ? checkName(model_->subfolders()[static_cast<std::size_t>(index)], target)
+                      : platform::Result<void>{};
+    if (opened) opened = setPath(target);
     if (!opened && openFailureHandler_) openFailureHandler_(opened.error());
 }
 

@@ -64,8 +64,9 @@ class DirList : public QListView {
 
     void setChangeHandler(ChangeHandler handler);
     // Called when opening an entry chosen by the user fails (the folder was
-    // removed since it was listed, or cannot be read). Without a handler the
-    // failure only leaves the list as it was.
+    // removed since it was listed, cannot be read, or has a host name Windows
+    // cannot hold, such as "a\b" or "red."). Without a handler the failure
+    // only leaves the list as it was.
     void setOpenFailureHandler(OpenFailureHandler handler);
 
   protected:

@@ -75,7 +75,8 @@ Result<void> checkSpace(const fs::path& dir, const std::vector<Need>& files) {
     struct statvfs vfs;
     if (::statvfs(dir.c_str(), &vfs) != 0) return {};  // no answer: the copy will tell
     const std::uint64_t block = vfs.f_frsize != 0 ? vfs.f_frsize : vfs.f_bsize;
-    if (block == 0) return {};
+    // fusefat reports no blocks at all on FAT32: a size of nothing is no answer.
+    if (block == 0 || vfs.f_blocks == 0) return {};
     const std::uint64_t free = static_cast<std::uint64_t>(vfs.f_bavail) * block;
     auto blocks = [&](std::uint64_t bytes) {
         return (bytes / block + (bytes % block != 0)) * block;

@@ -5,7 +5,11 @@ set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libarchive-dev
     libarchive-tools libgtest-dev xvfb xauth xdotool x11-utils imagemagick fonts-dejavu-core
-    clang libclang-rt-14-dev libxtst-dev)
+    clang libclang-rt-14-dev libxtst-dev
+    # Real file systems the end-to-end runs mount (tests/e2e/mounts.sh).
+    fuse3 dosfstools fusefat exfatprogs exfat-fuse ntfs-3g mount util-linux
+    # Stops or kills the program at an exact step of an apply.
+    strace)
 # A screen reader's view (AT-SPI in a private D-Bus session) and dark themes.
 packages+=(at-spi2-core python3 python3-pyatspi gir1.2-atspi-2.0 dbus adwaita-qt6)
 missing=()

@@ -146,11 +146,62 @@ TEST_P(Folders, OpeningSetsOkAndPreview) {
                              : row.face == Face::Kept ? kPrevFace
                                                       : kBmpFace;
     EXPECT_TRUE(samePath(preview()->source(), want)) << preview()->source();
-    EXPECT_TRUE(run_.messages().isEmpty()) << run_.messages().join('\n').toStdString();
+    // A folder that cannot be opened says so, naming it.
+    if (opens) {
+        EXPECT_TRUE(run_.messages().isEmpty()) << run_.messages().join('\n').toStdString();
+    } else {
+        ASSERT_EQ(run_.messages().size(), 1);
+        EXPECT_TRUE(
+            run_.messages()[0].contains(QString::fromStdString(opened), Qt::CaseInsensitive))
+            << run_.messages()[0].toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, Folders, ::testing::ValuesIn(kFolders),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// A host folder whose name Windows cannot hold, beside a decoy: the folder
+// the name would stand for if read as a Windows path.
+struct OddName {
+    const char* label;
+    const char* host;
+    const char* decoy;  // relative to prev; "" for none
+};
+
+std::ostream& operator<<(std::ostream& os, const OddName& r) {
+    return os << r.label;
+}
+
+const OddName kOddNames[] = {
+    {"backslash", "a\\b", "a/b"},           {"question_mark", "q?", ""},
+    {"trailing_dot", "red.", "red"},        {"trailing_space", "red ", "red"},
+    {"control_character", "tab\there", ""},
+};
+
+class OddNames : public Browse, public ::testing::WithParamInterface<OddName> {};
+
+// Listed as they are, but refused with a message naming them: neither they
+// nor the decoy are opened, and OK and the preview stay on prev.
+TEST_P(OddNames, AreRefusedWithAMessageAndNothingMoves) {
+    const OddName& row = GetParam();
+    TempPrefix::writeBmp(skins_ / "prev" / row.host / "ti59-6.bmp", 3, 3, 0x445566);
+    if (*row.decoy) TempPrefix::writeBmp(skins_ / "prev" / row.decoy / "d.bmp", 3, 3, 0x665544);
+    ASSERT_NO_FATAL_FAILURE(start());
+
+    openByEnter(row.host);
+
+    EXPECT_EQ(dir()->path(), kPrev);
+    EXPECT_EQ(files()->path(), kPrev);
+    EXPECT_EQ(files()->listCount(), 2);
+    EXPECT_TRUE(ok()->isEnabled());
+    EXPECT_EQ(preview()->source(), kPrevFace);
+    ASSERT_EQ(run_.messages().size(), 1);
+    EXPECT_TRUE(run_.messages()[0].contains(QString::fromLatin1(row.host)))
+        << run_.messages()[0].toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, OddNames, ::testing::ValuesIn(kOddNames),
+                         [](const auto& p) { return std::string(p.param.label); });
 
 void put32(Bytes& b, std::size_t at, std::uint32_t v) {
     for (int i = 0; i < 4; ++i)

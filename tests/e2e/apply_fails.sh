@@ -7,6 +7,8 @@
 #   read-only-face     ti59-6.bmp, the last file copied, has mode 0444 (no
 #                      write bit at all: refused even for root)
 #   folder-in-the-way  keys.bmp, a middle file, is a folder
+#   case-twins         blue holds KEYS.BMP (ivory's) beside keys.bmp: which
+#                      one was meant cannot be told
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
@@ -28,6 +30,10 @@ folder-in-the-way)
     mkdir "$bmps/keys.bmp"
     printf 'kept\n' >"$bmps/keys.bmp/inside.txt"
     mend() { rm -r "$bmps/keys.bmp"; }
+    ;;
+case-twins)
+    cp "$sim/skins/ivory/keys.bmp" "$sim/skins/blue/KEYS.BMP"
+    mend() { rm "$sim/skins/blue/KEYS.BMP"; }
     ;;
 *) fail "unknown variant '$E2E_VARIANT'" ;;
 esac

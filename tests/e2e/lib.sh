@@ -23,6 +23,14 @@ XVFB_PID=
 APP_PID=
 APP_WIN=
 WATCHDOG_PID=
+# Commands the clean-up runs once the program has ended (unmounting drives).
+E2E_CLEANUPS=()
+# Runs with two programs: the other one's process and window (see other_app).
+E2E_OTHER_PIDS=()
+E2E_OTHER_WINS=()
+STRACE_PID=
+# A command the program is started through, e.g. to run it as another user.
+E2E_RUN_AS=()
 
 say() { printf '[%3ds] %s\n' "$((SECONDS - E2E_T0))" "$*"; }
 
@@ -43,17 +51,24 @@ e2e_cleanup() {
     set +e
     if [[ -n $APP_PID ]]; then
         kill "$APP_PID" 2>/dev/null
+        kill -CONT "$APP_PID" 2>/dev/null # a run may have stopped it
         for ((i = 0; i < 20; i++)); do
             kill -0 "$APP_PID" 2>/dev/null || break
             sleep 0.1
         done
         kill -9 "$APP_PID" 2>/dev/null
     fi
+    for pid in $STRACE_PID "${E2E_OTHER_PIDS[@]}"; do
+        kill "$pid" 2>/dev/null
+        kill -CONT "$pid" 2>/dev/null
+    done
     for pid in $XVFB_PID $WATCHDOG_PID; do kill "$pid" 2>/dev/null; done
     wait 2>/dev/null
-    if ((status == 0 && E2E_DONE)); then
+    for i in "${E2E_CLEANUPS[@]}"; do "$i"; done
+    # 77: skipped, as CTest is told.
+    if (((status == 0 || status == 77) && E2E_DONE)); then
         rm -rf "$E2E_TMP"
-        return
+        exit "$status"
     fi
     if [[ -s $E2E_LOGS/app.log ]]; then
         printf -- '--- program output (%s) ---\n' "$E2E_LOGS/app.log" >&2
@@ -202,11 +217,12 @@ expected_after_apply() {
     local bitmaps=$1 skin=$2 out=$3 f name existing
     rm -rf "$out"
     cp -a "$bitmaps" "$out"
-    for f in "$skin"/*.bmp; do
+    # The program lists a skin's bitmaps as *.bmp without regard to case.
+    while IFS= read -r -d '' f; do
         name=$(basename "$f")
         existing=$(find "$out" -maxdepth 1 -iname "$name" -print -quit)
         cp "$f" "${existing:-$out/$name}"
-    done
+    done < <(find "$skin" -maxdepth 1 -type f -iname '*.bmp' -print0)
 }
 
 # --- the program ---------------------------------------------------------
@@ -219,7 +235,7 @@ start_app() {
         export WINEPREFIX=$E2E_PREFIX QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$E2E_TMP/runtime
         export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
         unset WAYLAND_DISPLAY
-        exec "$2"
+        exec "${E2E_RUN_AS[@]}" "$2"
     ) >"$E2E_LOGS/app.log" 2>&1 &
     APP_PID=$!
     wait_until 30 "the window \"$E2E_TITLE\"" main_window_shown
@@ -240,6 +256,7 @@ main_window_shown() {
     local w
     for w in $(titled_windows); do
         xprop -id "$w" WM_TRANSIENT_FOR | grep -q 'window id' && continue
+        [[ " ${E2E_OTHER_WINS[*]} " == *" $w "* ]] && continue
         APP_WIN=$w
         return 0
     done

@@ -6,6 +6,7 @@
 readonly DRIVE_LIST_AREA=161x21+27+23
 # Dir1: a column inside the list right of the names, and its top and bottom.
 readonly DIR_LIST_X=150 DIR_LIST_TOP=55 DIR_LIST_BOTTOM=191
+readonly DIR_LIST_AREA=161x136+27+55
 # The caption of Command1 (OK).
 readonly OK_CAPTION_AREA=40x20+222+62
 # Image1: the preview.
@@ -82,4 +83,17 @@ dismiss_dialog() {
     say "Enter on the message box"
     timeout 10 xdotool windowfocus --sync "$DIALOG_WIN" key Return || fail "could not answer the message box"
     wait_until 10 "the message box to close" dialog_gone
+}
+
+ended_or_refused() { ! app_running || dialog_shown; }
+
+# After OK: the program ends with 0; a message box instead fails the run
+# with the message kept as shots/refused.png.
+expect_applied() {
+    wait_until 20 "the program to end after OK" ended_or_refused
+    if app_running; then
+        shot refused "$DIALOG_WIN"
+        fail "OK was refused with a message box (shots/refused.png)"
+    fi
+    expect_exit_status 0
 }

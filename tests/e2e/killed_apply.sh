@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# An apply killed half-way (SIGKILL, as a power cut or a logout ends it), then
+# a new start. The variant lists the moments, each <system call>-<n>: the
+# program is killed as it enters its n-th call of that kind after OK. For
+# each in turn, the chooser opens a skin (blue and ivory by turns) and
+# presses Alt+O and is killed; then the chooser is started again. Once its
+# window is up, the bitmap folder holds exactly the old bitmaps or exactly
+# the skin's over them, and nothing hidden; Alt+E ends it with 0.
+# A moment the apply never reaches fails the run: it would test nothing.
+# The moments may follow "<file system>:", the kind D: is then (mounts.sh).
+# shellcheck source=lib.sh
+source "$(dirname "$0")/lib.sh"
+# shellcheck source=mounts.sh
+source "$(dirname "$0")/mounts.sh"
+# shellcheck source=processes.sh
+source "$(dirname "$0")/processes.sh"
+e2e_init "$@"
+
+add_drive c
+if [[ $E2E_VARIANT == *:* ]]; then
+    mount_drive d "${E2E_VARIANT%%:*}"
+else
+    add_drive d
+fi
+sim=$(drive d)/Calc/quvex
+bmps=$sim/bmps
+skins=$sim/skins
+put_bitmaps "$bmps"
+put_program "$skins"
+put_skins "$skins" blue ivory quvex
+IFS=, read -r -a moments <<<"${E2E_VARIANT#*:}"
+((${#moments[@]})) || fail "no moments given"
+
+# Subfolders of the skins folder: blue, ivory, quvex.
+skin_names=(blue ivory)
+round=0
+for moment in "${moments[@]}"; do
+    call=${moment%-*} nth=${moment##*-}
+    [[ $call =~ ^[a-z_0-9]+$ && $nth =~ ^[0-9]+$ && $call != "$moment" ]] ||
+        fail "bad moment '$moment': <system call>-<n>"
+    skin=${skin_names[round % 2]}
+    downs=(Down)
+    ((round % 2)) && downs=(Down Down)
+    round=$((round + 1))
+
+    contents "$bmps" >"$E2E_LOGS/old"
+    expected_after_apply "$bmps" "$skins/$skin" "$E2E_TMP/expected"
+    contents "$E2E_TMP/expected" >"$E2E_LOGS/new"
+
+    start_app "$(drive c)" "$skins/quvex-skins"
+    press Tab "${downs[@]}" Return
+    wait_until 10 "OK to be enabled by opening $skin" ok_enabled
+    signal_at "$call" "$nth" SIGKILL
+    press alt+o
+    wait_exit 15
+    release_strace
+    ((APP_STATUS == 128 + 9)) ||
+        fail "$moment: the program was not killed there (status $APP_STATUS): the apply never reaches it"
+    say "$moment: killed applying $skin; left: $(find "$bmps" -name '.*' -printf '%f\n' | LC_ALL=C sort | tr '\n' ' ')"
+
+    start_app "$(drive c)" "$skins/quvex-skins"
+    contents "$bmps" >"$E2E_LOGS/recovered"
+    if diff -q "$E2E_LOGS/old" "$E2E_LOGS/recovered" >/dev/null; then
+        say "$moment: the new start brought back the old bitmaps"
+    elif diff -q "$E2E_LOGS/new" "$E2E_LOGS/recovered" >/dev/null; then
+        say "$moment: the new start finished putting $skin in place"
+    else
+        diff -u "$E2E_LOGS/old" "$E2E_LOGS/recovered" >&2 || true
+        fail "$moment: after a new start the bitmap folder is neither the old bitmaps nor $skin's"
+    fi
+    press alt+e
+    expect_exit_status 0
+done
+e2e_pass

@@ -1,0 +1,102 @@
+# shellcheck shell=bash disable=SC2034  # E2E_DONE belongs to lib.sh
+# Drives on real file systems for the end-to-end runs: a small image made and
+# mounted the way a Linux desktop mounts a USB stick or an SD card, as the
+# host folder of a drive of the prefix. Sourced after lib.sh.
+#
+# Mounting needs root, /dev/fuse and loop devices. Without root the run is
+# skipped (status 77), except under CI, which has them and must run it.
+
+readonly E2E_SKIPPED=77
+readonly E2E_IMAGE_MB=64
+# Undone in reverse order by unmount_all, from lib.sh's clean-up.
+E2E_MOUNTS=()
+
+require_root() {
+    ((EUID == 0)) && return 0
+    [[ -n ${CI:-} ]] && fail "mounting file systems needs root, and CI must run this"
+    echo "SKIP: mounting file systems needs root" >&2
+    E2E_DONE=1
+    exit "$E2E_SKIPPED"
+}
+
+need_tools() {
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || fail "$tool is missing (tools/install-deps.sh)"
+    done
+}
+
+# mount_drive <letter> <fat|exfat|ntfs|tmpfs>: the drive's host folder becomes
+# the root of a fresh, empty file system of that kind.
+mount_drive() {
+    local letter=$1 kind=$2 dir image dev
+    require_root
+    dir=$(drive "$letter")
+    image=$E2E_TMP/$letter.img
+    mkdir -p "$dir"
+    case $kind in
+    fat)
+        need_tools mkfs.fat fusefat fusermount
+        truncate -s "${E2E_IMAGE_MB}M" "$image"
+        # No volume label: fusefat lists it as an entry of the root.
+        mkfs.fat -F 32 "$image" >"$E2E_LOGS/mkfs.log"
+        # rw+ : fusefat mounts read-only unless told that writing is wanted.
+        fusefat -o rw+ "$image" "$dir" >"$E2E_LOGS/fusefat.log" 2>&1
+        E2E_MOUNTS+=("fuse $dir")
+        ;;
+    exfat)
+        need_tools mkfs.exfat mount.exfat-fuse losetup fusermount
+        truncate -s "${E2E_IMAGE_MB}M" "$image"
+        dev=$(losetup --find --show "$image")
+        E2E_MOUNTS+=("loop $dev")
+        mkfs.exfat "$dev" >"$E2E_LOGS/mkfs.log"
+        mount.exfat-fuse "$dev" "$dir" >"$E2E_LOGS/exfat-fuse.log" 2>&1
+        E2E_MOUNTS+=("fuse $dir")
+        ;;
+    ntfs)
+        need_tools mkntfs ntfs-3g fusermount
+        truncate -s "${E2E_IMAGE_MB}M" "$image"
+        mkntfs --fast --force --quiet "$image" >"$E2E_LOGS/mkfs.log" 2>&1
+        ntfs-3g "$image" "$dir" >"$E2E_LOGS/ntfs-3g.log" 2>&1
+        E2E_MOUNTS+=("fuse $dir")
+        ;;
+    tmpfs)
+        mount -t tmpfs -o "size=${E2E_IMAGE_MB}m,mode=0755" tmpfs "$dir"
+        E2E_MOUNTS+=("kernel $dir")
+        ;;
+    *) fail "unknown file system '$kind'" ;;
+    esac
+    mountpoint -q "$dir" || fail "$kind did not mount on $dir"
+    ln -s "$dir" "$E2E_PREFIX/dosdevices/$letter:"
+    say "drive $letter: is a fresh $kind ($(findmnt -no FSTYPE "$dir"))"
+}
+
+# Lazily as a last resort: a mount left behind would outlive the temp folder.
+unmount_one() {
+    local how=$1 what=$2 i
+    for ((i = 0; i < 20; i++)); do
+        case $how in
+        fuse) fusermount -u "$what" 2>/dev/null && return 0 ;;
+        kernel) umount "$what" 2>/dev/null && return 0 ;;
+        loop) losetup -d "$what" 2>/dev/null && return 0 ;;
+        esac
+        sleep 0.2
+    done
+    case $how in
+    fuse) fusermount -uz "$what" ;;
+    kernel) umount -l "$what" ;;
+    loop) losetup -d "$what" ;;
+    esac
+}
+
+unmount_all() {
+    local i entry
+    for ((i = ${#E2E_MOUNTS[@]} - 1; i >= 0; i--)); do
+        entry=${E2E_MOUNTS[i]}
+        unmount_one "${entry%% *}" "${entry#* }" ||
+            echo "could not undo: $entry" >&2
+    done
+    E2E_MOUNTS=()
+}
+
+E2E_CLEANUPS+=(unmount_all)
