@@ -132,6 +132,9 @@ fs::path tempName(const fs::path& dir, TempKind kind) {
     const std::string pid = std::to_string(::getpid()) + "-";
     for (;;) {
         fs::path made = dir / (stem + pid + std::to_string(gTempCounter.fetch_add(1)) + ".tmp");
+        // An unpack creates its name at once with O_EXCL and takes the next
+        // when it is taken; a probe would cost a call per file of the pack.
+        if (kind == TempKind::Unpack) return made;
         struct stat st;
         if (::lstat(made.c_str(), &st) != 0) return made;  // or its folder is the trouble
     }

@@ -77,8 +77,9 @@ Result<ReadOnlyFile> openForReading(const std::filesystem::path& host, const std
 bool readOnly(const struct stat& st);
 
 // Every name our code gives a file of its own in a folder. Stage, Keep and
-// Unpack are unique (".~qs-stage-<pid>-<n>.tmp"), free when made; the
-// others are one fixed name per folder.
+// Unpack are unique (".~qs-stage-<pid>-<n>.tmp"); Stage and Keep are free
+// when made, an Unpack name is for an O_EXCL create that tries the next one
+// when it is taken. The others are one fixed name per folder.
 enum class TempKind { Stage, Keep, Unpack, Journal, Committed, Lock };
 std::filesystem::path tempName(const std::filesystem::path& dir, TempKind kind);
 
