@@ -21,16 +21,9 @@ fifo) add_drive d ;;
 device | sparse) mount_drive d tmpfs ;;
 *) fail "unknown variant '$E2E_VARIANT'" ;;
 esac
-sim=$(drive d)/Calc/quvex
-bmps=$sim/bmps
-skins=$sim/skins
-put_bitmaps "$bmps"
-put_program "$skins"
-put_skins "$skins" blue ivory quvex
+put_simulator_on_d
 
-start_app "$(drive c)" "$skins/quvex-skins"
-press Tab Down Return
-wait_until 10 "OK to be enabled by opening blue" ok_enabled
+start_on_blue
 
 keys=$skins/blue/keys.bmp
 rm "$keys"

@@ -18,11 +18,7 @@ e2e_init "$@"
 
 add_drive c
 add_drive d
-sim=$(drive d)/Calc/quvex
-skins=$sim/skins
-put_bitmaps "$sim/bmps"
-put_program "$skins"
-put_skins "$skins" blue ivory quvex
+put_simulator_on_d
 case $E2E_VARIANT in
 removed)
     walk=(Down)

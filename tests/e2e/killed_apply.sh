@@ -22,12 +22,7 @@ if [[ $E2E_VARIANT == *:* ]]; then
 else
     add_drive d
 fi
-sim=$(drive d)/Calc/quvex
-bmps=$sim/bmps
-skins=$sim/skins
-put_bitmaps "$bmps"
-put_program "$skins"
-put_skins "$skins" blue ivory quvex
+put_simulator_on_d
 IFS=, read -r -a moments <<<"${E2E_VARIANT#*:}"
 ((${#moments[@]})) || fail "no moments given"
 

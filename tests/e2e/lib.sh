@@ -177,6 +177,24 @@ put_skins() {
 
 put_pack() { cp "$E2E_RESOURCES/skins.zip" "$1/"; }
 
+# The simulator on drive D: at \Calc\quvex, its bitmaps, the program in its
+# skins folder and the skins blue, ivory and quvex; sets sim, bmps and skins.
+put_simulator_on_d() {
+    sim=$(drive d)/Calc/quvex
+    bmps=$sim/bmps
+    skins=$sim/skins
+    put_bitmaps "$bmps"
+    put_program "$skins"
+    put_skins "$skins" blue ivory quvex
+}
+
+# Starts that program from C: and opens blue, its first skin, which turns OK on.
+start_on_blue() {
+    start_app "$(drive c)" "$skins/quvex-skins"
+    press Tab Down Return
+    wait_until 10 "OK to be enabled by opening blue" ok_enabled
+}
+
 # A simulator's bitmap folder showing the standard face, with an upper-case
 # name and files no skin has, as real installations have.
 put_bitmaps() {

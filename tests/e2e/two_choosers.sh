@@ -21,16 +21,9 @@ if [[ -n $E2E_VARIANT ]]; then
 else
     add_drive d
 fi
-sim=$(drive d)/Calc/quvex
-bmps=$sim/bmps
-skins=$sim/skins
-put_bitmaps "$bmps"
-put_program "$skins"
-put_skins "$skins" blue ivory quvex
+put_simulator_on_d
 
-start_app "$(drive c)" "$skins/quvex-skins"
-press Tab Down Return
-wait_until 10 "OK to be enabled by opening blue" ok_enabled
+start_on_blue
 first_pid=$APP_PID first_win=$APP_WIN
 other_app
 
