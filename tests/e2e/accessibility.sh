@@ -14,10 +14,7 @@ e2e_init "$@"
 
 add_drive c
 add_drive d
-sim=$(drive d)/Calc/quvex
-put_bitmaps "$sim/bmps"
-put_program "$sim/skins"
-put_skins "$sim/skins" blue ivory quvex
+put_simulator_on_d
 expected_after_apply "$sim/bmps" "$sim/skins/blue" "$E2E_TMP/expected-bmps"
 
 start_accessibility_bus

@@ -29,14 +29,7 @@ put_bitmaps "$bmps"
 put_pack "$(drive d)"
 
 start_app "$(drive d)" "$skins/quvex-skins"
-for skin in "$E2E_RESOURCES"/skins/*/; do
-    name=$(basename "$skin")
-    [[ -d $skins/$name ]] || fail "the pack's skin $name was not unpacked into $skins"
-    contents "$skin" >"$E2E_LOGS/skin-built"
-    contents "$skins/$name" >"$E2E_LOGS/skin-unpacked"
-    expect_same "the unpacked skin $name differs from the pack's" "$E2E_LOGS/skin-built" "$E2E_LOGS/skin-unpacked"
-done
-say "the pack is unpacked into $skins"
+expect_pack_unpacked "$skins"
 
 # Through a third name: on these file systems a rename that only changes
 # case may be taken for a rename onto itself.

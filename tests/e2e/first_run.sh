@@ -42,14 +42,7 @@ snapshot "$skins" >"$E2E_LOGS/skins-before" 2>/dev/null || true
 start_app "$(drive c)" "$program"
 
 # On disk: every skin of the pack, as built, beside what was there.
-for skin in "$E2E_RESOURCES"/skins/*/; do
-    name=$(basename "$skin")
-    [[ -d $skins/$name ]] || fail "the pack's skin $name was not unpacked into $skins"
-    contents "$skin" >"$E2E_LOGS/skin-built"
-    contents "$skins/$name" >"$E2E_LOGS/skin-unpacked"
-    expect_same "the unpacked skin $name differs from the pack's" "$E2E_LOGS/skin-built" "$E2E_LOGS/skin-unpacked"
-done
-say "the pack is unpacked into $skins"
+expect_pack_unpacked "$skins"
 if [[ $E2E_VARIANT == skins-without-marker ]]; then
     for kept in quvex-skins skins.ini; do
         grep -q " ./$kept\$" "$E2E_LOGS/skins-before" || fail "bad layout: no $kept before the run"

@@ -207,6 +207,20 @@ put_bitmaps() {
 
 # --- files: snapshots and comparisons ------------------------------------
 
+# Every skin of the pack lies in <skins folder> exactly as built.
+expect_pack_unpacked() {
+    local into=$1 skin name
+    for skin in "$E2E_RESOURCES"/skins/*/; do
+        name=$(basename "$skin")
+        [[ -d $into/$name ]] || fail "the pack's skin $name was not unpacked into $into"
+        contents "$skin" >"$E2E_LOGS/skin-built"
+        contents "$into/$name" >"$E2E_LOGS/skin-unpacked"
+        expect_same "the unpacked skin $name differs from the pack's" \
+            "$E2E_LOGS/skin-built" "$E2E_LOGS/skin-unpacked"
+    done
+    say "the pack is unpacked into $into"
+}
+
 # Every entry under <dir> with type, mode, size and content hash; entries
 # under the <prune> paths (relative, "./x") are left out.
 snapshot() {
