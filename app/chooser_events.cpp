@@ -30,38 +30,29 @@ void ChooserWindow::onFolderFailure(const platform::Error& error) {
         tr("The folder cannot be opened.\n%1").arg(QString::fromStdString(error.message())));
 }
 
-void ChooserWindow::showBitmapsOf(const std::string& folder) {
-    // A folder that cannot be listed leaves the bitmaps shown before.
-    if (auto listed = chooser_.listBitmaps(folder)) {
-        shownBitmaps_ = std::move(*listed);
-        fileList->showListing(shownBitmaps_.folder, shownBitmaps_.names);
+void ChooserWindow::showView(const setup::FolderView& view) {
+    if (view.listed) fileList->showListing(view.listing.folder, view.listing.names);
+    okButton->setEnabled(view.canApply());
+    // A face that does not load leaves the preview as it was.
+    setup::FaceCandidates faces = view.faces;
+    while (auto face = faces.next()) {
+        if (previewImage->loadPicture(*face).ok()) return;
     }
-    okButton->setEnabled(!shownBitmaps_.names.empty());
-}
-
-// On failure the preview keeps what it showed.
-bool ChooserWindow::showFace(const std::optional<std::string>& face) {
-    return face && previewImage->loadPicture(*face).ok();
 }
 
 void ChooserWindow::folderOpened() {
-    if (starting_) {
-        startFolders_.push_back(dirList->path());
-        return;
-    }
-    showBitmapsOf(dirList->path());
-    showFace(chooser_.faceFor(shownBitmaps_));
+    showView(chooser_.openFolder(dirList->path()));
 }
 
 void ChooserWindow::applySkin() {
     // The bitmaps listed when the folder was opened, not a folder only
     // highlighted since: names of one skin must not be taken from another.
-    auto applied = chooser_.applySkin(shownBitmaps_);
+    auto applied = chooser_.applySkin(chooser_.view().listing);
     if (applied) {
         close();
         return;
     }
-    if (!chooser_.bitmapFolderKnown()) {
+    if (applied.error().kind == platform::ErrorKind::NotConfigured) {
         showMessage(
             tr("The simulator's bitmap folder is not known, so no skin can be applied.\n"
                "Put skins.ini beside this program or install it in the simulator's "

@@ -99,7 +99,6 @@ void ChooserWindow::createBrowser() {
     driveList->setChangeHandler([this] { return driveChanged(); });
     driveList->setUserFailureHandler(
         [this](const platform::Error& e, char previous) { onDriveFailure(e, previous); });
-    dirList->setChangeHandler([this] { folderOpened(); });
     dirList->setOpenFailureHandler([this](const platform::Error& e) { onFolderFailure(e); });
     connect(okButton, &QPushButton::clicked, this, &ChooserWindow::applySkin);
     connect(exitButton, &QPushButton::clicked, this, &ChooserWindow::exit);
@@ -116,19 +115,22 @@ void ChooserWindow::start() {
                  controls::twips(kOuterHeight - kFrameHeight));
     const setup::Folders& folders = chooser_.start();
 
-    // The lists move to where the chooser says, the drive first; what they
-    // pass through is only noted, so each folder is read once and the face
-    // decoded once.
-    startFolders_.clear();
-    if (!dirList->path().empty()) startFolders_.push_back(dirList->path());
-    starting_ = true;
+    // The lists move to where the chooser says, the drive first, before the
+    // directory list reports its changes: what they pass through is only
+    // noted, so each folder is read once and the face decoded once.
+    std::vector<std::string> passed;
+    auto note = [&] {
+        if (!dirList->path().empty() && (passed.empty() || passed.back() != dirList->path())) {
+            passed.push_back(dirList->path());
+        }
+    };
+    note();
     platform::ignoreFailure(driveList->setDrive(folders.listStart.front()));
+    note();
     platform::ignoreFailure(dirList->setPath(folders.listStart));
-    starting_ = false;
-
-    showBitmapsOf(dirList->path());
-    showStartFace();
-    startFolders_.clear();
+    note();
+    dirList->setChangeHandler([this] { folderOpened(); });
+    showView(chooser_.startView(passed));
 
     if (chooser_.skinPackDue()) {
         // Without a pack there is nothing to unpack and nothing to say.
@@ -138,19 +140,6 @@ void ChooserWindow::start() {
     // The built-in face is only for a start-up that found no picture; decoding
     // it up front would cost start-up time for a picture nobody sees.
     if (previewImage->source().empty()) showBuiltInFace(*previewImage);
-}
-
-// Shows what the preview would show had each folder passed at start-up shown
-// its face in turn and the simulator's face come last: the last one that
-// loads. A folder without bitmaps would have shown the simulator's face.
-void ChooserWindow::showStartFace() {
-    if (showFace(chooser_.simulatorFace())) return;
-    for (auto it = startFolders_.rbegin(); it != startFolders_.rend(); ++it) {
-        auto listed = *it == shownBitmaps_.folder
-                          ? platform::Result<setup::BitmapListing>(shownBitmaps_)
-                          : chooser_.listBitmaps(*it);
-        if (listed && !listed->names.empty() && showFace(chooser_.faceFor(*listed))) return;
-    }
 }
 
 void ChooserWindow::showMessage(const QString& text) {

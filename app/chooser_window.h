@@ -10,7 +10,7 @@
 
 #include <QWidget>
 
-#include "platform/system.h"
+#include "platform/windows/system.h"
 #include "setup/chooser.h"
 
 namespace controls {
@@ -60,19 +60,12 @@ class ChooserWindow : public QWidget {
     void showMessage(const QString& text);
     void onDriveFailure(const platform::Error& error, char previous);
     void onFolderFailure(const platform::Error& error);
-    // Lists the open folder's bitmaps into the file list and sets OK.
-    void showBitmapsOf(const std::string& folder);
-    bool showFace(const std::optional<std::string>& face);
-    void showStartFace();
+    // The file list, OK and the preview as the chooser answered.
+    void showView(const setup::FolderView& view);
 
     const platform::System& system_;
     setup::Chooser chooser_;
     MessageSink messages_;
-    // What the file list shows: the bitmaps OK applies.
-    setup::BitmapListing shownBitmaps_;
-    // While start-up moves the lists, the folders they pass through, oldest first.
-    std::vector<std::string> startFolders_;
-    bool starting_ = false;
 
     controls::DriveList* driveList = nullptr;
     controls::DirList* dirList = nullptr;

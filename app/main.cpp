@@ -6,7 +6,7 @@
 
 #include "app/chooser_window.h"
 #include "app/on_screen.h"
-#include "platform/failure.h"
+#include "platform/base/failure.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);

@@ -1,4 +1,4 @@
-// Applying a skin of 200 bitmaps of 1 MB: System::copyFilesAllOrNothing
+// Applying a skin of 200 bitmaps of 1 MB: SkinApply::apply
 // (staging, moving into place, keeping the replaced files aside until the
 // end) into a bitmap folder that holds the previous skin's 200 files, against
 // `cp` of the same files into the same folder. Before each run the folder is
@@ -11,7 +11,8 @@
 
 #include "bench/bench_util.h"
 #include "bench/bitmaps.h"
-#include "platform/system.h"
+#include "platform/apply/skin_apply.h"
+#include "platform/windows/system.h"
 
 namespace fs = std::filesystem;
 
@@ -78,7 +79,7 @@ int main() {
 
     auto ours = [&] {
         const auto start = bench::Clock::now();
-        const auto r = system.copyFilesAllOrNothing("C:\\new", names, "C:\\bmps");
+        const auto r = platform::SkinApply(system).apply("C:\\new", names, "C:\\bmps");
         const double s = bench::secondsSince(start);
         if (!r) std::fprintf(stderr, "apply: %s\n", r.error().message().c_str());
         return r ? s : -1;
@@ -102,7 +103,7 @@ int main() {
         }
     }
     std::printf("skin of %d bitmaps of %zu bytes over the previous %d\n", kFiles, kBytes, kFiles);
-    bench::describe("copyFilesAllOrNothing", ourTimes);
+    bench::describe("SkinApply::apply", ourTimes);
     bench::describe("cp", cpTimes);
     bench::reportRow("apply: 200 x 1 MB", bench::median(ourTimes), bench::median(cpTimes), "s",
                      1.2);

@@ -16,7 +16,7 @@
 
 #include "bench/bench_util.h"
 #include "bench/bitmaps.h"
-#include "platform/archive.h"
+#include "platform/archive/zip_extractor.h"
 
 namespace fs = std::filesystem;
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "controls/plain_bitmap.h"
-#include "platform/bmp.h"
+#include "platform/bitmap/bmp.h"
 
 namespace controls {
 namespace {

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/input_file.h"
-#include "platform/result.h"
+#include "platform/base/result.h"
+#include "platform/windows/input_file.h"
 
 namespace controls {
 

@@ -9,8 +9,8 @@
 #include "controls/dir_model.h"
 #include "controls/folder_path.h"
 #include "controls/indent_delegate.h"
-#include "platform/casefold.h"
-#include "platform/winpath.h"
+#include "platform/text/casefold.h"
+#include "platform/windows/winpath.h"
 #include "resources/pictures.h"
 
 namespace controls {
@@ -22,14 +22,15 @@ platform::Error noSuchFolder(const std::string& path) {
 
 // A drive that exists but has no readable root says so, rather than
 // "path not found".
-platform::Result<void> checkFolder(const platform::System& system, const platform::WinPath& p) {
+platform::Result<void> checkFolder(const platform::System& system,
+                                   const platform::ResolvedPath& p) {
     const std::string path = p.str();
-    if (system.drives().find(p.drive) == nullptr) return noSuchFolder(path);
-    if (!system.drives().isReady(p.drive)) {
+    if (system.drives().find(p.win.drive) == nullptr) return noSuchFolder(path);
+    if (!system.drives().isReady(p.win.drive)) {
         return platform::Error{platform::ErrorKind::DeviceUnavailable, path,
                                "the drive is not ready"};
     }
-    if (!system.folderExists(path)) return noSuchFolder(path);
+    if (!system.folderExists(p)) return noSuchFolder(path);
     return {};
 }
 
@@ -73,14 +74,14 @@ platform::Result<void> DirList::setPath(std::string_view path) {
     if (!target) return target.error();
     if (auto ok = checkFolder(system_, *target); !ok) return ok;
 
-    if (!model_->empty() && sameFolder(model_->open(), *target)) {
+    if (!model_->empty() && sameFolder(model_->open(), target->win)) {
         setListIndex(-1);
         return {};
     }
-    auto subfolders = system_.subfolders(target->str());
+    auto subfolders = system_.subfolders(*target);
     if (!subfolders) return subfolders.error();
 
-    model_->show(std::move(*target), std::move(*subfolders));
+    model_->show(std::move(target->win), std::move(*subfolders));
     setListIndex(-1);
     scrollTo(currentIndex(), QAbstractItemView::PositionAtCenter);
     if (changeHandler_) changeHandler_();

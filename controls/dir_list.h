@@ -23,9 +23,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/error.h"
-#include "platform/result.h"
-#include "platform/system.h"
+#include "platform/base/error.h"
+#include "platform/base/result.h"
+#include "platform/windows/system.h"
 
 namespace controls {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/winpath.h"
+#include "platform/windows/winpath.h"
 
 namespace controls {
 

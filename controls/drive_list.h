@@ -11,9 +11,9 @@
 #include <QComboBox>
 #include <functional>
 
-#include "platform/error.h"
-#include "platform/result.h"
-#include "platform/system.h"
+#include "platform/base/error.h"
+#include "platform/base/result.h"
+#include "platform/windows/system.h"
 
 namespace controls {
 

@@ -25,10 +25,9 @@ void FileList::setPattern(std::string pattern) {
 platform::Result<void> FileList::setPath(std::string_view path) {
     auto folder = resolveFolder(system_, path);
     if (!folder) return folder.error();
-    std::string resolved = folder->str();
-    auto names = read(resolved);
+    auto names = system_.files(*folder, pattern_);
     if (!names) return names.error();
-    path_ = std::move(resolved);
+    path_ = folder->str();
     show(std::move(*names));
     return {};
 }

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/result.h"
-#include "platform/system.h"
+#include "platform/base/result.h"
+#include "platform/windows/system.h"
 
 namespace controls {
 

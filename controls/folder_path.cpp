@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/casefold.h"
+#include "platform/text/casefold.h"
 
 namespace controls {
 namespace {
@@ -16,37 +16,35 @@ bool isBareDrive(std::string_view path) {
 
 // Takes the trailing names of the host path when they are the same names,
 // ignoring case, as the Windows ones; otherwise leaves the path as typed.
-void adoptDiskCase(const platform::System& system, platform::WinPath& path) {
-    if (path.names.empty()) return;
-    auto host = system.toHost(path.str());
-    if (!host) return;
+void adoptDiskCase(platform::ResolvedPath& path) {
+    std::vector<std::string>& names = path.win.names;
+    if (names.empty()) return;
     std::vector<std::string> tail;
-    for (auto p = *host; tail.size() < path.names.size() && p.has_relative_path();
+    for (auto p = path.host; tail.size() < names.size() && p.has_relative_path();
          p = p.parent_path()) {
         std::string name = p.filename().string();
         if (!name.empty()) tail.push_back(std::move(name));
     }
-    if (tail.size() != path.names.size()) return;
+    if (tail.size() != names.size()) return;
     for (std::size_t i = 0; i < tail.size(); ++i) {
-        const std::string& onDisk = tail[tail.size() - 1 - i];
-        if (!platform::sameName(onDisk, path.names[i])) return;
+        if (!platform::sameName(tail[tail.size() - 1 - i], names[i])) return;
     }
-    for (std::size_t i = 0; i < tail.size(); ++i) path.names[i] = tail[tail.size() - 1 - i];
+    for (std::size_t i = 0; i < tail.size(); ++i) names[i] = tail[tail.size() - 1 - i];
 }
 
 }  // namespace
 
-platform::Result<platform::WinPath> resolveFolder(const platform::System& system,
-                                                  std::string_view path) {
+platform::Result<platform::ResolvedPath> resolveFolder(const platform::System& system,
+                                                       std::string_view path) {
     std::string driveFolder;
     if (isBareDrive(path)) {
         driveFolder = system.driveCurrentFolder(path[0]);
         path = driveFolder;
     }
-    auto full = system.fullPath(path);
-    if (!full) return full.error();
-    adoptDiskCase(system, *full);
-    return full;
+    auto resolved = system.resolve(path);
+    if (!resolved) return resolved.error();
+    adoptDiskCase(*resolved);
+    return resolved;
 }
 
 bool sameFolder(const platform::WinPath& a, const platform::WinPath& b) {

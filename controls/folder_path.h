@@ -4,9 +4,9 @@
 
 #include <string_view>
 
-#include "platform/result.h"
-#include "platform/system.h"
-#include "platform/winpath.h"
+#include "platform/base/result.h"
+#include "platform/windows/system.h"
+#include "platform/windows/winpath.h"
 
 namespace controls {
 
@@ -14,8 +14,9 @@ namespace controls {
 // folder; anything else is resolved against the process's current folder.
 // Names that exist on disk come back as they are written there, so a list
 // shows "Skins" even when it was set to "SKINS". Does not check existence.
-platform::Result<platform::WinPath> resolveFolder(const platform::System& system,
-                                                  std::string_view path);
+// Resolved once: the host path comes with it.
+platform::Result<platform::ResolvedPath> resolveFolder(const platform::System& system,
+                                                       std::string_view path);
 
 // Names compared the way Windows compares them.
 bool sameFolder(const platform::WinPath& a, const platform::WinPath& b);

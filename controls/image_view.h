@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/result.h"
-#include "platform/system.h"
+#include "platform/base/result.h"
+#include "platform/windows/system.h"
 
 namespace controls {
 

@@ -11,7 +11,7 @@
 #include <optional>
 #include <span>
 
-#include "platform/bmp.h"
+#include "platform/bitmap/bmp.h"
 
 namespace controls {
 

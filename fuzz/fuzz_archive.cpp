@@ -19,8 +19,8 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/archive.h"
-#include "platform/casefold.h"
+#include "platform/archive/zip_extractor.h"
+#include "platform/text/casefold.h"
 
 namespace fs = std::filesystem;
 using fuzzsupport::require;

@@ -13,7 +13,7 @@
 
 #include "controls/bitmap_decode.h"
 #include "fuzz/fuzz_support.h"
-#include "platform/bmp.h"
+#include "platform/bitmap/bmp.h"
 
 using fuzzsupport::require;
 

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/profile.h"
+#include "platform/windows/profile.h"
 
 namespace {
 

@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/casefold.h"
-#include "platform/drives.h"
-#include "platform/system.h"
-#include "platform/winpath.h"
+#include "platform/text/casefold.h"
+#include "platform/windows/drives.h"
+#include "platform/windows/system.h"
+#include "platform/windows/winpath.h"
 
 namespace fs = std::filesystem;
 using fuzzsupport::require;

@@ -5,7 +5,7 @@
 #include <QResource>
 #include <cstdint>
 
-#include "platform/bmp.h"
+#include "platform/bitmap/bmp.h"
 
 namespace resources {
 namespace {

@@ -2,7 +2,8 @@
 
 #include <utility>
 
-#include "platform/archive.h"
+#include "platform/apply/skin_apply.h"
+#include "platform/archive/zip_extractor.h"
 
 namespace setup {
 
@@ -12,7 +13,8 @@ const Folders& Chooser::start() {
     // An apply killed half-way is finished or undone before anything lists
     // the bitmap folder or shows its face. Should that fail, the next apply
     // tries again under its lock and reports it.
-    if (bitmapFolderKnown()) platform::ignoreFailure(system_.recoverApply(folders_.bitmaps));
+    if (bitmapFolderKnown())
+        platform::ignoreFailure(platform::SkinApply(system_).recover(folders_.bitmaps));
     return folders_;
 }
 
@@ -22,6 +24,39 @@ platform::Result<BitmapListing> Chooser::listBitmaps(std::string_view folder) co
     auto names = system_.files(full->str(), kBitmapPattern);
     if (!names) return names.error();
     return BitmapListing{full->str(), std::move(*names)};
+}
+
+std::optional<std::string> FaceCandidates::next() {
+    if (face_ < faces_.size()) return faces_[face_++];
+    while (folder_ < folders_.size()) {
+        auto listed = lister_(folders_[folder_++]);
+        if (listed && !listed->names.empty()) return listed->folder + "\\" + std::string(kFaceName);
+    }
+    return std::nullopt;
+}
+
+FolderView Chooser::openFolder(std::string_view folder) {
+    auto listed = listBitmaps(folder);
+    view_.listed = listed.ok();
+    if (listed) view_.listing = std::move(*listed);
+    std::vector<std::string> faces;
+    if (auto face = faceFor(view_.listing)) faces.push_back(std::move(*face));
+    view_.faces = FaceCandidates(std::move(faces), {}, {});
+    return view_;
+}
+
+FolderView Chooser::startView(const std::vector<std::string>& passed) {
+    if (passed.empty()) return view_;
+    openFolder(passed.back());
+    std::vector<std::string> faces;
+    if (auto face = simulatorFace()) faces.push_back(std::move(*face));
+    const BitmapListing opened = view_.listing;
+    auto lister = [this, opened](const std::string& folder) {
+        return folder == opened.folder ? platform::Result<BitmapListing>(opened)
+                                       : listBitmaps(folder);
+    };
+    view_.faces = FaceCandidates(std::move(faces), {passed.rbegin(), passed.rend()}, lister);
+    return view_;
 }
 
 std::optional<std::string> Chooser::simulatorFace() const {
@@ -40,7 +75,7 @@ bool Chooser::skinPackDue() const {
 
 platform::Result<void> Chooser::unpackSkinPack() const {
     platform::ZipExtractor zip(system_);
-    auto unpacked = zip.UnPack("skins.zip", folders_.skins + "\\");
+    auto unpacked = zip.unpack("skins.zip", folders_.skins + "\\");
     if (!unpacked) return unpacked.error();
     return {};
 }
@@ -48,12 +83,12 @@ platform::Result<void> Chooser::unpackSkinPack() const {
 platform::Result<void> Chooser::applySkin(const BitmapListing& listing) {
     if (!bitmapFolderKnown()) {
         return platform::Error{
-            platform::ErrorKind::PathNotFound, {}, "the simulator's bitmap folder is not known"};
+            platform::ErrorKind::NotConfigured, {}, "the simulator's bitmap folder is not known"};
     }
     // The skin's folder is remembered even when the copy fails, as the
     // chosen folder.
     folders_.skins = listing.folder;
-    return system_.copyFilesAllOrNothing(listing.folder, listing.names, folders_.bitmaps);
+    return platform::SkinApply(system_).apply(listing.folder, listing.names, folders_.bitmaps);
 }
 
 platform::Result<void> Chooser::applySkin(std::string_view folder) {

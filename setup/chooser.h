@@ -3,13 +3,14 @@
 // skin. It answers with values; the window shows them.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/result.h"
-#include "platform/system.h"
+#include "platform/base/result.h"
+#include "platform/windows/system.h"
 #include "setup/folders.h"
 
 namespace setup {
@@ -25,6 +26,35 @@ struct BitmapListing {
     std::vector<std::string> names;
 };
 
+// The pictures the preview tries in turn, the first that loads being shown.
+// Folders to take a face from are listed only when reached, so a face that
+// loads at once costs no other folder a read.
+class FaceCandidates {
+  public:
+    using Lister = std::function<platform::Result<BitmapListing>(const std::string&)>;
+    FaceCandidates() = default;
+    FaceCandidates(std::vector<std::string> faces, std::vector<std::string> folders, Lister lister)
+        : faces_(std::move(faces)), folders_(std::move(folders)), lister_(std::move(lister)) {}
+
+    std::optional<std::string> next();
+
+  private:
+    std::vector<std::string> faces_;    // tried first, in order
+    std::vector<std::string> folders_;  // then their faces, in order, those with bitmaps
+    Lister lister_;
+    std::size_t face_ = 0, folder_ = 0;
+};
+
+// What the window shows for the folder open in the directory list.
+struct FolderView {
+    BitmapListing listing;  // the file list: the bitmaps OK applies
+    FaceCandidates faces;   // the preview
+    // False when the folder could not be listed: the file list keeps what it
+    // showed, and OK still applies what it listed.
+    bool listed = false;
+    bool canApply() const { return !listing.names.empty(); }
+};
+
 class Chooser {
   public:
     explicit Chooser(const platform::System& system) : system_(system) {}
@@ -36,6 +66,15 @@ class Chooser {
 
     // The folder's bitmaps, hidden ones left out, sorted without regard to case.
     platform::Result<BitmapListing> listBitmaps(std::string_view folder) const;
+
+    // The directory list opened a folder: its bitmaps become what OK applies.
+    FolderView openFolder(std::string_view folder);
+    // The same at start-up, when the lists passed through `passed` (oldest
+    // first) and stopped at the last: the preview shows the simulator's
+    // face, else the face of the last folder passed that has bitmaps (what
+    // showing each in turn would have left).
+    FolderView startView(const std::vector<std::string>& passed);
+    const FolderView& view() const { return view_; }
 
     // The face a listed folder shows: its own when it holds bitmaps, else the
     // simulator's; none when the bitmap folder is unknown (it must not turn
@@ -51,7 +90,7 @@ class Chooser {
     bool bitmapFolderKnown() const { return !folders_.bitmaps.empty(); }
     // Copies the listed bitmaps into the simulator's bitmap folder, all or
     // nothing; the listing's folder becomes the skins folder. Fails without
-    // trying when the bitmap folder is unknown.
+    // trying (NotConfigured) when the bitmap folder is unknown.
     platform::Result<void> applySkin(const BitmapListing& listing);
     // The same for the bitmaps a folder holds now.
     platform::Result<void> applySkin(std::string_view folder);
@@ -59,6 +98,7 @@ class Chooser {
   private:
     const platform::System& system_;
     Folders folders_;
+    FolderView view_;
 };
 
 }  // namespace setup

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "platform/profile.h"
+#include "platform/windows/profile.h"
 
 namespace setup {
 namespace {
@@ -41,11 +41,16 @@ std::optional<std::string> presentValue(const std::string& looked) {
 std::optional<Settings> readSettings(const platform::System& system,
                                      const std::string& programDir) {
     const std::string iniPath = programDir + "\\skins.ini";
-    if (!system.probeOpen(iniPath)) return std::nullopt;
-    auto host = system.toHost(iniPath);
-    if (!host) return std::nullopt;
+    // Read once for both keys. A file that opens but is no profile (a folder,
+    // one too large) is there with every key missing, as the lookup reads it.
+    auto bytes = system.readFile(iniPath, platform::kMaxProfileBytes);
+    if (!bytes && !system.probeOpen(iniPath)) return std::nullopt;
+    const std::string_view text =
+        bytes ? std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size())
+              : std::string_view();
     auto lookup = [&](std::string_view key) {
-        return presentValue(platform::profileString(*host, kSection, key, "", kProfileBuffer));
+        return presentValue(
+            platform::profileStringFromBytes(text, kSection, key, "", kProfileBuffer));
     };
     return Settings{lookup("quvex"), lookup("skins")};
 }

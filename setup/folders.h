@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/system.h"
+#include "platform/windows/system.h"
 
 namespace setup {
 

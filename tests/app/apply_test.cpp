@@ -13,7 +13,7 @@
 
 #include "controls/dir_list.h"
 #include "controls/push_button.h"
-#include "platform/faults.h"
+#include "platform/base/faults.h"
 #include "tests/app/window_fixture.h"
 #include "tests/platform/tmpfs_mount.h"
 

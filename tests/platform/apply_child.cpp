@@ -28,8 +28,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/faults.h"
-#include "platform/system.h"
+#include "platform/apply/skin_apply.h"
+#include "platform/base/faults.h"
+#include "platform/windows/system.h"
 
 namespace {
 
@@ -111,8 +112,8 @@ int main(int argc, char** argv) {
     const platform::System system(platform::DriveTable::fromPrefix(argv[1]), "/", "/");
     const std::vector<std::string> names(argv + 4, argv + argc);
     const auto r = std::getenv("QS_RECOVER") != nullptr
-                       ? system.recoverApply(argv[3])
-                       : system.copyFilesAllOrNothing(argv[2], names, argv[3]);
+                       ? platform::SkinApply(system).recover(argv[3])
+                       : platform::SkinApply(system).apply(argv[2], names, argv[3]);
     if (r) return 0;
     std::printf("error: %s\n", r.error().message().c_str());
     return 3;

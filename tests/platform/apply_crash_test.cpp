@@ -10,6 +10,7 @@
 #include <memory>
 #include <sstream>
 
+#include "platform/apply/skin_apply.h"
 #include "tests/platform/apply_scene.h"
 
 namespace {
@@ -51,7 +52,7 @@ TEST(ApplyKilled, AfterEveryStepTheNextStartLeavesTheOldOrTheNewSkinWhole) {
         const int status = child->wait();
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << child->output();
 
-        const auto recovered = scene.prefix().system().recoverApply("d:\\BMPS");
+        const auto recovered = platform::SkinApply(scene.prefix().system()).recover("d:\\BMPS");
         ASSERT_TRUE(recovered.ok()) << recovered.error().message();
         EXPECT_EQ(scene.now(), committed ? scene.applied("Blue") : scene.old());
     }
@@ -65,7 +66,7 @@ TEST(ApplyKilled, ARecoveryKilledAfterEachFileItPutBackIsFinishedByTheNext) {
         ASSERT_TRUE(WIFSIGNALED(apply->wait()));
         auto recovery = scene.start("", {{"QS_STOP_AT", std::to_string(k) + ":KILL"}});
         ASSERT_TRUE(WIFSIGNALED(recovery->wait())) << recovery->output();
-        ASSERT_TRUE(scene.prefix().system().recoverApply("D:\\bmps").ok());
+        ASSERT_TRUE(platform::SkinApply(scene.prefix().system()).recover("D:\\bmps").ok());
         EXPECT_EQ(scene.now(), scene.old());
     }
 }
@@ -93,7 +94,7 @@ TEST(ApplyKilled, WhileWritingTheJournalRecoveryJustRemovesIt) {
         SCOPED_TRACE("journal cut at " + std::to_string(cut));
         ApplyScene scene;
         TempPrefix::writeFile(scene.bmps() / ".~qs-apply-journal.tmp", whole.substr(0, cut));
-        ASSERT_TRUE(scene.prefix().system().recoverApply("D:\\bmps").ok());
+        ASSERT_TRUE(platform::SkinApply(scene.prefix().system()).recover("D:\\bmps").ok());
         EXPECT_EQ(scene.now(), scene.old());
     }
 }
@@ -102,7 +103,7 @@ TEST(ApplyKilled, AStrangersFileUnderTheJournalsNameIsLeftAlone) {
     ApplyScene scene;
     TempPrefix::writeFile(scene.bmps() / ".~qs-apply-journal.tmp", "not ours\nA.BMP\n");
     const Snapshot before = scene.now();
-    const auto recovered = scene.prefix().system().recoverApply("D:\\bmps");
+    const auto recovered = platform::SkinApply(scene.prefix().system()).recover("D:\\bmps");
     EXPECT_FALSE(recovered.ok());
     EXPECT_EQ(scene.now(), before);
     auto apply = scene.start("Blue", {});

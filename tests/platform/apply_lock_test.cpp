@@ -8,6 +8,7 @@
 #include <csignal>
 #include <thread>
 
+#include "platform/apply/skin_apply.h"
 #include "tests/platform/apply_scene.h"
 
 namespace {
@@ -43,7 +44,7 @@ TEST_F(TwoApplies, TheSecondSaysAnotherApplyIsRunningAndTheFirstFinishes) {
     EXPECT_EQ(scene_.now(), midway_);
 
     // A start meanwhile leaves a live apply alone.
-    ASSERT_TRUE(scene_.prefix().system().recoverApply("D:\\bmps").ok());
+    ASSERT_TRUE(platform::SkinApply(scene_.prefix().system()).recover("D:\\bmps").ok());
     EXPECT_EQ(scene_.now(), midway_);
 
     ::kill(first_->pid(), SIGCONT);
@@ -66,7 +67,7 @@ TEST(ApplyLock, ALockFileLeftByAKilledApplyBlocksNobodyAndGoesAtTheNextStart) {
     auto killed = scene.start("Blue", {{"QS_STOP_AT", "lock:KILL"}});
     ASSERT_TRUE(WIFSIGNALED(killed->wait()));
     EXPECT_EQ(scene.now().count(".~qs-apply-lock.tmp"), 1u);
-    ASSERT_TRUE(scene.prefix().system().recoverApply("D:\\bmps").ok());
+    ASSERT_TRUE(platform::SkinApply(scene.prefix().system()).recover("D:\\bmps").ok());
     EXPECT_EQ(scene.now(), scene.old());
 
     killed = scene.start("Blue", {{"QS_STOP_AT", "lock:KILL"}});

@@ -1,9 +1,9 @@
-// Extraction that cannot start, the report of what was done, and UnPack on
+// Extraction that cannot start, the report of what was done, and unpack on
 // Windows paths.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "platform/archive.h"
+#include "platform/archive/zip_extractor.h"
 #include "tests/support/prefix_fixture.h"
 #include "tests/support/zip_builder.h"
 
@@ -79,16 +79,16 @@ TEST(UnPack, ResolvesWindowsPaths) {
     const platform::System system = prefix.system(c / "work");
     const std::string cwdBefore = cwd();
 
-    const auto result = ZipExtractor(system).UnPack("skins.zip", "C:\\CALC\\Quvex\\Skins\\");
+    const auto result = ZipExtractor(system).unpack("skins.zip", "C:\\CALC\\Quvex\\Skins\\");
 
     ASSERT_TRUE(result.ok()) << result.error().message();
     EXPECT_EQ(testzip::readBytes(c / "Calc" / "quvex" / "Skins" / "quvex" / "ti59-6.bmp"), "face");
     EXPECT_EQ(cwd(), cwdBefore);
 
-    const auto missing = ZipExtractor(system).UnPack("nothere.zip", "C:\\Calc\\quvex\\Skins\\");
+    const auto missing = ZipExtractor(system).unpack("nothere.zip", "C:\\Calc\\quvex\\Skins\\");
     ASSERT_FALSE(missing.ok());
     EXPECT_EQ(missing.error().kind, ErrorKind::FileNotFound);
-    EXPECT_EQ(missing.error().path, "nothere.zip");
+    EXPECT_EQ(missing.error().path, "C:\\work\\nothere.zip");
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <map>
 #include <vector>
 
-#include "platform/archive.h"
+#include "platform/archive/zip_extractor.h"
 #include "tests/support/prefix_fixture.h"
 #include "tests/support/zip_builder.h"
 

@@ -1,6 +1,6 @@
 // Bitmap headers checked against the bytes present: good pictures of every
 // kind we decode, then each way a file can lie about itself.
-#include "platform/bmp.h"
+#include "platform/bitmap/bmp.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/casefold.h"
+#include "platform/text/casefold.h"
 
 namespace {
 
@@ -53,23 +53,12 @@ struct PatternRow {
 
 TEST(MatchesPattern, WindowsWildcardsWithoutCase) {
     const PatternRow rows[] = {
-        {"FACE.BMP", "*.bmp", true},
-        {"face.bmp", "*.BMP", true},
-        {"Ärger.bmp", "ä*.bmp", true},
-        {"a.bmpx", "*.bmp", false},
-        {"a.bmp.txt", "*.bmp", false},
-        {"bmp", "*.bmp", false},
-        {".bmp", "*.bmp", true},
-        {"a.b.bmp", "*.bmp", true},
-        {"abc", "a?c", true},
-        {"ac", "a?c", false},
-        {"aäc", "a?c", true},  // ? is one character, not one byte
-        {"abc", "*", true},
-        {"noext", "*.*", true},
-        {"aXbXc", "*b*c", true},
-        {"aaab", "*a*b", true},
-        {"abcd", "*c", false},
-        {"anything", "", false},
+        {"FACE.BMP", "*.bmp", true}, {"face.bmp", "*.BMP", true},   {"Ärger.bmp", "ä*.bmp", true},
+        {"a.bmpx", "*.bmp", false},  {"a.bmp.txt", "*.bmp", false}, {"bmp", "*.bmp", false},
+        {".bmp", "*.bmp", true},     {"a.b.bmp", "*.bmp", true},    {"abc", "a?c", true},
+        {"ac", "a?c", false},        {"aäc", "a?c", true},  // ? is one character, not one byte
+        {"abc", "*", true},          {"noext", "*.*", true},        {"aXbXc", "*b*c", true},
+        {"aaab", "*a*b", true},      {"abcd", "*c", false},         {"anything", "", false},
     };
     for (const auto& r : rows) {
         EXPECT_EQ(matchesPattern(r.name, r.pattern), r.match) << r.name << " ~ " << r.pattern;

@@ -6,8 +6,9 @@
 #include <optional>
 #include <tuple>
 
-#include "platform/faults.h"
-#include "platform/system.h"
+#include "platform/apply/skin_apply.h"
+#include "platform/base/faults.h"
+#include "platform/windows/system.h"
 #include "tests/platform/tmpfs_mount.h"
 #include "tests/support/prefix_fixture.h"
 
@@ -46,7 +47,7 @@ class CopyAll : public ::testing::Test {
         TempPrefix::writeFile(dst_ / "other.bmp", "other");
     }
     platform::Result<void> copyAll(const Names& names = kNames) {
-        return tp_.system().copyFilesAllOrNothing("C:\\Skins\\Blue", names, "d:\\BMPS");
+        return platform::SkinApply(tp_.system()).apply("C:\\Skins\\Blue", names, "d:\\BMPS");
     }
 
     TempPrefix tp_;
@@ -74,15 +75,16 @@ TEST_F(CopyAll, SameFolderOrNoNamesCopiesNothing) {
     fs::create_directory_symlink(src_, tp_.dir() / "drive_d" / "alias");
     const Snapshot before = TempPrefix::snapshot(tp_.dir());
     const auto sys = tp_.system();
-    EXPECT_TRUE(sys.copyFilesAllOrNothing("C:\\Skins\\Blue", kNames, "c:\\skins\\BLUE\\").ok());
-    EXPECT_TRUE(sys.copyFilesAllOrNothing("C:\\Skins\\Blue", kNames, "D:\\alias").ok());
-    EXPECT_TRUE(sys.copyFilesAllOrNothing("C:\\Skins\\Blue", {}, "D:\\bmps").ok());
+    EXPECT_TRUE(
+        platform::SkinApply(sys).apply("C:\\Skins\\Blue", kNames, "c:\\skins\\BLUE\\").ok());
+    EXPECT_TRUE(platform::SkinApply(sys).apply("C:\\Skins\\Blue", kNames, "D:\\alias").ok());
+    EXPECT_TRUE(platform::SkinApply(sys).apply("C:\\Skins\\Blue", {}, "D:\\bmps").ok());
     EXPECT_EQ(TempPrefix::snapshot(tp_.dir()), before);
     // A destination that is its source under another name and case.
     TempPrefix::makeFolder(tp_.dir() / "drive_d" / "linked");
     fs::create_hard_link(src_ / "a.bmp", tp_.dir() / "drive_d" / "linked" / "A.BMP");
     const Snapshot linked = TempPrefix::snapshot(tp_.dir());
-    EXPECT_TRUE(sys.copyFilesAllOrNothing("C:\\Skins\\Blue", {"a.bmp"}, "D:\\linked").ok());
+    EXPECT_TRUE(platform::SkinApply(sys).apply("C:\\Skins\\Blue", {"a.bmp"}, "D:\\linked").ok());
     EXPECT_EQ(TempPrefix::snapshot(tp_.dir()), linked);
 }
 

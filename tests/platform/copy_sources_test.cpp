@@ -11,8 +11,9 @@
 #include <cstring>
 #include <fstream>
 
-#include "platform/faults.h"
-#include "platform/system.h"
+#include "platform/apply/skin_apply.h"
+#include "platform/base/faults.h"
+#include "platform/windows/system.h"
 #include "tests/support/prefix_fixture.h"
 
 namespace {
@@ -38,7 +39,7 @@ class Sources : public ::testing::Test {
     }
     ~Sources() override { platform::faults::reset(); }
     platform::Result<void> apply() const {
-        return tp_.system().copyFilesAllOrNothing("C:\\Skins\\Blue", kNames, "D:\\bmps");
+        return platform::SkinApply(tp_.system()).apply("C:\\Skins\\Blue", kNames, "D:\\bmps");
     }
     Snapshot applied() const {
         return {{"a.bmp", TempPrefix::readFile(src_ / "a.bmp")},
@@ -132,7 +133,7 @@ TEST_F(Sources, OfASkinLargerThanTheOpenFileLimitAreAllCopied) {
     rlimit low = was;
     low.rlim_cur = 100;
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
-    auto r = tp_.system().copyFilesAllOrNothing("C:\\Skins\\Blue", many, "D:\\bmps");
+    auto r = platform::SkinApply(tp_.system()).apply("C:\\Skins\\Blue", many, "D:\\bmps");
     ::setrlimit(RLIMIT_NOFILE, &was);
     ASSERT_TRUE(r.ok()) << r.error().message();
     for (const std::string& name : many) EXPECT_EQ(TempPrefix::readFile(dst_ / name), name);

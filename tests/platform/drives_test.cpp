@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "platform/drives.h"
+#include "platform/windows/drives.h"
 #include "tests/support/prefix_fixture.h"
 
 namespace {

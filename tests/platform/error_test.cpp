@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <vector>
 
-#include "platform/error.h"
-#include "platform/failure.h"
+#include "platform/base/error.h"
+#include "platform/base/failure.h"
 
 namespace {
 

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/archive.h"
-#include "platform/system.h"
+#include "platform/apply/skin_apply.h"
+#include "platform/archive/zip_extractor.h"
+#include "platform/windows/system.h"
 #include "tests/support/prefix_fixture.h"
 #include "tests/support/zip_builder.h"
 
@@ -62,7 +63,7 @@ TEST_P(NameTie, CopyingReplacesTheChosenFile) {
     TempPrefix::writeFile(prefix_.root('c') / "skin" / GetParam().asked, "new");
     const auto system = prefix_.system();
 
-    auto copied = system.copyFilesAllOrNothing("C:\\skin", {GetParam().asked}, "C:\\bmps");
+    auto copied = platform::SkinApply(system).apply("C:\\skin", {GetParam().asked}, "C:\\bmps");
 
     ASSERT_TRUE(copied.ok()) << copied.error().message();
     EXPECT_EQ(TempPrefix::snapshot(bmps_), expected());

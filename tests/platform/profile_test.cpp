@@ -1,6 +1,6 @@
 // The profile lookup, one row per rule it follows, then files that are not
 // INI files at all.
-#include "platform/profile.h"
+#include "platform/windows/profile.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "platform/system.h"
+#include "platform/windows/system.h"
 #include "tests/support/prefix_fixture.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/winpath.h"
+#include "platform/windows/winpath.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/drives.h"
-#include "platform/system.h"
+#include "platform/windows/drives.h"
+#include "platform/windows/system.h"
 
 namespace qs_test {
 

@@ -1,0 +1,68 @@
+#include "platform/apply/plan.h"
+
+#include <sys/stat.h>
+
+#include "platform/host/hostio.h"
+
+namespace platform::apply {
+
+namespace fs = std::filesystem;
+using hostio::TempKind;
+
+namespace {
+
+bool present(const fs::path& p) {
+    struct stat st;
+    return ::lstat(p.c_str(), &st) == 0;
+}
+
+std::string withSeparator(std::string folder) {
+    if (folder.back() != '\\') folder += '\\';
+    return folder;
+}
+
+// The old files stay until the end, so the whole skin must fit beside them.
+Result<void> checkSpace(const ApplyPlan& plan) {
+    std::vector<Need> needs;
+    for (const PlannedFile& f : plan.files) {
+        needs.push_back({static_cast<std::uint64_t>(f.source.st.st_size), &f.winDst});
+    }
+    return checkSpace(plan.folder.host, needs);
+}
+
+}  // namespace
+
+bool sameFolder(const SourceSet& sources, const ResolvedPath& folder) {
+    struct stat a, b;
+    return ::stat(sources.folder.host.c_str(), &a) == 0 && ::stat(folder.host.c_str(), &b) == 0 &&
+           sameInode(a, b);
+}
+
+std::vector<journal::Entry> ApplyPlan::entries() const {
+    std::vector<journal::Entry> out;
+    out.reserve(files.size());
+    for (const PlannedFile& f : files) out.push_back(f.entry);
+    return out;
+}
+
+Result<ApplyPlan> planApply(const SourceSet& sources, ResolvedPath folder) {
+    ApplyPlan plan{std::move(folder), {}};
+    if (sameFolder(sources, plan.folder)) return plan;
+    const fs::path& dir = plan.folder.host;
+    const std::string prefix = withSeparator(plan.folder.str());
+    hostio::FolderIndex index(dir);
+    for (const SourceFile& source : sources.files) {
+        const std::string winDst = prefix + source.name;
+        const std::string dst = index.find(source.name).value_or(source.name);
+        auto same = sameAsSource(dir / dst, source.st, winDst);
+        if (!same) return same.error();
+        if (*same) continue;
+        journal::Entry entry{dst, hostio::tempName(dir, TempKind::Stage).filename(), {}};
+        if (present(dir / dst)) entry.keep = hostio::tempName(dir, TempKind::Keep).filename();
+        plan.files.push_back(PlannedFile{source, winDst, std::move(entry)});
+    }
+    if (auto r = checkSpace(plan); !r) return r.error();
+    return plan;
+}
+
+}  // namespace platform::apply

@@ -1,0 +1,38 @@
+// What an apply will make or move in the bitmap folder, worked out from the
+// folder as it is stored, before anything is written.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/apply/journal.h"
+#include "platform/apply/sources.h"
+#include "platform/base/result.h"
+#include "platform/windows/system.h"
+
+namespace platform::apply {
+
+struct PlannedFile {
+    SourceFile source;
+    std::string winDst;    // full Windows path of the destination
+    journal::Entry entry;  // its stored name, stage name and keep name
+};
+
+struct ApplyPlan {
+    ResolvedPath folder;  // the bitmap folder
+    std::vector<PlannedFile> files;
+
+    std::vector<journal::Entry> entries() const;
+};
+
+// The skin's own folder is the bitmap folder: nothing to do.
+bool sameFolder(const SourceSet& sources, const ResolvedPath& folder);
+
+// A destination that is its source (the same folder, or the same file by
+// another name) is left out; one that cannot be replaced is refused, and so
+// is a skin that does not fit beside the files it replaces. Destination
+// names come from the folder's listing: on a file system that ignores case
+// an lstat answers for any case.
+Result<ApplyPlan> planApply(const SourceSet& sources, ResolvedPath folder);
+
+}  // namespace platform::apply

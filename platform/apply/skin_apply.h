@@ -1,0 +1,50 @@
+// Applying a skin: copying a folder's bitmaps into the simulator's bitmap
+// folder, all or nothing, even when the process is killed half-way. The
+// same shape as the ZIP extractor: setup makes one on the machine model and
+// calls it; the work is split into checking the sources, planning and
+// running the plan (apply/sources.h, apply/plan.h, apply/run.h).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/base/result.h"
+#include "platform/windows/system.h"
+
+namespace platform {
+
+class SkinApply {
+  public:
+    explicit SkinApply(const System& system) : system_(system) {}
+
+    // Copies the named files of one folder into another, all or nothing: on
+    // any failure the destination is left exactly as it was, and the error
+    // names the file that failed. A source folder that is the destination
+    // folder, or a destination that is its source by another name, copies
+    // nothing and succeeds. A destination whose name differs only by case is
+    // replaced under its existing name; one without any write bit is
+    // read-only and refused (PermissionDenied), even for root, as Windows
+    // refuses a read-only file; a link there is replaced, not written
+    // through. Each source must be a regular file (a FIFO or device is
+    // refused before a byte is read) and only its size when checked is
+    // copied; a source folder holding a listed name twice in different cases
+    // is refused (BadFileName, naming both); a skin larger than the
+    // destination's free space is refused before anything is written
+    // (DiskFull). One apply at a time per destination folder: a second waits
+    // kApplyLockWait, then fails (FileInUse). A journal in the folder lets
+    // recover() finish the job of one that was killed.
+    Result<void> apply(std::string_view fromFolder, const std::vector<std::string>& names,
+                       std::string_view toFolder) const;
+
+    // Brings a folder that an apply was killed in back to exactly the old
+    // skin or exactly the new one, removing the apply's own hidden files; a
+    // stranger's files are never touched. Does nothing while a live apply
+    // holds the folder, or when there is nothing to do.
+    Result<void> recover(std::string_view folder) const;
+
+  private:
+    const System& system_;
+};
+
+}  // namespace platform

@@ -1,0 +1,63 @@
+// A skin's files, checked before anything is written, and the file-level
+// steps of an apply. Inside the apply component only.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/base/result.h"
+#include "platform/host/hostio.h"
+#include "platform/windows/system.h"
+
+namespace platform::apply {
+
+inline bool sameInode(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// One bitmap of the skin as it was when checked: only that file, and only
+// its size then, is ever copied.
+struct SourceFile {
+    std::filesystem::path host;  // under the name it is stored by
+    std::string name;            // as listed, trailing dots and spaces dropped
+    std::string win;             // full Windows path
+    struct stat st {};
+};
+
+struct SourceSet {
+    ResolvedPath folder;
+    std::vector<SourceFile> files;  // a name listed in two cases once
+};
+
+// Each name must stay a single plain name in the folder, be a regular file
+// (a FIFO or a device is refused before a byte is read) and have no twin in
+// another case there. The files are closed again: a skin may hold more files
+// than a process may keep open.
+Result<SourceSet> checkSources(ResolvedPath folder, const std::vector<std::string>& names);
+
+// Whether the destination is the source itself; an error when it cannot be
+// replaced: a folder, or a read-only file (as CopyFile refuses it).
+Result<bool> sameAsSource(const std::filesystem::path& dst, const struct stat& src,
+                          const std::string& win);
+
+// Copies the source, opened again and checked to be the file first seen,
+// into `staged`, a new file next to its destination named `win`; on failure
+// nothing of it is left.
+Result<void> stage(const SourceFile& src, const std::filesystem::path& staged,
+                   const std::string& win);
+
+// A file to be written: its size and its Windows path.
+struct Need {
+    std::uint64_t bytes;
+    const std::string* win;
+};
+// Refuses (DiskFull, naming the first file that would not fit) when the
+// files, and a block for our own records, exceed the free space of `dir`'s
+// file system. Passes when the file system cannot say.
+Result<void> checkSpace(const std::filesystem::path& dir, const std::vector<Need>& files);
+
+}  // namespace platform::apply

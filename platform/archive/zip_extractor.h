@@ -1,0 +1,44 @@
+// ZIP extraction on libarchive, standing in for the zip component the
+// program used on Windows.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/base/result.h"
+#include "platform/windows/system.h"
+
+namespace platform {
+
+struct ExtractReport {
+    std::vector<std::string> written;  // entry names extracted (as UTF-8)
+    // Refused or damaged entries, with why; path holds the entry's name, or
+    // the archive's for a read error that ends the extraction early.
+    std::vector<Error> skipped;
+};
+
+class ZipExtractor {
+  public:
+    explicit ZipExtractor(const System& system) : system_(system) {}
+
+    // Extracts a ZIP archive (Windows path, relative to the current folder)
+    // into a destination folder (Windows path), creating it when missing.
+    // Entries that would land outside the destination (absolute, drive
+    // letter, "..", links) are refused; damaged, encrypted or unsupported
+    // entries are skipped and never left half-written; the rest is extracted.
+    // Existing names are matched without regard to case and replaced; a
+    // link already inside the destination is never written through.
+    // Fails only when the archive cannot be read at all or the destination
+    // cannot be made.
+    Result<ExtractReport> unpack(const std::string& archive, const std::string& destination);
+
+    // The same on host paths (tests, fuzzing, benchmarks).
+    static Result<ExtractReport> extract(const std::filesystem::path& archive,
+                                         const std::filesystem::path& destination);
+
+  private:
+    const System& system_;
+};
+
+}  // namespace platform

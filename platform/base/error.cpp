@@ -1,0 +1,90 @@
+#include "platform/base/error.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace platform {
+
+const char* describe(ErrorKind kind) {
+    switch (kind) {
+        case ErrorKind::PathNotFound:
+            return "Path not found";
+        case ErrorKind::FileNotFound:
+            return "File not found";
+        case ErrorKind::DeviceUnavailable:
+            return "Device unavailable";
+        case ErrorKind::PermissionDenied:
+            return "Permission denied";
+        case ErrorKind::DiskFull:
+            return "Disk full";
+        case ErrorKind::FileInUse:
+            return "File in use";
+        case ErrorKind::BadFileName:
+            return "Bad file name";
+        case ErrorKind::BadArchive:
+            return "Bad archive";
+        case ErrorKind::AlreadyExists:
+            return "Already exists";
+        case ErrorKind::IoError:
+            return "Input/output error";
+        case ErrorKind::NotConfigured:
+            return "Not set up";
+    }
+    return "Unknown error";
+}
+
+std::string Error::message() const {
+    std::string text = describe(kind);
+    if (!path.empty()) text += ": " + path;
+    if (!reason.empty()) text += " (" + reason + ")";
+    return text;
+}
+
+namespace {
+
+ErrorKind kindOf(int err) {
+    switch (err) {
+        // A missing last part reads as FileNotFound; callers that know a
+        // folder was missing report PathNotFound themselves.
+        case ENOENT:
+            return ErrorKind::FileNotFound;
+        case ENOTDIR:
+        case ELOOP:
+            return ErrorKind::PathNotFound;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return ErrorKind::PermissionDenied;
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+            return ErrorKind::DiskFull;
+        case ETXTBSY:
+        case EBUSY:
+            return ErrorKind::FileInUse;
+        case ENAMETOOLONG:
+        case EILSEQ:
+        case EINVAL:
+            return ErrorKind::BadFileName;
+        case ENXIO:
+        case ENODEV:
+        case ENOMEDIUM:
+        case ESTALE:
+            return ErrorKind::DeviceUnavailable;
+        case EEXIST:
+        case ENOTEMPTY:
+            return ErrorKind::AlreadyExists;
+        case EISDIR:
+            return ErrorKind::PermissionDenied;  // as Windows: access denied
+        default:
+            return ErrorKind::IoError;
+    }
+}
+
+}  // namespace
+
+Error errorFromErrno(int err, std::string path) {
+    return Error{kindOf(err), std::move(path), std::strerror(err)};
+}
+
+}  // namespace platform

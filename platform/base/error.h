@@ -1,0 +1,38 @@
+// One error type for everything the platform layer does: what went wrong, on
+// which Windows path, and the host's own words for it.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+enum class ErrorKind {
+    PathNotFound,
+    FileNotFound,
+    DeviceUnavailable,
+    PermissionDenied,
+    DiskFull,
+    FileInUse,
+    BadFileName,
+    BadArchive,
+    AlreadyExists,
+    IoError,
+    NotConfigured,  // a folder the program needs was never worked out
+};
+
+struct Error {
+    ErrorKind kind;
+    std::string path;    // the Windows path concerned (may be empty)
+    std::string reason;  // the host's reason, e.g. strerror text
+
+    // Plain words for a message box: "<what>: <path> (<reason>)".
+    std::string message() const;
+};
+
+// Short plain-words name of a kind ("Path not found", ...).
+const char* describe(ErrorKind kind);
+
+// Maps an errno value to an error of the matching kind.
+Error errorFromErrno(int err, std::string path);
+
+}  // namespace platform

@@ -1,0 +1,58 @@
+#include "platform/base/faults.h"
+
+#include <array>
+#include <mutex>
+
+namespace platform::faults {
+
+namespace {
+
+struct Plan {
+    int remaining = 0;  // calls left before the one that fails
+    int err = 0;
+    bool always = false;
+};
+
+constexpr std::size_t kOperations = static_cast<std::size_t>(Operation::Rename) + 1;
+std::mutex gMutex;
+std::array<Plan, kOperations> gPlans;
+
+Plan& planOf(Operation op) {
+    return gPlans[static_cast<std::size_t>(op)];
+}
+
+}  // namespace
+
+void failAt(Operation op, int nth, int err) {
+    std::lock_guard lock(gMutex);
+    planOf(op) = Plan{nth - 1, nth > 0 ? err : 0, false};
+    detail::armed.store(true, std::memory_order_relaxed);
+}
+
+void failAlways(Operation op, int err) {
+    std::lock_guard lock(gMutex);
+    planOf(op) = Plan{0, err, true};
+    detail::armed.store(true, std::memory_order_relaxed);
+}
+
+void reset() {
+    std::lock_guard lock(gMutex);
+    gPlans.fill(Plan{});
+    detail::armed.store(false, std::memory_order_relaxed);
+}
+
+int detail::check(Operation op) {
+    std::lock_guard lock(gMutex);
+    Plan& plan = planOf(op);
+    if (plan.err == 0) return 0;
+    if (plan.always) return plan.err;
+    if (plan.remaining > 0) {
+        --plan.remaining;
+        return 0;
+    }
+    const int err = plan.err;
+    plan.err = 0;
+    return err;
+}
+
+}  // namespace platform::faults

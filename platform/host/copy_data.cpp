@@ -1,0 +1,93 @@
+// Copying a file's bytes. The kernel copies without a trip through user
+// space where it can; plain read/write stays for file systems (FUSE ones,
+// older kernels) that offer neither call.
+#include <sys/sendfile.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/base/faults.h"
+#include "platform/host/hostio.h"
+
+namespace platform::hostio {
+
+namespace {
+
+constexpr std::uint64_t kChunk = 1 << 30;
+
+// The kernel's ways of saying "not here, not this way": the next way is tried.
+bool unsupported(int err) {
+    switch (err) {
+        case ENOSYS:
+        case EOPNOTSUPP:
+        case EPERM:
+        case EXDEV:
+        case EINVAL:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Runs one kernel copy call until `left` is done, the call gives up (0) or
+// is unsupported; 0 or errno.
+template <typename Call>
+int kernelCopy(faults::Operation op, std::uint64_t& left, Call call) {
+    while (left > 0) {
+        ssize_t n = -1;
+        if (const int err = faults::injected(op)) {
+            errno = err;
+        } else {
+            n = call(static_cast<std::size_t>(std::min(left, kChunk)));
+        }
+        if (n > 0) {
+            left -= static_cast<std::uint64_t>(n);
+        } else if (n == 0) {
+            return 0;  // at the end, or a call that copies nothing here: read() decides
+        } else if (errno != EINTR) {
+            return unsupported(errno) ? 0 : errno;
+        }
+    }
+    return 0;
+}
+
+int plainCopy(int in, int out, std::uint64_t left) {
+    char buf[1 << 16];
+    while (left > 0) {
+        const ssize_t n =
+            ::read(in, buf, static_cast<std::size_t>(std::min<std::uint64_t>(left, sizeof buf)));
+        if (n == 0) return kSourceShrank;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::write(out, buf + done, static_cast<std::size_t>(n - done));
+            if (w < 0) {
+                if (errno == EINTR) continue;
+                return errno;
+            }
+            done += w;
+        }
+        left -= static_cast<std::uint64_t>(n);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int copyData(int in, int out, std::uint64_t limit) {
+    if (const int err = faults::injected(faults::Operation::Write)) return err;
+    std::uint64_t left = limit;
+    int err = kernelCopy(faults::Operation::CopyRange, left, [&](std::size_t n) {
+        return ::copy_file_range(in, nullptr, out, nullptr, n, 0);
+    });
+    if (err != 0) return err;
+    err = kernelCopy(faults::Operation::SendFile, left,
+                     [&](std::size_t n) { return ::sendfile(out, in, nullptr, n); });
+    if (err != 0) return err;
+    return plainCopy(in, out, left);
+}
+
+}  // namespace platform::hostio

@@ -1,0 +1,73 @@
+// Unpacking into a hidden folder first: only whole folders reach the
+// destination, never over anything, and leftovers of a run that died go.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/archive/staging.h"
+#include "tests/support/zip_builder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::StagingFolder;
+
+std::vector<std::string> entries(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(Staging, MovesWholeFoldersIntoPlaceAndRemovesTheRest) {
+    testzip::TempDir temp;
+    fs::create_directory(temp.path() / "Blue");
+    {
+        auto staging = StagingFolder::make(temp.path(), "C:\\skins");
+        ASSERT_TRUE(staging.ok());
+        for (const char* name : {"red", "blue", "half"}) {
+            fs::create_directory(staging->path() / name);
+            std::ofstream(staging->path() / name / "ti59-6.bmp") << name;
+        }
+        ASSERT_TRUE(staging->moveIntoPlace("red", "red").ok());
+        const auto taken = staging->moveIntoPlace("blue", "blue");
+        ASSERT_FALSE(taken.ok());
+        EXPECT_EQ(taken.error().kind, platform::ErrorKind::AlreadyExists);
+        EXPECT_EQ(taken.error().path, "C:\\skins\\blue");
+        ASSERT_TRUE(staging->moveIntoPlace("blue", "blue (2)").ok());
+    }
+    EXPECT_EQ(entries(temp.path()), (std::vector<std::string>{"Blue", "blue (2)", "red"}));
+    EXPECT_TRUE(fs::is_empty(temp.path() / "Blue"));
+    std::ifstream red(temp.path() / "red" / "ti59-6.bmp");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(red), {}), "red");
+}
+
+TEST(Staging, LeftoversGoButALiveRunsFolderStays) {
+    testzip::TempDir temp;
+    // What a killed run leaves: a staging folder nobody holds, with content.
+    const fs::path left = temp.path() / ".~qs-staging-1-7.tmp";
+    fs::create_directories(left / "blue");
+    std::ofstream(left / "blue" / "half.bmp") << "cut";
+    // Names like ours that are not ours stay.
+    fs::create_directory(temp.path() / ".~qs-staging-notes");
+    fs::create_directory(temp.path() / "quvex");
+
+    auto live = StagingFolder::make(temp.path(), "C:\\skins");
+    ASSERT_TRUE(live.ok());
+    platform::removeStaleStaging(temp.path());
+
+    EXPECT_FALSE(fs::exists(left));
+    EXPECT_TRUE(fs::is_directory(live->path()));
+    EXPECT_TRUE(fs::is_directory(temp.path() / ".~qs-staging-notes"));
+    EXPECT_TRUE(fs::is_directory(temp.path() / "quvex"));
+}
+
+TEST(Staging, AMissingParentIsAnError) {
+    testzip::TempDir temp;
+    auto staging = StagingFolder::make(temp.path() / "gone", "C:\\gone");
+    ASSERT_FALSE(staging.ok());
+    EXPECT_EQ(staging.error().kind, platform::ErrorKind::PathNotFound);
+    EXPECT_EQ(staging.error().path, "C:\\gone");
+}
+
+}  // namespace
