@@ -11,16 +11,6 @@ using hostio::TempKind;
 
 namespace {
 
-bool present(const fs::path& p) {
-    struct stat st;
-    return ::lstat(p.c_str(), &st) == 0;
-}
-
-std::string withSeparator(std::string folder) {
-    if (folder.back() != '\\') folder += '\\';
-    return folder;
-}
-
 // The old files stay until the end, so the whole skin must fit beside them.
 Result<void> checkSpace(const ApplyPlan& plan) {
     std::vector<Need> needs;
@@ -58,7 +48,8 @@ Result<ApplyPlan> planApply(const SourceSet& sources, ResolvedPath folder) {
         if (!same) return same.error();
         if (*same) continue;
         journal::Entry entry{dst, hostio::tempName(dir, TempKind::Stage).filename(), {}};
-        if (present(dir / dst)) entry.keep = hostio::tempName(dir, TempKind::Keep).filename();
+        if (hostio::present(dir / dst))
+            entry.keep = hostio::tempName(dir, TempKind::Keep).filename();
         plan.files.push_back(PlannedFile{source, winDst, std::move(entry)});
     }
     if (auto r = checkSpace(plan); !r) return r.error();

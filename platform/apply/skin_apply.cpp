@@ -18,11 +18,6 @@ using hostio::TempKind;
 
 namespace {
 
-bool present(const fs::path& p) {
-    struct stat st;
-    return ::lstat(p.c_str(), &st) == 0;
-}
-
 Error lockError(int err, const std::string& folder, const std::string& firstFile) {
     if (err == EWOULDBLOCK) {
         return Error{ErrorKind::FileInUse, folder, "another skin is being applied to this folder"};
@@ -52,8 +47,7 @@ Result<void> SkinApply::apply(std::string_view fromFolder, const std::vector<std
     const std::string folder = to->str();
     FolderLock lock;
     if (const int err = lock.take(to->host, kApplyLockWait); err != 0) {
-        const std::string sep = folder.back() == '\\' ? "" : "\\";
-        return lockError(err, folder, folder + sep + sources->files.front().name);
+        return lockError(err, folder, apply::withSeparator(folder) + sources->files.front().name);
     }
     faults::step("lock");
     // Planned only now: what the folder holds is known once it is ours.
@@ -67,9 +61,9 @@ Result<void> SkinApply::recover(std::string_view folder) const {
     auto at = system_.resolve(folder);
     if (!at) return at.error();
     const fs::path& dir = at->host;
-    if (!present(hostio::tempName(dir, TempKind::Journal)) &&
-        !present(hostio::tempName(dir, TempKind::Committed)) &&
-        !present(hostio::tempName(dir, TempKind::Lock))) {
+    if (!hostio::present(hostio::tempName(dir, TempKind::Journal)) &&
+        !hostio::present(hostio::tempName(dir, TempKind::Committed)) &&
+        !hostio::present(hostio::tempName(dir, TempKind::Lock))) {
         return {};  // the common case: nothing written, not even a lock
     }
     FolderLock lock;

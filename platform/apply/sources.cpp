@@ -40,11 +40,6 @@ Result<OpenSource> openSource(const fs::path& host, const std::string& win) {
     return s;
 }
 
-std::string withSeparator(std::string folder) {
-    if (folder.back() != '\\') folder += '\\';
-    return folder;
-}
-
 // A name that stays a single name in the folder (trailing dots and spaces
 // dropped, as Windows does); anything with a separator or ".." is refused.
 Result<std::string> plainName(const std::string& folder, const std::string& name) {

@@ -19,6 +19,12 @@ inline bool sameInode(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// "C:\\a" -> "C:\\a\\", so a name can follow; a root has one already.
+inline std::string withSeparator(std::string folder) {
+    if (folder.empty() || folder.back() != '\\') folder += '\\';
+    return folder;
+}
+
 // One bitmap of the skin as it was when checked: only that file, and only
 // its size then, is ever copied.
 struct SourceFile {

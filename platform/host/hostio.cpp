@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -149,6 +150,11 @@ fs::path tempName(const fs::path& dir, TempKind kind) {
         struct stat st;
         if (::lstat(made.c_str(), &st) != 0) return made;  // or its folder is the trouble
     }
+}
+
+bool present(const fs::path& p) {
+    struct stat st;
+    return ::lstat(p.c_str(), &st) == 0;
 }
 
 int createAt(const fs::path& p, mode_t mode) {

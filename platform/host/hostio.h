@@ -86,6 +86,9 @@ enum class TempKind { Stage, Keep, Unpack, Staging, Journal, Committed, Lock };
 const char* tempStem(TempKind kind);
 std::filesystem::path tempName(const std::filesystem::path& dir, TempKind kind);
 
+// Whether anything, even a dangling link, has that name (one lstat).
+bool present(const std::filesystem::path& p);
+
 // Creates `p`, which must not exist, for writing with `mode`'s permission bits.
 int createAt(const std::filesystem::path& p, mode_t mode);
 // The source ended before `limit` bytes (it was cut short while copied).
