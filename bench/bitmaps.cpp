@@ -2,18 +2,10 @@
 
 #include <algorithm>
 
+#include "tests/support/bmp_builder.h"
+
 namespace bench {
 namespace {
-
-void put16(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
-    b[at] = static_cast<std::uint8_t>(v);
-    b[at + 1] = static_cast<std::uint8_t>(v >> 8);
-}
-
-void put32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
-    put16(b, at, v & 0xFFFF);
-    put16(b, at + 2, v >> 16);
-}
 
 struct Rng {
     std::uint32_t s;
@@ -72,27 +64,19 @@ std::vector<std::uint8_t> makeBitmap(std::size_t bytes, std::uint32_t seed) {
     const int width = bytes >= 512 * 3 * 64 ? 512 : bytes >= 64 * 3 * 16 ? 64 : 8;
     const std::size_t row = (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t{3};
     const int height = std::max(8, static_cast<int>((bytes > kHeader ? bytes - kHeader : 0) / row));
-    const std::size_t image = row * static_cast<std::size_t>(height);
 
-    std::vector<std::uint8_t> b(kHeader + image, 0);
-    b[0] = 'B', b[1] = 'M';
-    put32(b, 2, static_cast<std::uint32_t>(b.size()));
-    put32(b, 10, kHeader);
-    put32(b, 14, 40);
-    put32(b, 18, static_cast<std::uint32_t>(width));
-    put32(b, 22, static_cast<std::uint32_t>(height));
-    put16(b, 26, 1);
-    put16(b, 28, 24);
-    put32(b, 34, static_cast<std::uint32_t>(image));
-    put32(b, 38, 2835);
-    put32(b, 42, 2835);
-
+    qs_test::BmpLayout layout;
+    layout.width = width;
+    layout.height = height;
     Rng rng{seed * 2654435761u + 1};
-    for (int y = 0; y < height; ++y) {
-        std::uint8_t* line = b.data() + kHeader + row * static_cast<std::size_t>(y);
-        for (int x = 0; x < width; ++x) pixel(x, y, seed, rng, line + 3 * x);
-    }
-    return b;
+    // Row by row, as the pictures always were: the dithering draws on one
+    // sequence of random numbers.
+    layout.pixels = qs_test::bmpRows(width, height, 24, [&](int x, int y) {
+        std::uint8_t bgr[3];
+        pixel(x, y, seed, rng, bgr);
+        return std::uint32_t{bgr[0]} | std::uint32_t{bgr[1]} << 8 | std::uint32_t{bgr[2]} << 16;
+    });
+    return qs_test::buildBmp(layout);
 }
 
 }  // namespace bench

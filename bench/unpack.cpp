@@ -3,7 +3,7 @@
 //   - 500 bitmaps, 100 MB in all, in 25 skin folders;
 //   - 20,000 small bitmaps in one folder (the case-insensitive lookup must
 //     not rescan the folder for every entry).
-// The packs are written here with libarchive's ZIP writer (deflate), from
+// The packs are written here with the shared ZIP builder (deflate), from
 // bitmap-like pictures. With --like <skins.zip> the drawn skin pack's
 // compression is printed beside ours, to show they compress alike.
 //
@@ -17,6 +17,7 @@
 #include "bench/bench_util.h"
 #include "bench/bitmaps.h"
 #include "platform/archive/zip_extractor.h"
+#include "tests/support/zip_builder.h"
 
 namespace fs = std::filesystem;
 
@@ -30,61 +31,27 @@ struct Pack {
     double target = 0;
 };
 
-class ZipWriter {
-  public:
-    explicit ZipWriter(const fs::path& path) : a_(archive_write_new()) {
-        archive_write_set_format_zip(a_);
-        archive_write_set_options(a_, "zip:compression=deflate");
-        if (archive_write_open_filename(a_, path.c_str()) != ARCHIVE_OK) fail();
-    }
-    ~ZipWriter() {
-        if (archive_write_close(a_) != ARCHIVE_OK) fail();
-        archive_write_free(a_);
-    }
-    void folder(const std::string& name) { add(name + "/", AE_IFDIR, 0755, nullptr, 0); }
-    void file(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-        add(name, AE_IFREG, 0644, bytes.data(), bytes.size());
-    }
-
-  private:
-    void add(const std::string& name, unsigned type, int perm, const void* data, std::size_t size) {
-        archive_entry* e = archive_entry_new();
-        archive_entry_set_pathname(e, name.c_str());
-        archive_entry_set_filetype(e, type);
-        archive_entry_set_perm(e, static_cast<mode_t>(perm));
-        archive_entry_set_size(e, static_cast<la_int64_t>(size));
-        archive_entry_set_mtime(e, 1700000000, 0);
-        if (archive_write_header(a_, e) != ARCHIVE_OK) fail();
-        if (size > 0 && archive_write_data(a_, data, size) != static_cast<la_ssize_t>(size)) fail();
-        archive_entry_free(e);
-    }
-    [[noreturn]] void fail() {
-        std::fprintf(stderr, "unpack: cannot write the pack: %s\n", archive_error_string(a_));
-        std::exit(1);
-    }
-    archive* a_;
-};
-
 Pack bigPack(const fs::path& dir) {
     Pack p{"unpack: 500 bitmaps, 100 MB", dir / "big.zip", 500, 0, 1.1};
     const std::size_t each = 100u * 1000 * 1000 / p.files;
-    ZipWriter zip(p.path);
+    testzip::ZipBuilder zip(p.path);
     for (std::size_t skin = 0; skin < 25; ++skin) {
         const std::string folder = "Skin" + std::to_string(skin);
-        zip.folder(folder);
+        zip.folder(folder + "/");
         for (std::size_t i = 0; i < p.files / 25; ++i) {
             const auto bytes = bench::makeBitmap(each, static_cast<std::uint32_t>(skin * 100 + i));
             zip.file(folder + "/pic" + std::to_string(i) + ".bmp", bytes);
             p.bytes += bytes.size();
         }
     }
+    zip.close();
     return p;
 }
 
 Pack manyPack(const fs::path& dir) {
     Pack p{"unpack: 20,000 small bitmaps", dir / "many.zip", 20000, 0, 1.2};
-    ZipWriter zip(p.path);
-    zip.folder("many");
+    testzip::ZipBuilder zip(p.path);
+    zip.folder("many/");
     char name[48];
     for (std::size_t i = 0; i < p.files; ++i) {
         std::snprintf(name, sizeof name, "many/Pic%05zu.bmp", i);
@@ -92,6 +59,7 @@ Pack manyPack(const fs::path& dir) {
         zip.file(name, bytes);
         p.bytes += bytes.size();
     }
+    zip.close();
     return p;
 }
 

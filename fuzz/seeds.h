@@ -15,9 +15,6 @@ using Bytes = std::vector<std::uint8_t>;
 void writeFile(const std::filesystem::path& p, const Bytes& bytes);
 void writeFile(const std::filesystem::path& p, std::string_view text);
 
-// 24-bit bottom-up bitmap in one colour (0xRRGGBB).
-Bytes bmp24(int width, int height, std::uint32_t rgb);
-
 void writeProfiles(const std::filesystem::path& dir);
 void writeWinPaths(const std::filesystem::path& dir);
 void writeBitmaps(const std::filesystem::path& dir);

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <thread>
 
+#include "platform/host/hostio.h"
+
 namespace platform {
 
 namespace fs = std::filesystem;
@@ -23,7 +25,7 @@ int FolderLock::tryOnce() {
     // the check below could fail forever; after a few tries the file we
     // hold is taken as the lock.
     for (int tries = 0;; ++tries) {
-        hostio::Fd fd(::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+        Fd fd(::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
         if (!fd.valid()) return errno;
         if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
             const int err = errno;

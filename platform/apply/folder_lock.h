@@ -10,7 +10,7 @@
 #include <chrono>
 #include <filesystem>
 
-#include "platform/host/hostio.h"
+#include "platform/base/fd.h"
 
 namespace platform {
 
@@ -32,7 +32,7 @@ class FolderLock {
     int tryOnce();
 
     std::filesystem::path path_;
-    hostio::Fd fd_;
+    Fd fd_;
 };
 
 // How long a second apply waits for the first before giving up.

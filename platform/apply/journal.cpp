@@ -30,18 +30,6 @@ fs::path pathIn(const fs::path& dir) {
     return hostio::tempName(dir, hostio::TempKind::Journal);
 }
 
-int writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return 0;
-}
-
 bool present(const fs::path& p) {
     struct stat st;
     return ::lstat(p.c_str(), &st) == 0;
@@ -101,9 +89,9 @@ int write(const fs::path& dir, const std::vector<Entry>& entries) {
     text += kEnd;
     text += '\0';
     const fs::path path = pathIn(dir);
-    Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    Fd fd = hostio::createAt(path, 0600);
     if (!fd.valid()) return errno;
-    int err = writeAll(fd.get(), text);
+    int err = hostio::writeAll(fd.get(), text.data(), text.size());
     if (err == 0 && ::fdatasync(fd.get()) != 0) err = errno;
     if (const int closeErr = fd.close(); err == 0) err = closeErr;
     if (err == 0) err = hostio::syncFolder(dir);
@@ -135,17 +123,7 @@ std::optional<Journal> read(const fs::path& dir, int& err) {
         return std::nullopt;
     }
     std::string text;
-    char buf[1 << 14];
-    for (;;) {
-        const ssize_t n = ::read(fd.get(), buf, sizeof buf);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            err = errno;
-            return std::nullopt;
-        }
-        text.append(buf, static_cast<std::size_t>(n));
-    }
+    if ((err = hostio::readRest(fd.get(), text, 0, hostio::kNoLimit)) != 0) return std::nullopt;
     std::string_view rest(text);
     bool first = true;
     while (!rest.empty()) {

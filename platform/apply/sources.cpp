@@ -11,6 +11,7 @@
 
 #include <set>
 
+#include "platform/base/faults.h"
 #include "platform/text/casefold.h"
 
 namespace platform::apply {
@@ -100,7 +101,10 @@ Result<void> stage(const SourceFile& src, const fs::path& staged, const std::str
         return Error{ErrorKind::IoError, src.win,
                      "the file was replaced while the skin was applied"};
     }
-    Fd out(hostio::createAt(staged, src.st.st_mode));
+    if (const int err = faults::injected(faults::Operation::OpenWrite)) {
+        return hostio::folderError(err, win);
+    }
+    Fd out = hostio::createAt(staged, src.st.st_mode, hostio::Bits::Exact);
     if (!out.valid()) return hostio::folderError(errno, win);
     // Never more than it held when checked.
     int err = hostio::copyData(in->fd.get(), out.get(), static_cast<std::uint64_t>(src.st.st_size));

@@ -18,7 +18,6 @@
 namespace platform {
 
 namespace fs = std::filesystem;
-using hostio::Fd;
 using hostio::TempKind;
 
 namespace {
@@ -59,20 +58,14 @@ Result<StagingFolder> StagingFolder::make(const fs::path& parent, std::string wi
             ::rmdir(path.c_str());
             return errorFromErrno(err, std::move(winParent));
         }
-        return StagingFolder(parent, std::move(path), std::move(winParent), lock.release());
+        return StagingFolder(parent, std::move(path), std::move(winParent), std::move(lock));
     }
 }
 
-StagingFolder::StagingFolder(StagingFolder&& other) noexcept
-    : parent_(std::move(other.parent_)),
-      path_(std::move(other.path_)),
-      winParent_(std::move(other.winParent_)),
-      lockFd_(std::exchange(other.lockFd_, -1)) {}
-
 StagingFolder::~StagingFolder() {
-    if (lockFd_ < 0) return;
+    if (!lock_.valid()) return;  // moved from
     static_cast<void>(hostio::removeTree(path_));
-    ::close(lockFd_);  // let go only once it is gone
+    lock_.close();  // let go only once it is gone
 }
 
 Result<void> StagingFolder::moveIntoPlace(const std::string& name,

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/base/fd.h"
 #include "platform/base/result.h"
 
 namespace platform {
@@ -18,7 +19,7 @@ class StagingFolder {
     // `winParent` names the parent in errors.
     static Result<StagingFolder> make(const std::filesystem::path& parent, std::string winParent);
 
-    StagingFolder(StagingFolder&& other) noexcept;
+    StagingFolder(StagingFolder&& other) noexcept = default;
     StagingFolder& operator=(StagingFolder&&) = delete;
     StagingFolder(const StagingFolder&) = delete;
     StagingFolder& operator=(const StagingFolder&) = delete;
@@ -34,15 +35,15 @@ class StagingFolder {
 
   private:
     StagingFolder(std::filesystem::path parent, std::filesystem::path path, std::string winParent,
-                  int lockFd)
+                  Fd lock)
         : parent_(std::move(parent)),
           path_(std::move(path)),
           winParent_(std::move(winParent)),
-          lockFd_(lockFd) {}
+          lock_(std::move(lock)) {}
 
     std::filesystem::path parent_, path_;
     std::string winParent_;
-    int lockFd_ = -1;  // flock on the folder itself, for as long as it is ours
+    Fd lock_;  // flock on the folder itself, for as long as it is ours
 };
 
 // Removes the staging folders in `parent` that runs which ended early left;

@@ -57,16 +57,6 @@ Error archiveError(const LibArchive& la, archive* a, const std::string& path) {
     return Error{ErrorKind::BadArchive, path, why != nullptr ? why : "unreadable"};
 }
 
-bool writeAll(int fd, const char* data, std::size_t size, off_t offset) {
-    while (size > 0) {
-        const ssize_t n = ::pwrite(fd, data, size, offset);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n, size -= static_cast<std::size_t>(n), offset += n;
-    }
-    return true;
-}
-
 class Extraction {
   public:
     Extraction(const LibArchive& la, archive* a, std::string root)
@@ -83,7 +73,7 @@ class Extraction {
     Result<void> writeFile(archive_entry* e, const EntryPath& path, const std::string& label);
     Result<void> copyData(int fd, const std::string& label);
     // A new hidden file in folder for an entry's data; -1 and errno on failure.
-    int createTemp(const std::string& folder, std::string& made);
+    Fd createTemp(const std::string& folder, std::string& made);
 
     const LibArchive& la_;
     archive* a_;
@@ -165,17 +155,17 @@ Result<void> Extraction::copyData(int fd, const std::string& label) {
         if (r == ARCHIVE_EOF) return {};
         if (r != ARCHIVE_OK)
             return archiveError(la_, a_, label);  // a bad CRC is a mere warning there
-        if (!writeAll(fd, static_cast<const char*>(block), size, static_cast<off_t>(offset))) {
-            return errorFromErrno(errno, label);
+        if (const int err = hostio::writeAll(fd, block, size, static_cast<std::uint64_t>(offset))) {
+            return errorFromErrno(err, label);
         }
     }
 }
 
-int Extraction::createTemp(const std::string& folder, std::string& made) {
+Fd Extraction::createTemp(const std::string& folder, std::string& made) {
     for (;;) {  // another run's leftover or an entry may hold the name already
         made = hostio::tempName(folder, hostio::TempKind::Unpack).string();
-        const int fd = ::open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
+        Fd fd = hostio::createAt(made, 0666);
+        if (fd.valid() || errno != EEXIST) return fd;
     }
 }
 
@@ -193,15 +183,15 @@ Result<void> Extraction::writeFile(archive_entry* e, const EntryPath& path,
     const std::string name = existing != nullptr ? existing->name : want;
 
     std::string temp;
-    const int fd = createTemp(*folder, temp);
-    if (fd < 0) return errorFromErrno(errno, label);
+    Fd fd = createTemp(*folder, temp);
+    if (!fd.valid()) return errorFromErrno(errno, label);
 
-    Result<void> done = copyData(fd, label);
+    Result<void> done = copyData(fd.get(), label);
     if (done && la_.entry_mtime_is_set(e)) {
         const timespec times[2] = {{0, UTIME_OMIT}, {la_.entry_mtime(e), la_.entry_mtime_nsec(e)}};
-        (void)::futimens(fd, times);  // a lost time stamp is no reason to lose the file
+        (void)::futimens(fd.get(), times);  // a lost time stamp is no reason to lose the file
     }
-    if (::close(fd) != 0 && done) done = errorFromErrno(errno, label);
+    if (const int err = fd.close(); err != 0 && done) done = errorFromErrno(err, label);
     const std::string target = joinHostPath(*folder, name);
     // Renaming over a file makes ext4 flush the new data at once (its
     // auto_da_alloc), three times slower than bsdtar's unlink and create

@@ -55,22 +55,13 @@ int kernelCopy(faults::Operation op, std::uint64_t& left, Call call) {
 int plainCopy(int in, int out, std::uint64_t left) {
     char buf[1 << 16];
     while (left > 0) {
-        const ssize_t n =
-            ::read(in, buf, static_cast<std::size_t>(std::min<std::uint64_t>(left, sizeof buf)));
-        if (n == 0) return kSourceShrank;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        for (ssize_t done = 0; done < n;) {
-            const ssize_t w = ::write(out, buf + done, static_cast<std::size_t>(n - done));
-            if (w < 0) {
-                if (errno == EINTR) continue;
-                return errno;
-            }
-            done += w;
-        }
-        left -= static_cast<std::uint64_t>(n);
+        const std::size_t want =
+            static_cast<std::size_t>(std::min<std::uint64_t>(left, sizeof buf));
+        const ReadCount r = readInto(in, buf, want);
+        if (r.err != 0) return r.err;
+        if (const int err = writeAll(out, buf, r.got); err != 0) return err;
+        if (r.got < want) return kSourceShrank;
+        left -= r.got;
     }
     return 0;
 }

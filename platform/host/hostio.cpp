@@ -16,30 +16,6 @@ namespace platform::hostio {
 
 namespace fs = std::filesystem;
 
-Fd& Fd::operator=(Fd&& o) noexcept {
-    if (this != &o) {
-        close();
-        fd_ = o.release();
-    }
-    return *this;
-}
-
-Fd::~Fd() {
-    close();
-}
-
-int Fd::release() {
-    const int fd = fd_;
-    fd_ = -1;
-    return fd;
-}
-
-int Fd::close() {
-    if (fd_ < 0) return 0;
-    const int rc = ::close(release());
-    return rc == 0 ? 0 : errno;
-}
-
 namespace {
 
 bool injectedFail(faults::Operation op) {
@@ -157,19 +133,51 @@ bool present(const fs::path& p) {
     return ::lstat(p.c_str(), &st) == 0;
 }
 
-int createAt(const fs::path& p, mode_t mode) {
-    if (injectedFail(faults::Operation::OpenWrite)) return -1;
-    const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+Fd createAt(const fs::path& p, mode_t mode, Bits bits) {
+    const mode_t first = bits == Bits::Exact ? 0600 : mode;
+    Fd fd(::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, first));
     // FAT through FUSE keeps no permission bits and refuses to set them.
-    if (fd >= 0 && ::fchmod(fd, mode & 0777) != 0 && errno != ENOSYS && errno != EOPNOTSUPP &&
-        errno != EPERM) {
+    if (fd.valid() && bits == Bits::Exact && ::fchmod(fd.get(), mode & 0777) != 0 &&
+        errno != ENOSYS && errno != EOPNOTSUPP && errno != EPERM) {
         const int err = errno;
-        ::close(fd);
+        fd.close();
         ::unlink(p.c_str());
         errno = err;
-        return -1;
+        return Fd();
     }
     return fd;
+}
+
+ReadCount readInto(int fd, void* into, std::size_t size, std::optional<std::uint64_t> at) {
+    auto* bytes = static_cast<char*>(into);
+    ReadCount r;
+    while (r.got < size) {
+        const ssize_t n =
+            at ? ::pread(fd, bytes + r.got, size - r.got, static_cast<off_t>(*at + r.got))
+               : ::read(fd, bytes + r.got, size - r.got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            r.err = errno;
+            break;
+        }
+        if (n == 0) break;
+        r.got += static_cast<std::size_t>(n);
+    }
+    return r;
+}
+
+int writeAll(int fd, const void* data, std::size_t size, std::optional<std::uint64_t> at) {
+    const auto* bytes = static_cast<const char*>(data);
+    for (std::size_t done = 0; done < size;) {
+        const ssize_t n =
+            at ? ::pwrite(fd, bytes + done, size - done, static_cast<off_t>(*at + done))
+               : ::write(fd, bytes + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) return EIO;  // nothing taken and no reason given
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
 }
 
 int renameFile(const fs::path& from, const fs::path& to) {
@@ -190,14 +198,12 @@ int removeTree(const fs::path& dir) {
 }
 
 int syncFolder(const fs::path& dir) {
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return errno;
-    int err = ::fsync(fd) == 0 ? 0 : errno;
+    const Fd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.valid()) return errno;
+    const int err = ::fsync(fd.get()) == 0 ? 0 : errno;
     // Some file systems cannot sync a folder; their entries are as durable
     // as they get.
-    if (err == EINVAL || err == ENOTSUP || err == EBADF) err = 0;
-    ::close(fd);
-    return err;
+    return err == EINVAL || err == ENOTSUP || err == EBADF ? 0 : err;
 }
 
 }  // namespace platform::hostio

@@ -1,38 +1,26 @@
-// Host file helpers shared by the System sources; not for other areas.
+// Host file I/O for the areas of platform/ that touch files (windows, apply,
+// archive): the one read loop, write loop and exclusive create, temp names
+// and name lookup. Linked PRIVATE: the areas above platform/ never see it.
 #pragma once
 
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 
 #include "platform/base/error.h"
+#include "platform/base/fd.h"
 #include "platform/base/result.h"
 #include "platform/host/folder_cache.h"
 
 namespace platform::hostio {
 
-// Owns a file descriptor.
-class Fd {
-  public:
-    Fd() = default;
-    explicit Fd(int fd) : fd_(fd) {}
-    Fd(Fd&& o) noexcept : fd_(o.release()) {}
-    Fd& operator=(Fd&& o) noexcept;
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd();
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-    int release();
-    int close();  // 0 or errno
-
-  private:
-    int fd_ = -1;
-};
+using Fd = ::platform::Fd;
 
 // The entry of `dir` that is `name` without regard to case, by FolderCache's
 // rule: the exact name when it exists (one lstat), else a folder scan.
@@ -89,8 +77,37 @@ std::filesystem::path tempName(const std::filesystem::path& dir, TempKind kind);
 // Whether anything, even a dangling link, has that name (one lstat).
 bool present(const std::filesystem::path& p);
 
-// Creates `p`, which must not exist, for writing with `mode`'s permission bits.
-int createAt(const std::filesystem::path& p, mode_t mode);
+// How a new file's permission bits come from the mode asked for.
+enum class Bits {
+    LessUmask,  // as open(2) makes them
+    Exact,      // whatever the umask says (a staged copy keeps its source's)
+};
+// The one exclusive create: `p`, which must not exist, opened for writing.
+// Invalid, with errno set, when it cannot be made.
+Fd createAt(const std::filesystem::path& p, mode_t mode, Bits bits = Bits::LessUmask);
+
+// The one read loop: fills `into` from the current offset, or from `at`,
+// until it is full or the file ends. `got` short of the size is the end.
+struct ReadCount {
+    std::size_t got = 0;
+    int err = 0;
+};
+ReadCount readInto(int fd, void* into, std::size_t size,
+                   std::optional<std::uint64_t> at = std::nullopt);
+
+// For readRest when any size will do.
+constexpr std::size_t kNoLimit = std::numeric_limits<std::size_t>::max() / 2;
+// The rest of the file into `out` (a string or a vector of bytes), sized
+// first by `expected` (what fstat said), until it ends or `out` holds more
+// than `limit` bytes, which tells the caller the file is over it: 0 or errno.
+template <typename Bytes>
+int readRest(int fd, Bytes& out, std::size_t expected, std::size_t limit);
+
+// The one write loop: all `size` bytes, at the current offset or at `at`;
+// 0 or errno.
+int writeAll(int fd, const void* data, std::size_t size,
+             std::optional<std::uint64_t> at = std::nullopt);
+
 // The source ended before `limit` bytes (it was cut short while copied).
 constexpr int kSourceShrank = -1;
 // Copies `limit` bytes from the current offset of `in` to `out`, never more
@@ -104,5 +121,24 @@ int moveAside(const std::filesystem::path& target, const std::filesystem::path& 
 int removeTree(const std::filesystem::path& dir);
 // Makes a folder's entries durable; 0 or errno.
 int syncFolder(const std::filesystem::path& dir);
+
+template <typename Bytes>
+int readRest(int fd, Bytes& out, std::size_t expected, std::size_t limit) {
+    out.resize(std::min(expected, limit + 1));
+    const ReadCount first = readInto(fd, out.data(), out.size());
+    if (first.err != 0) return first.err;
+    const bool ended = first.got < out.size();
+    out.resize(first.got);
+    // Once the size fstat gave is read, a small read tells the end from a
+    // file that grew, without growing and copying a large buffer for it.
+    while (!ended && out.size() <= limit) {
+        typename Bytes::value_type more[4096];
+        const ReadCount next = readInto(fd, more, sizeof more);
+        if (next.err != 0) return next.err;
+        out.insert(out.end(), more, more + next.got);
+        if (next.got < sizeof more) break;
+    }
+    return 0;
+}
 
 }  // namespace platform::hostio

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "platform/base/fd.h"
 #include "platform/base/result.h"
 
 namespace platform {
@@ -25,11 +26,8 @@ struct FileStamp {
 
 class InputFile {
   public:
-    InputFile(InputFile&& other) noexcept;
-    InputFile& operator=(InputFile&& other) noexcept;
-    InputFile(const InputFile&) = delete;
-    InputFile& operator=(const InputFile&) = delete;
-    ~InputFile();
+    InputFile(InputFile&& other) noexcept = default;
+    InputFile& operator=(InputFile&& other) noexcept = default;
 
     // The size when it was opened.
     std::uint64_t size() const { return stamp_.size; }
@@ -43,9 +41,9 @@ class InputFile {
 
   private:
     friend class System;
-    InputFile(int fd, const FileStamp& stamp, std::string path);
+    InputFile(Fd fd, const FileStamp& stamp, std::string path);
 
-    int fd_ = -1;
+    Fd fd_;
     std::string path_;
     FileStamp stamp_;
 };

@@ -113,14 +113,7 @@ bool readSmallFile(const std::filesystem::path& file, std::string& out) {
                     static_cast<std::uint64_t>(st.st_size) <= kMaxProfileBytes;
     if (ok) {
         out.resize(static_cast<std::size_t>(st.st_size));
-        std::size_t got = 0;
-        while (got < out.size()) {
-            const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;  // shrunk meanwhile: keep what is there
-            got += static_cast<std::size_t>(n);
-        }
-        out.resize(got);
+        out.resize(hostio::readInto(fd, out.data(), out.size()).got);  // shrunk: what is there
     }
     return ok;
 }

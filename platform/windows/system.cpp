@@ -222,7 +222,7 @@ Result<InputFile> System::openInput(std::string_view file, std::size_t maxBytes)
     if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
         return Error{ErrorKind::IoError, win, "the file is larger than allowed"};
     }
-    return InputFile(opened->fd.release(), stampOf(st), std::move(win));
+    return InputFile(std::move(opened->fd), stampOf(st), std::move(win));
 }
 
 Result<std::vector<std::uint8_t>> System::readFile(std::string_view file,
@@ -237,25 +237,13 @@ Result<std::vector<std::uint8_t>> System::readFile(std::string_view file,
     if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
         return Error{ErrorKind::IoError, win, "the file is larger than allowed"};
     }
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(st.st_size));
-    std::size_t got = 0;
-    for (;;) {
-        // Once the size stat gave is read, a small read tells the end from a
-        // file that grew, without growing and copying a large buffer for it.
-        std::uint8_t more[4096];
-        const bool full = got == bytes.size();
-        const ssize_t n = full ? ::read(fd.get(), more, sizeof more)
-                               : ::read(fd.get(), bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return errorFromErrno(errno, win);
-        if (n == 0) break;
-        if (full) bytes.insert(bytes.end(), more, more + n);
-        got += static_cast<std::size_t>(n);
-        if (got > maxBytes) {
-            return Error{ErrorKind::IoError, win, "the file is larger than allowed"};
-        }
+    std::vector<std::uint8_t> bytes;
+    const int err =
+        hostio::readRest(fd.get(), bytes, static_cast<std::size_t>(st.st_size), maxBytes);
+    if (err != 0) return errorFromErrno(err, win);
+    if (bytes.size() > maxBytes) {
+        return Error{ErrorKind::IoError, win, "the file is larger than allowed"};
     }
-    bytes.resize(got);
     return bytes;
 }
 

@@ -15,7 +15,7 @@
 #include "controls/push_button.h"
 #include "platform/base/faults.h"
 #include "tests/app/window_fixture.h"
-#include "tests/platform/tmpfs_mount.h"
+#include "tests/support/tmpfs_mount.h"
 
 namespace qs_test {
 namespace {

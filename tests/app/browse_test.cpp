@@ -144,11 +144,6 @@ TEST_P(OddNames, AreRefusedWithAMessageAndNothingMoves) {
 INSTANTIATE_TEST_SUITE_P(Rows, OddNames, ::testing::ValuesIn(kOddNames),
                          [](const auto& p) { return std::string(p.param.label); });
 
-void put32(Bytes& b, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
-}
-
 struct BadFace {
     const char* name;
     Bytes bytes;
@@ -162,12 +157,12 @@ std::ostream& operator<<(std::ostream& os, const BadFace& r) {
 std::vector<BadFace> badFaces() {
     const Bytes good = TempPrefix::bmpBytes(16, 16, 0x336699);
     Bytes huge = good;
-    put32(huge, 18, 0x7FFFFFFF);  // width
-    put32(huge, 22, 0x7FFFFFFF);  // height
+    qs_test::put32(huge, 18, 0x7FFFFFFF);  // width
+    qs_test::put32(huge, 22, 0x7FFFFFFF);  // height
     Bytes topDownMin = good;
-    put32(topDownMin, 22, 0x80000000u);  // the most negative height
+    qs_test::put32(topDownMin, 22, 0x80000000u);  // the most negative height
     Bytes wrongOffset = good;
-    put32(wrongOffset, 10, 0xFFFFFFF0u);  // pixels far past the end
+    qs_test::put32(wrongOffset, 10, 0xFFFFFFF0u);  // pixels far past the end
     // A real picture Qt would happily decode, only not a bitmap.
     QByteArray png;
     QBuffer buffer(&png);

@@ -20,11 +20,6 @@ namespace {
 using qs_test::Bytes;
 using qs_test::TempPrefix;
 
-void put(Bytes& b, std::size_t at, std::uint32_t v, int size) {
-    for (int i = 0; i < size; ++i)
-        b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
-}
-
 struct Layout {
     int width, height, bits;
     bool topDown;
@@ -34,41 +29,26 @@ struct Layout {
 // A picture whose every pixel differs, so a flipped, shifted or swapped row
 // or channel shows. 8-bit pictures get a grey palette.
 Bytes bitmap(const Layout& l) {
-    const auto w = static_cast<std::uint32_t>(l.width);
-    const auto h = static_cast<std::uint32_t>(l.height);
-    const std::uint32_t bytesPerPixel = static_cast<std::uint32_t>(l.bits) / 8;
-    const std::uint32_t stride = (w * bytesPerPixel + 3) & ~3u;
-    const std::uint32_t palette = l.bits == 8 ? 256 * 4 : 0;
-    const std::uint32_t masks = l.compression == 3 ? 12 : 0;
-    const std::uint32_t offset = 54 + masks + palette;
-    Bytes b(offset + stride * h, 0);
-    b[0] = 'B';
-    b[1] = 'M';
-    put(b, 2, static_cast<std::uint32_t>(b.size()), 4);
-    put(b, 10, offset, 4);
-    put(b, 14, 40, 4);
-    put(b, 18, w, 4);
-    put(b, 22, l.topDown ? static_cast<std::uint32_t>(-l.height) : h, 4);
-    put(b, 26, 1, 2);
-    put(b, 28, static_cast<std::uint32_t>(l.bits), 2);
-    put(b, 30, l.compression, 4);
-    put(b, 34, stride * h, 4);
-    put(b, 38, 3780, 4);
-    put(b, 42, 2835, 4);
-    if (masks != 0) {
-        put(b, 54, 0x00FF0000, 4);
-        put(b, 58, 0x0000FF00, 4);
-        put(b, 62, 0x000000FF, 4);
+    const int bytesPerPixel = l.bits / 8;
+    qs_test::BmpLayout b;
+    b.width = l.width;
+    b.height = l.topDown ? -l.height : l.height;
+    b.bits = static_cast<std::uint16_t>(l.bits);
+    b.compression = l.compression;
+    if (l.compression == 3) b.masks = {0x00FF0000, 0x0000FF00, 0x000000FF};
+    if (l.bits == 8) {
+        for (std::uint32_t i = 0; i < 256; ++i) b.palette.push_back(i * 0x010101u);
     }
-    for (std::uint32_t i = 0; i < palette / 4; ++i) put(b, 54 + i * 4, i * 0x010101u, 4);
-    for (std::uint32_t y = 0; y < h; ++y) {
-        for (std::uint32_t x = 0; x < w; ++x) {
-            const std::size_t at = offset + y * stride + x * bytesPerPixel;
-            for (std::uint32_t c = 0; c < bytesPerPixel; ++c)
-                b[at + c] = static_cast<std::uint8_t>(x * 37 + y * 11 + c * 90 + 5);
+    b.pixels = qs_test::bmpRows(l.width, l.height, l.bits, [&](int x, int y) {
+        std::uint32_t v = 0;
+        for (int c = 0; c < bytesPerPixel; ++c) {
+            v |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(x * 37 + y * 11 + c * 90 + 5))
+                 << (8 * c);
         }
-    }
-    return b;
+        return v;
+    });
+    b.xPixelsPerMetre = 3780;
+    return qs_test::buildBmp(b);
 }
 
 QImage qtReads(const Bytes& b) {
@@ -252,9 +232,10 @@ TEST_P(DecodeRefuses, WhatInspectionRefuses) {
 
 const Refused kRefused[] = {
     {"PixelsCutShort", [](Bytes& b) { b.resize(b.size() - 3); }},
-    {"ZeroHeight", [](Bytes& b) { put(b, 22, 0, 4); }},
-    {"PixelsPastTheEnd", [](Bytes& b) { put(b, 10, static_cast<std::uint32_t>(b.size()), 4); }},
-    {"UnknownCompression", [](Bytes& b) { put(b, 30, 9, 4); }},
+    {"ZeroHeight", [](Bytes& b) { qs_test::put32(b, 22, 0); }},
+    {"PixelsPastTheEnd",
+     [](Bytes& b) { qs_test::put32(b, 10, static_cast<std::uint32_t>(b.size())); }},
+    {"UnknownCompression", [](Bytes& b) { qs_test::put32(b, 30, 9); }},
     {"NoSignature", [](Bytes& b) { b[0] = 'X'; }},
 };
 

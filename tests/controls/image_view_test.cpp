@@ -23,11 +23,6 @@ using qs_test::TempPrefix;
 
 constexpr QRgb kBuiltIn = 0xff102030;
 
-void put32(Bytes& b, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
-}
-
 Bytes pngBytes() {
     QImage image(4, 4, QImage::Format_RGB32);
     image.fill(Qt::red);
@@ -112,14 +107,14 @@ const BadFile kBadFiles[] = {
     {"HugeDimensions",
      [] {
          Bytes b = TempPrefix::bmpBytes(2, 2, 0xffffff);
-         put32(b, 18, 100000);
-         put32(b, 22, 100000);
+         qs_test::put32(b, 18, 100000);
+         qs_test::put32(b, 22, 100000);
          return b;
      }},
     {"NegativeWidth",
      [] {
          Bytes b = TempPrefix::bmpBytes(2, 2, 0xffffff);
-         put32(b, 18, 0xfffffffe);
+         qs_test::put32(b, 18, 0xfffffffe);
          return b;
      }},
 };

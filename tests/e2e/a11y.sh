@@ -102,24 +102,6 @@ focus_mark_contrast() {
 
 # --- scale ---------------------------------------------------------------
 
-# start_app_at_scale <factor> <working folder> <program>: start_app with
-# QT_SCALE_FACTOR; the first paint is looked for at scaled coordinates.
-start_app_at_scale() {
-    say "starting $3 in $2 at scale $1"
-    (
-        cd "$2" || exit 1
-        export WINEPREFIX=$E2E_PREFIX QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$E2E_TMP/runtime
-        export QT_SCALE_FACTOR=$1
-        export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
-        unset WAYLAND_DISPLAY
-        exec "$3"
-    ) >"$E2E_LOGS/app.log" 2>&1 &
-    APP_PID=$!
-    wait_until 30 "the window \"$E2E_TITLE\"" main_window_shown
-    say "window $APP_WIN is up"
-    wait_until 10 "the first paint" pixel_is start $((BACKGROUND_X * $1)) $((BACKGROUND_Y * $1)) "$WINDOW_WHITE"
-}
-
 # Sets WIN_X, WIN_Y, WIN_W, WIN_H: the window on the screen, in screen pixels.
 window_geometry() {
     local X Y WIDTH HEIGHT

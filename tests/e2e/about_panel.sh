@@ -9,10 +9,7 @@ e2e_init "$@"
 
 add_drive c
 add_drive d
-sim=$(drive d)/Calc/quvex
-put_bitmaps "$sim/bmps"
-put_program "$sim/skins"
-put_skins "$sim/skins" quvex blue
+put_simulator_on_d quvex blue
 
 start_app "$(drive c)" "$sim/skins/quvex-skins"
 [[ $(pixel start "$BACKGROUND_X" "$BACKGROUND_Y") == "$WINDOW_WHITE" ]] ||

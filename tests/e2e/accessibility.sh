@@ -55,14 +55,18 @@ wait_until 10 "the folder list to show blue" \
     eval "atspi find 'list item' 'D:\\Calc\\quvex\\skins\\blue' >/dev/null"
 [[ $(atspi find image "Skin preview") == 'D:\Calc\quvex\skins\blue\ti59-6.bmp' ]] ||
     fail "the preview's description is not the face it shows (blue's)"
-# Events of the drive change reach the listener well within this.
-sleep 0.5
-cp "$ATSPI_EVENTS" "$E2E_LOGS/events-before-tab"
 # Tab onto the list announces the open folder; it also shows that the
 # listener hears focus, so the silence before it counts.
+tab_focus='^focus:\|[0-9]+\|list item\|D:\\Calc\\quvex\\skins\\blue$'
 press Tab
-wait_until 10 "focus announced on the open folder" \
-    event_heard '^focus:\|[0-9]+\|list item\|D:\\Calc\\quvex\\skins\\blue$'
+wait_until 10 "focus announced on the open folder" event_heard "$tab_focus"
+# The program sends its events in order and the listener prints them so:
+# whatever the drive change announced lies before the drive list lost the
+# focus to Tab.
+tab_line=$(grep -n -m 1 -E '^object:state-changed:focused\|0\|combo box\|Drive$' "$ATSPI_EVENTS" |
+    cut -d: -f1)
+[[ -n $tab_line ]] || fail "Tab took the focus from the drive list unannounced (see $ATSPI_EVENTS)"
+head -n "$((tab_line - 1))" "$ATSPI_EVENTS" >"$E2E_LOGS/events-before-tab"
 if grep -E '^(focus:|object:state-changed:focused\|1)\|.*\|list( item)?\|' "$E2E_LOGS/events-before-tab"; then
     fail "the folder list announced focus while the drive list had it"
 fi

@@ -15,11 +15,7 @@ e2e_init "$@"
 
 add_drive c
 add_drive d
-sim=$(drive d)/Calc/quvex
-bmps=$sim/bmps
-put_bitmaps "$bmps"
-put_program "$sim/skins"
-put_skins "$sim/skins" blue ivory quvex
+put_simulator_on_d
 case $E2E_VARIANT in
 read-only-face)
     chmod 0444 "$bmps/ti59-6.bmp"

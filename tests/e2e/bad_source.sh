@@ -37,7 +37,8 @@ swapped=./drives/d/Calc/quvex/skins/blue/keys.bmp
 snapshot "$E2E_WORLD" "$swapped" >"$E2E_LOGS/world-before"
 
 # The least free space D: had while the program worked, in KB.
-least_free_kb() { cat "$E2E_LOGS/least-free"; }
+# The watcher may be killed at any moment, so it writes each value whole.
+least_free_kb() { read_number "$E2E_LOGS/least-free"; }
 free_kb() { df --output=avail -k "$(drive d)" | tail -n 1 | tr -d ' '; }
 watch_space() {
     trap - ERR TERM INT
@@ -46,13 +47,13 @@ watch_space() {
     while :; do
         now=$(free_kb)
         ((now < least)) && least=$now
-        echo "$least" >"$E2E_LOGS/least-free"
+        write_whole "$E2E_LOGS/least-free" "$least"
         sleep 0.01
     done
 }
 if [[ $E2E_VARIANT != fifo ]]; then
     free_before=$(free_kb)
-    echo "$free_before" >"$E2E_LOGS/least-free"
+    write_whole "$E2E_LOGS/least-free" "$free_before"
     watch_space &
     watcher=$!
 fi
@@ -64,8 +65,9 @@ if [[ -n ${watcher:-} ]]; then
     wait "$watcher" 2>/dev/null || true
     # Room for what staging the other bitmaps of blue may take for a moment.
     limit=$((free_before - 4096))
-    say "free on D: before ${free_before} KB, least while applying $(least_free_kb) KB"
-    (($(least_free_kb) >= limit)) || fail "the apply wrote into D: until it had $(least_free_kb) KB free"
+    least=$(least_free_kb)
+    say "free on D: before ${free_before} KB, least while applying $least KB"
+    ((least >= limit)) || fail "the apply wrote into D: until it had $least KB free"
 fi
 expect_running
 dismiss_dialog

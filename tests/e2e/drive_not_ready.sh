@@ -11,10 +11,7 @@ e2e_init "$@"
 add_drive c
 add_drive d
 add_drive_not_ready e
-sim=$(drive d)/Calc/quvex
-put_bitmaps "$sim/bmps"
-put_program "$sim/skins"
-put_skins "$sim/skins" quvex blue
+put_simulator_on_d quvex blue
 snapshot "$E2E_WORLD" >"$E2E_LOGS/world-before"
 
 start_app "$(drive c)" "$sim/skins/quvex-skins"

@@ -178,14 +178,16 @@ put_skins() {
 put_pack() { cp "$E2E_RESOURCES/skins.zip" "$1/"; }
 
 # The simulator on drive D: at \Calc\quvex, its bitmaps, the program in its
-# skins folder and the skins blue, ivory and quvex; sets sim, bmps and skins.
+# skins folder and the skins given (blue, ivory and quvex when none are);
+# sets sim, bmps and skins.
+# shellcheck disable=SC2120 # the skins are optional
 put_simulator_on_d() {
     sim=$(drive d)/Calc/quvex
     bmps=$sim/bmps
     skins=$sim/skins
     put_bitmaps "$bmps"
     put_program "$skins"
-    put_skins "$skins" blue ivory quvex
+    if (($#)); then put_skins "$skins" "$@"; else put_skins "$skins" blue ivory quvex; fi
 }
 
 # Starts that program from C: and opens blue, its first skin, which turns OK on.
@@ -206,6 +208,21 @@ put_bitmaps() {
 }
 
 # --- files: snapshots and comparisons ------------------------------------
+
+# write_whole <file> <text>: through a temp name and a rename, so a reader in
+# another process, or a kill mid-write, never leaves the file cut short.
+write_whole() {
+    printf '%s\n' "$2" >"$1.tmp-$BASHPID"
+    mv -f "$1.tmp-$BASHPID" "$1"
+}
+
+# read_number <file>: its whole number, or the run fails naming the file.
+read_number() {
+    local value
+    value=$(<"$1")
+    [[ $value =~ ^[0-9]+$ ]] || fail "$1 holds '$value', not a number"
+    printf '%s\n' "$value"
+}
 
 # Every skin of the pack lies in <skins folder> exactly as built.
 expect_pack_unpacked() {
@@ -259,13 +276,16 @@ expected_after_apply() {
 
 # --- the program ---------------------------------------------------------
 
-# start_app <working folder> <program>
+# start_app <working folder> <program> [scale factor]: with a factor, under
+# QT_SCALE_FACTOR, and the first paint is looked for at scaled coordinates.
 start_app() {
-    say "starting $2 in $1"
+    local scale=${3:-1}
+    say "starting $2 in $1${3:+ at scale $3}"
     (
         cd "$1"
         export WINEPREFIX=$E2E_PREFIX QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$E2E_TMP/runtime
         export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+        [[ -z ${3:-} ]] || export QT_SCALE_FACTOR=$3
         unset WAYLAND_DISPLAY
         exec "${E2E_RUN_AS[@]}" "$2"
     ) >"$E2E_LOGS/app.log" 2>&1 &
@@ -273,7 +293,8 @@ start_app() {
     wait_until 30 "the window \"$E2E_TITLE\"" main_window_shown
     say "window $APP_WIN is up"
     # White where only the window's background is: the first paint is done.
-    wait_until 10 "the first paint" pixel_is start "$BACKGROUND_X" "$BACKGROUND_Y" "$WINDOW_WHITE"
+    wait_until 10 "the first paint" \
+        pixel_is start $((BACKGROUND_X * scale)) $((BACKGROUND_Y * scale)) "$WINDOW_WHITE"
 }
 
 app_running() { kill -0 "$APP_PID" 2>/dev/null; }

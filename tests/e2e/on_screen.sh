@@ -17,12 +17,9 @@ readonly LAID_OUT_X=244 LAID_OUT_Y=184 CLIENT_W=469 CLIENT_H=228
 
 add_drive c
 add_drive d
-sim=$(drive d)/Calc/quvex
-put_bitmaps "$sim/bmps"
-put_program "$sim/skins"
-put_skins "$sim/skins" blue quvex
+put_simulator_on_d blue quvex
 
-start_app_at_scale "$scale" "$(drive c)" "$sim/skins/quvex-skins"
+start_app "$(drive c)" "$skins/quvex-skins" "$scale"
 window_geometry
 ((WIN_W == CLIENT_W * scale && WIN_H == CLIENT_H * scale)) ||
     fail "the window is ${WIN_W}x$WIN_H, not its size at scale $scale: $((CLIENT_W * scale))x$((CLIENT_H * scale))"

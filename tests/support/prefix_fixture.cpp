@@ -22,16 +22,6 @@ std::string linkName(char letter) {
     return {static_cast<char>(std::tolower(static_cast<unsigned char>(letter))), ':'};
 }
 
-void put16(Bytes& b, std::size_t at, std::uint32_t v) {
-    b[at] = static_cast<std::uint8_t>(v);
-    b[at + 1] = static_cast<std::uint8_t>(v >> 8);
-}
-
-void put32(Bytes& b, std::size_t at, std::uint32_t v) {
-    put16(b, at, v & 0xFFFF);
-    put16(b, at + 2, v >> 16);
-}
-
 // Gives the owner full rights on everything below `p` so it can be removed.
 void makeWritable(const fs::path& p) {
     std::error_code ec;
@@ -108,32 +98,7 @@ fs::path TempPrefix::writeFile(const fs::path& p, const Bytes& bytes) {
 
 Bytes TempPrefix::bmpBytes(int width, int height, std::uint32_t rgb) {
     if (width <= 0 || height <= 0) fail("a bitmap needs a positive size");
-    const auto w = static_cast<std::uint32_t>(width);
-    const auto h = static_cast<std::uint32_t>(height);
-    const std::uint32_t stride = (w * 3 + 3) & ~3u;  // rows are padded to 4 bytes
-    const std::uint32_t pixels = stride * h;
-    Bytes b(54 + pixels, 0);
-    b[0] = 'B';
-    b[1] = 'M';
-    put32(b, 2, 54 + pixels);  // file size
-    put32(b, 10, 54);          // offset of the pixels
-    put32(b, 14, 40);          // BITMAPINFOHEADER
-    put32(b, 18, w);
-    put32(b, 22, h);  // positive: rows bottom-up
-    put16(b, 26, 1);  // planes
-    put16(b, 28, 24);
-    put32(b, 34, pixels);
-    put32(b, 38, 2835);  // 72 dpi
-    put32(b, 42, 2835);
-    for (std::uint32_t y = 0; y < h; ++y) {
-        for (std::uint32_t x = 0; x < w; ++x) {
-            const std::size_t at = 54 + y * stride + x * 3;
-            b[at] = static_cast<std::uint8_t>(rgb);            // blue
-            b[at + 1] = static_cast<std::uint8_t>(rgb >> 8);   // green
-            b[at + 2] = static_cast<std::uint8_t>(rgb >> 16);  // red
-        }
-    }
-    return b;
+    return bmp24(width, height, rgb);
 }
 
 fs::path TempPrefix::writeBmp(const fs::path& p, int width, int height, std::uint32_t rgb) {

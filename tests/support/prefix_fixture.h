@@ -15,12 +15,12 @@
 
 #include "platform/windows/drives.h"
 #include "platform/windows/system.h"
+#include "tests/support/bmp_builder.h"
 
 namespace qs_test {
 
 namespace fs = std::filesystem;
 
-using Bytes = std::vector<std::uint8_t>;
 // Path relative to the snapshot's root ("a/b.bmp", "a/" for a folder) ->
 // contents ("" for a folder; a link shows as "-> target").
 using Snapshot = std::map<std::string, std::string>;

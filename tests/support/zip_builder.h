@@ -1,5 +1,6 @@
-// Builds ZIP archives for tests with libarchive's writer, entry by entry,
-// and patches bytes of the result to make damaged archives.
+// Builds ZIP archives with libarchive's writer, entry by entry, for tests,
+// fuzz seeds and benchmarks; tests patch bytes of the result to make damaged
+// archives.
 #pragma once
 
 #include <archive.h>
@@ -8,12 +9,14 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace testzip {
 
@@ -49,6 +52,10 @@ class ZipBuilder {
             throw std::runtime_error(archive_error_string(a_));
         }
         return *this;
+    }
+    ZipBuilder& file(std::string_view name, const std::vector<std::uint8_t>& data,
+                     Method method = Method::Deflate) {
+        return file(name, {reinterpret_cast<const char*>(data.data()), data.size()}, method);
     }
     ZipBuilder& folder(std::string_view name) {
         writeHeader(entry(name, AE_IFDIR, 0755), false);

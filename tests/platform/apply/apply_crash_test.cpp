@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "platform/apply/skin_apply.h"
-#include "tests/platform/apply_scene.h"
+#include "tests/platform/apply/apply_scene.h"
 
 namespace {
 

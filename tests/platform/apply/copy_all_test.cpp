@@ -9,8 +9,8 @@
 #include "platform/apply/skin_apply.h"
 #include "platform/base/faults.h"
 #include "platform/windows/system.h"
-#include "tests/platform/tmpfs_mount.h"
 #include "tests/support/prefix_fixture.h"
+#include "tests/support/tmpfs_mount.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "platform/apply/skin_apply.h"
-#include "tests/platform/apply_scene.h"
+#include "tests/platform/apply/apply_scene.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/platform/child_process.h"
+#include "tests/support/child_process.h"
 #include "tests/support/prefix_fixture.h"
 
 namespace qs_test {
