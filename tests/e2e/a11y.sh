@@ -13,7 +13,7 @@ own_session_bus() {
     done
     local runtime status=0
     runtime=$(mktemp -d "${TMPDIR:-/tmp}/qs-bus.XXXXXX")
-    QS_E2E_OWN_BUS=1 XDG_RUNTIME_DIR=$runtime timeout -k 5 110 \
+    QS_E2E_OWN_BUS=1 XDG_RUNTIME_DIR=$runtime timeout -k 5 170 \
         dbus-run-session -- bash "$0" "$@" || status=$?
     rm -rf "$runtime"
     exit "$status"

@@ -16,7 +16,10 @@ set -Eeuo pipefail
 
 readonly E2E_TITLE="QUVEX Skins"
 # The whole run ends before CTest's own timeout, so our trap still cleans up.
-readonly E2E_DEADLINE=${E2E_DEADLINE:-75}
+# Every step waits for its own condition; this only ends a run that hangs,
+# with room for the slowest: a FAT drive's killed applies start the program
+# four times through fusefat, 80 s in all on a loaded machine.
+readonly E2E_DEADLINE=${E2E_DEADLINE:-150}
 E2E_T0=$SECONDS
 E2E_DONE=0
 XVFB_PID=
