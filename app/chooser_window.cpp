@@ -62,6 +62,7 @@ ChooserWindow::ChooserWindow(const platform::System& system, QWidget* parent)
     createBrowser();
     createAboutPanel();
     arrangeTabOrder();
+    createArchiveOpening();
     makeAccessible(*this);
     driveList->setFocus();
 }

@@ -89,6 +89,11 @@ Result<void> StagingFolder::moveIntoPlace(const std::string& name,
     return {};
 }
 
+Result<void> StagingFolder::syncToMedium() const {
+    if (::syncfs(lockFd_) != 0) return errorFromErrno(errno, winParent_);
+    return {};
+}
+
 void removeStaleStaging(const fs::path& parent) {
     DIR* d = ::opendir(parent.c_str());
     if (d == nullptr) return;

@@ -32,6 +32,11 @@ class StagingFolder {
     // AlreadyExists.
     Result<void> moveIntoPlace(const std::string& name, const std::string& target) const;
 
+    // Puts everything written on the staging folder's file system on the
+    // medium (syncfs): before the moves, so a folder in place never holds
+    // data still in memory, and after them, so the moves last.
+    Result<void> syncToMedium() const;
+
   private:
     StagingFolder(std::filesystem::path parent, std::filesystem::path path, std::string winParent,
                   int lockFd)
