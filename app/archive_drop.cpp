@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QShortcut>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QUrl>
 
 #include "app/chooser_window.h"
@@ -41,7 +42,18 @@ void ChooserWindow::createArchiveOpening() {
     connect(open, &QShortcut::activated, this, &ChooserWindow::openArchiveDialog);
 }
 
+// Once the window is up: a killed unpacking may have left a large tree, and
+// start-up reads nothing it does not show.
+void ChooserWindow::removeArchiveLeftoversLater() {
+    QTimer::singleShot(0, this, [this] { chooser_.removeArchiveLeftovers(); });
+}
+
 void ChooserWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (!droppedArchives(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+// Said again on every move, whatever the platform assumes from the enter.
+void ChooserWindow::dragMoveEvent(QDragMoveEvent* event) {
     if (!droppedArchives(event->mimeData()).isEmpty()) event->acceptProposedAction();
 }
 

@@ -63,10 +63,12 @@ class ChooserWindow : public QWidget {
 
   protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
   private:
     void createArchiveOpening();
+    void removeArchiveLeftoversLater();
     void openNewSkin(const std::string& folder);
     void createBrowser();
     void createAboutPanel();

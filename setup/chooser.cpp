@@ -10,7 +10,6 @@ namespace setup {
 const Folders& Chooser::start() {
     const std::string programDir = system_.programDir();
     folders_ = resolveFolders(programDir, readSettings(system_, programDir));
-    removeArchiveLeftovers();
     // An apply killed half-way is finished or undone before anything lists
     // the bitmap folder or shows its face. Should that fail, the next apply
     // tries again under its lock and reports it.

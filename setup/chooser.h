@@ -99,7 +99,8 @@ class Chooser {
     // place whole and on the medium before this returns. Touches no state
     // of the chooser, so it may run on any thread.
     platform::Result<std::vector<std::string>> addSkinArchive(std::string_view archive) const;
-    // What a killed addSkinArchive left in the skins folder goes (start()).
+    // What a killed addSkinArchive left in the skins folder goes; once
+    // started, whenever the window has time (it may be a large tree).
     void removeArchiveLeftovers() const;
 
     bool bitmapFolderKnown() const { return !folders_.bitmaps.empty(); }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -97,29 +98,42 @@ std::string skinName(const FoundSkin& skin, const std::string& archive) {
     return name.empty() ? "skin" : name;
 }
 
-// Takes each skin out of the unpacked tree into a flat folder of the staging
-// folder named by its index, deepest first, so that a skin inside another
-// leaves before its parent moves.
-Result<void> separateSkins(const platform::StagingFolder& staging,
-                           const std::vector<FoundSkin>& found, const std::string& label) {
-    for (std::size_t i = found.size(); i-- > 0;) {
-        std::filesystem::path from = staging.path() / kUnpacked;
-        for (const std::string& part : found[i].parts) from /= part;
-        std::error_code ec;
-        std::filesystem::rename(from, staging.path() / std::to_string(i), ec);
-        if (ec) return platform::errorFromErrno(ec.value(), label);
+// Names for the skins, in order: each its own or the first free variant,
+// "blue (2)", "blue (3)"..., free in the skins folder and among the names
+// given before it, in any case.
+std::vector<std::string> freeNames(const platform::System& system, const std::string& skins,
+                                   const std::vector<FoundSkin>& found, const std::string& label) {
+    std::vector<std::string> names;
+    std::set<std::string> given;
+    for (const FoundSkin& skin : found) {
+        const std::string base = skinName(skin, label);
+        for (int n = 1;; ++n) {
+            std::string name = n == 1 ? base : base + " (" + std::to_string(n) + ")";
+            const auto there = system.resolve(join(skins, name));
+            std::error_code ec;
+            const bool taken = n < kMaxVariants &&
+                               (given.contains(platform::foldName(name)) ||
+                                (there && std::filesystem::symlink_status(there->host, ec).type() !=
+                                              std::filesystem::file_type::not_found));
+            if (taken) continue;
+            given.insert(platform::foldName(name));
+            names.push_back(std::move(name));
+            break;
+        }
     }
-    return {};
+    return names;
 }
 
-// Moves a separated skin into the skins folder under its name, or the first
-// free variant of it, "blue (2)", "blue (3)"... Whatever holds a name, in
-// any case, keeps it: the move itself refuses a taken name.
-Result<std::string> moveSkin(const platform::StagingFolder& staging, std::size_t index,
+// Moves a skin into the skins folder under its name; when another took the
+// name since, under the next variant that is free. The move itself never
+// replaces anything.
+Result<std::string> moveSkin(const platform::StagingFolder& staging, const FoundSkin& skin,
                              const std::string& name) {
+    std::string from = kUnpacked;
+    for (const std::string& part : skin.parts) from += "/" + part;
     for (int n = 1; n <= kMaxVariants; ++n) {
         std::string target = n == 1 ? name : name + " (" + std::to_string(n) + ")";
-        auto moved = staging.moveIntoPlace(std::to_string(index), target);
+        auto moved = staging.moveIntoPlace(from, target);
         if (moved) return target;
         if (moved.error().kind != ErrorKind::AlreadyExists) return moved.error();
     }
@@ -168,13 +182,14 @@ Result<std::vector<std::string>> Chooser::addSkinArchive(std::string_view archiv
         if (auto face = checkFace(system_, skin, label); !face) return face.error();
     }
 
-    if (auto apart = separateSkins(*staging, found, label); !apart) return apart.error();
     if (auto synced = staging->syncToMedium(); !synced) return synced.error();
-    std::vector<std::string> added;
-    for (std::size_t i = 0; i < found.size(); ++i) {
-        auto target = moveSkin(*staging, i, skinName(found[i], label));
+    // Deepest first: a skin inside another leaves before its parent moves.
+    const std::vector<std::string> names = freeNames(system_, skins->str(), found, label);
+    std::vector<std::string> added(found.size());
+    for (std::size_t i = found.size(); i-- > 0;) {
+        auto target = moveSkin(*staging, found[i], names[i]);
         if (!target) return target.error();
-        added.push_back(join(skins->str(), *target));
+        added[i] = join(skins->str(), *target);
     }
     if (auto synced = staging->syncToMedium(); !synced) return synced.error();
     return added;

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/host/hostio.h"
 #include "tests/app/shown_window.h"
 #include "tests/support/zip_builder.h"
 
@@ -68,7 +69,8 @@ TEST_F(ArchiveDrop, ANewSkinOpensPreviewedAndOneKeyAppliesIt) {
 
     EXPECT_EQ(run_.messages().join('\n').toStdString(), "");
     EXPECT_EQ(dir()->path(), "D:\\Calc\\quvex\\skins\\green");
-    EXPECT_EQ(preview()->source(), "D:\\Calc\\quvex\\skins\\green\\TI59-6.BMP");
+    EXPECT_TRUE(samePath(preview()->source(), "D:\\Calc\\quvex\\skins\\green\\TI59-6.BMP"))
+        << preview()->source();
     EXPECT_TRUE(ok()->isEnabled());
     EXPECT_EQ(focused(), "Command1");
 
@@ -126,6 +128,24 @@ TEST_F(ArchiveDrop, OtherFilesAreNotTaken) {
     EXPECT_FALSE(dropOn(ok(), {text, folder}));
 
     EXPECT_EQ(state(), before);
+}
+
+// What a killed unpacking left in the skins folder goes once the window runs,
+// and is never listed meanwhile.
+TEST(ArchiveLeftovers, GoOnceTheWindowRuns) {
+    WindowRun run;
+    const fs::path skins = TempPrefix::makeFolder(run.host("d:/Calc/quvex/skins"));
+    TempPrefix::makeFolder(skins / "blue");
+    const fs::path left = platform::hostio::tempName(skins, platform::hostio::TempKind::Staging);
+    TempPrefix::writeFile(left / "archive/red/ti59-6.bmp", std::string_view("half"));
+
+    run.start(skins, TempPrefix::makeFolder(run.host("c:/work")));
+    auto* dir = run.control<controls::DirList>("Dir1");
+    ASSERT_EQ(dir->path(), "D:\\Calc\\quvex\\skins");
+    EXPECT_EQ(dir->subfolderCount(), 1);
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !fs::exists(left); }, 5000));
+    EXPECT_TRUE(fs::exists(skins / "blue"));
 }
 
 }  // namespace

@@ -12,6 +12,9 @@
 #   fat    FAT32 through fusefat
 #   killed tmpfs; the program is killed half-way through unpacking a large
 #          archive: no skin appears, and the next start removes what was left.
+# Through fusefat every start reads the program slowly: more time than the
+# other runs, still inside CTest's timeout.
+[[ ${3:-} != fat ]] || E2E_DEADLINE=${E2E_DEADLINE:-110}
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 # shellcheck source=mounts.sh
@@ -107,7 +110,8 @@ if [[ $E2E_VARIANT == killed ]]; then
     say "killed with $(find "$left" -type f | wc -l) files unpacked"
 
     start_app "$(drive d)" "$skins/quvex-skins"
-    [[ -z $(staging_in "$skins") ]] || fail "the next start left the killed unpacking in place"
+    no_staging() { [[ -z $(staging_in "$skins") ]]; }
+    wait_until 10 "the next start to remove the killed unpacking" no_staging
     snapshot "$sim" >"$E2E_LOGS/sim-after"
     expect_same "the simulator's folder is not as before the kill" "$E2E_LOGS/sim-before" "$E2E_LOGS/sim-after"
     e2e_pass

@@ -289,7 +289,7 @@ TEST_F(SkinArchive, AMissingSkinsFolderIsMade) {
 }
 
 // A kill while a large archive is unpacked leaves only our hidden folder,
-// never a skin in part; the next start removes it.
+// never a skin in part; the next run removes it.
 TEST_F(SkinArchive, AKillHalfWayLeavesNoHalfSkinAndTheNextStartCleansUp) {
     {
         testzip::ZipBuilder builder(downloads_ / "big.zip");
@@ -334,6 +334,7 @@ TEST_F(SkinArchive, AKillHalfWayLeavesNoHalfSkinAndTheNextStartCleansUp) {
 
     setup::Chooser next(system_);
     next.start();
+    next.removeArchiveLeftovers();
 
     EXPECT_FALSE(fs::exists(staging));
     EXPECT_EQ(TempPrefix::snapshot(skins_), before);
