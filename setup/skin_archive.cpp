@@ -191,7 +191,7 @@ Result<std::vector<std::string>> Chooser::addSkinArchive(std::string_view archiv
         if (!target) return target.error();
         added[i] = join(skins->str(), *target);
     }
-    if (auto synced = staging->syncToMedium(); !synced) return synced.error();
+    if (auto synced = staging->syncMoves(); !synced) return synced.error();
     return added;
 }
 

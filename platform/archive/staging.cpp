@@ -175,6 +175,12 @@ Result<void> StagingFolder::syncToMedium() const {
     return {};
 }
 
+Result<void> StagingFolder::syncMoves() const {
+    if (const int err = hostio::syncFolder(parent_); err != 0)
+        return errorFromErrno(err, winParent_);
+    return {};
+}
+
 void removeStaleStaging(const fs::path& parent) {
     DIR* d = ::opendir(parent.c_str());
     if (d == nullptr) return;

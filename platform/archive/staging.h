@@ -40,8 +40,11 @@ class StagingFolder {
 
     // Puts everything written on the staging folder's file system on the
     // medium (syncfs): before the moves, so a folder in place never holds
-    // data still in memory, and after them, so the moves last.
+    // data still in memory.
     Result<void> syncToMedium() const;
+    // Makes the moves into the parent last (fsync of the parent only: the
+    // data is on the medium already).
+    Result<void> syncMoves() const;
 
   private:
     StagingFolder(std::filesystem::path parent, std::filesystem::path path, std::string winParent,
