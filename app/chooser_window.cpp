@@ -62,6 +62,7 @@ ChooserWindow::ChooserWindow(const platform::System& system, QWidget* parent)
     createBrowser();
     createAboutPanel();
     arrangeTabOrder();
+    createArchiveOpening();
     makeAccessible(*this);
     driveList->setFocus();
 }
@@ -140,6 +141,7 @@ void ChooserWindow::start() {
     // The built-in face is only for a start-up that found no picture; decoding
     // it up front would cost start-up time for a picture nobody sees.
     if (previewImage->source().empty()) showBuiltInFace(*previewImage);
+    removeArchiveLeftoversLater();
 }
 
 void ChooserWindow::showMessage(const QString& text) {

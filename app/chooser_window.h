@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <QStringList>
 #include <QWidget>
 
 #include "platform/windows/system.h"
@@ -53,7 +54,22 @@ class ChooserWindow : public QWidget {
     void showAbout();
     void hideAbout();
 
+    // Adds the skins of ZIP archives given by host path, dropped or picked
+    // with Ctrl+O: a message names each archive refused and why, and the
+    // directory list opens the first new skin with OK focused.
+    void addSkinArchives(const QStringList& hostPaths);
+    // Ctrl+O: the file dialog for skin archives.
+    void openArchiveDialog();
+
+  protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
   private:
+    void createArchiveOpening();
+    void removeArchiveLeftoversLater();
+    void openNewSkin(const std::string& folder);
     void createBrowser();
     void createAboutPanel();
     void arrangeTabOrder();

@@ -12,6 +12,8 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quvex-skins"));
     QApplication::setApplicationVersion(QStringLiteral("2.0.0.0"));
+    // The menu entry's name: the window's class and the desktop's match it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("quvex-skins"));
 
     // A failure nobody handles is said in plain words, then the program ends.
     platform::setFailureReporter([](const std::string& caption, const platform::Error& error) {

@@ -135,6 +135,7 @@ main() {
     run big-folder env QT_QPA_PLATFORM=offscreen "$bin/bench_big_folder"
     run apply "$bin/bench_apply"
     run unpack "$bin/bench_unpack" --like "$BUILD/resources/skins.zip"
+    run add-archive "$bin/bench_add_archive"
     table | tee "$WORK/table.md"
     write_readme
     if grep -q '^@row .*' "$WORK/log" && ((${#FAILED[@]} == 0)); then

@@ -87,6 +87,22 @@ class Chooser {
     // Unpacks skins.zip from the current folder into the skins folder.
     platform::Result<void> unpackSkinPack() const;
 
+    // Adds the skins a ZIP archive (Windows path) holds to the skins folder
+    // and answers their full Windows paths, in the archive's order. Every
+    // folder of the archive that holds bitmaps is one skin, named after that
+    // folder, however deep it lies; bitmaps at its root are one named after
+    // the archive. A name taken in the skins folder (in any case) gets a free
+    // variant, "blue (2)". An archive with no bitmap, a damaged entry, an
+    // entry that would land outside, or a face that is no bitmap is refused
+    // with an error naming the archive and the reason, and leaves nothing.
+    // Unpacked into a hidden folder first, each skin is then moved into
+    // place whole and on the medium before this returns. Touches no state
+    // of the chooser, so it may run on any thread.
+    platform::Result<std::vector<std::string>> addSkinArchive(std::string_view archive) const;
+    // What a killed addSkinArchive left in the skins folder goes; once
+    // started, whenever the window has time (it may be a large tree).
+    void removeArchiveLeftovers() const;
+
     bool bitmapFolderKnown() const { return !folders_.bitmaps.empty(); }
     // Copies the listed bitmaps into the simulator's bitmap folder, all or
     // nothing; the listing's folder becomes the skins folder. Fails without

@@ -115,6 +115,22 @@ show_about_panel() {
     xdotool mousemove --window "$window" 452 18 click 1
 }
 
+# Adds a skin from an archive the way a keyboard user does: Ctrl+O, the
+# archive's name typed into the file dialog (it opens in ~/Downloads), Enter.
+# The archive holds ivory, which the skins folder has already: it comes in as
+# "ivory (2)", opened in the directory list, and is shot there.
+add_skin_from_archive() {
+    local window=$1 shot=$DEMO/quvex-skins-added.png dialog
+    xdotool windowfocus --sync "$window" key ctrl+o
+    dialog=$(timeout 10 xdotool search --sync --onlyvisible --name '^Add skins from ZIP archives$' |
+        head -n 1) || die "the file dialog did not open"
+    xdotool windowfocus --sync "$dialog" type --delay 30 '"ivory.zip"'
+    xdotool windowfocus --sync "$dialog" key Return
+    sleep 1
+    import -window "$window" "$shot"
+    say "screenshot with a skin added from an archive: $shot"
+}
+
 close_with_alt_e() {
     local window=$1
     # Qt drops synthetic key events sent to a window (xdotool key --window), so
@@ -130,7 +146,11 @@ run_headless() {
     trap stop_ours EXIT
     start_xvfb
     say "no display: running under Xvfb on $DISPLAY"
-    (cd "$DRIVE_C" && WINEPREFIX=$PREFIX exec "$DRIVE_C/quvex/skins/quvex-skins") &
+    # A home of the demo's own, whose Downloads folder holds a skin archive.
+    mkdir -p "$DEMO/home/Downloads"
+    (cd "$SKINS_OUT" && bsdtar -a -cf "$DEMO/home/Downloads/ivory.zip" ivory)
+    (cd "$DRIVE_C" && HOME=$DEMO/home XDG_CONFIG_HOME=$DEMO/home/.config WINEPREFIX=$PREFIX \
+        exec "$DRIVE_C/quvex/skins/quvex-skins") &
     APP_PID=$!
     local window
     window=$(timeout 30 xdotool search --sync --onlyvisible --name "^$TITLE\$" | head -n 1) ||
@@ -140,6 +160,7 @@ run_headless() {
     import -window "$window" "$shot"
     say "screenshot: $shot"
     show_about_panel "$window"
+    add_skin_from_archive "$window"
     close_with_alt_e "$window"
     local status=0
     wait "$APP_PID" || status=$?

@@ -12,6 +12,8 @@ packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libarchive-d
     strace)
 # A screen reader's view (AT-SPI in a private D-Bus session) and dark themes.
 packages+=(at-spi2-core python3 python3-pyatspi gir1.2-atspi-2.0 dbus adwaita-qt6)
+# Checks the menu entry the install writes.
+packages+=(desktop-file-utils)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -43,6 +43,37 @@ int renameNoReplace(const fs::path& from, const fs::path& to) {
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
+// The mark inside a folder being filled file by file.
+std::string unfinishedMark() {
+    return std::string(hostio::tempStem(TempKind::Staging)) + "unfinished.tmp";
+}
+
+// Moves what `from` holds into `to`, which exists, file by file.
+int moveContents(const fs::path& from, const fs::path& to) {
+    DIR* d = ::opendir(from.c_str());
+    if (d == nullptr) return errno;
+    std::vector<std::pair<std::string, bool>> entries;  // name, is a folder
+    while (const dirent* e = ::readdir(d)) {
+        const std::string_view name = e->d_name;
+        if (name == "." || name == "..") continue;
+        struct stat st {};
+        const bool folder = ::lstat((from / e->d_name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        entries.emplace_back(e->d_name, folder);
+    }
+    ::closedir(d);
+    for (const auto& [name, folder] : entries) {
+        int err = 0;
+        if (folder) {
+            err = ::mkdir((to / name).c_str(), 0777) == 0 ? moveContents(from / name, to / name)
+                                                          : errno;
+        } else if (::rename((from / name).c_str(), (to / name).c_str()) != 0) {
+            err = errno;
+        }
+        if (err != 0) return err;
+    }
+    return 0;
+}
+
 }  // namespace
 
 Result<StagingFolder> StagingFolder::make(const fs::path& parent, std::string winParent) {
@@ -74,6 +105,9 @@ Result<void> StagingFolder::moveIntoPlace(const std::string& name,
     if (hostio::findEntry(parent_, target)) {
         return Error{ErrorKind::AlreadyExists, win, "a folder of that name is there already"};
     }
+    struct stat st {};
+    if (::lstat((path_ / name).c_str(), &st) == 0 && S_ISDIR(st.st_mode) && !renameKeepsFolders())
+        return moveByFiles(path_ / name, parent_ / target, win);
     if (const int err = renameNoReplace(path_ / name, parent_ / target); err != 0) {
         return err == EEXIST || err == ENOTEMPTY
                    ? Error{ErrorKind::AlreadyExists, win, "a folder of that name is there already"}
@@ -82,14 +116,85 @@ Result<void> StagingFolder::moveIntoPlace(const std::string& name,
     return {};
 }
 
+// A folder holding a file, renamed: does the file come along? Asked by
+// listing the folder, as the kernel's cache of names would answer a lookup
+// of the file by itself.
+bool StagingFolder::renameKeepsFolders() const {
+    if (renameKeepsFolders_ < 0) {
+        const fs::path a = path_ / "rename-trial", b = path_ / "rename-trial-done";
+        bool kept = false;
+        if (::mkdir(a.c_str(), 0700) == 0) {
+            Fd file(::open((a / "f").c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+            if (file.valid() && file.close() == 0 && ::rename(a.c_str(), b.c_str()) == 0) {
+                if (DIR* d = ::opendir(b.c_str())) {
+                    while (const dirent* e = ::readdir(d))
+                        kept = kept || std::string_view(e->d_name) == "f";
+                    ::closedir(d);
+                }
+            }
+        }
+        static_cast<void>(hostio::removeTree(a));
+        static_cast<void>(hostio::removeTree(b));
+        renameKeepsFolders_ = kept ? 1 : 0;
+    }
+    return renameKeepsFolders_ == 1;
+}
+
+Result<void> StagingFolder::moveByFiles(const fs::path& from, const fs::path& to,
+                                        const std::string& win) const {
+    if (::mkdir(to.c_str(), 0777) != 0) {
+        return errno == EEXIST
+                   ? Error{ErrorKind::AlreadyExists, win, "a folder of that name is there already"}
+                   : errorFromErrno(errno, win);
+    }
+    const fs::path mark = to / unfinishedMark();
+    Fd held(::open(mark.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    int err = held.valid() ? 0 : errno;
+    if (err == 0 && ::flock(held.get(), LOCK_EX | LOCK_NB) != 0 && errno != ENOLCK &&
+        errno != EOPNOTSUPP)
+        err = errno;
+    if (err == 0) err = moveContents(from, to);
+    if (err == 0 && ::unlink(mark.c_str()) != 0) err = errno;
+    if (err != 0) {
+        static_cast<void>(hostio::removeTree(to));
+        return errorFromErrno(err, win);
+    }
+    return {};
+}
+
+Result<void> StagingFolder::syncToMedium() const {
+    if (::syncfs(lock_.get()) != 0) return errorFromErrno(errno, winParent_);
+    return {};
+}
+
+Result<void> StagingFolder::syncMoves() const {
+    if (const int err = hostio::syncFolder(parent_); err != 0)
+        return errorFromErrno(err, winParent_);
+    return {};
+}
+
 void removeStaleStaging(const fs::path& parent) {
     DIR* d = ::opendir(parent.c_str());
     if (d == nullptr) return;
     std::vector<fs::path> stale;
+    std::vector<fs::path> unfinished;
+    const std::string mark = unfinishedMark();
     while (const dirent* e = ::readdir(d)) {
-        if (isStagingName(e->d_name)) stale.push_back(parent / e->d_name);
+        const std::string_view name = e->d_name;
+        if (isStagingName(name)) {
+            stale.push_back(parent / e->d_name);
+        } else if (name != "." && name != ".." && !name.starts_with('.')) {
+            struct stat st {};
+            if (::lstat((parent / e->d_name / mark).c_str(), &st) == 0)
+                unfinished.push_back(parent / e->d_name);
+        }
     }
     ::closedir(d);
+    for (const fs::path& dir : unfinished) {
+        Fd held(::open((dir / mark).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+        if (held.valid() && ::flock(held.get(), LOCK_EX | LOCK_NB) == 0)
+            static_cast<void>(hostio::removeTree(dir));
+    }
     for (const fs::path& dir : stale) {
         // Taken only when no live run holds it; held while it is removed.
         const Fd held = lockFolder(dir, LOCK_EX | LOCK_NB);

@@ -2,6 +2,12 @@
 // inside its destination, and only whole folders are then moved into place,
 // so a kill at any moment leaves no half-unpacked skin, only the hidden
 // folder, which the next start removes (removeStaleStaging).
+//
+// FAT through fusefat moves a folder's entry without what is in it. Where a
+// trial rename shows that, a folder is put in place by making it under its
+// name with a hidden mark inside, held while in use, moving its files in one
+// by one and removing the mark last; removeStaleStaging also removes a
+// marked folder that no live run holds.
 #pragma once
 
 #include <filesystem>
@@ -28,10 +34,18 @@ class StagingFolder {
 
     const std::filesystem::path& path() const { return path_; }
 
-    // Moves `name`, an entry of the staging folder, into the parent as
-    // `target`; never over anything: a name taken there in any case is
-    // AlreadyExists.
+    // Moves `name`, an entry of the staging folder (a relative path below it),
+    // into the parent as `target`; never over anything: a name taken there in
+    // any case is AlreadyExists.
     Result<void> moveIntoPlace(const std::string& name, const std::string& target) const;
+
+    // Puts everything written on the staging folder's file system on the
+    // medium (syncfs): before the moves, so a folder in place never holds
+    // data still in memory.
+    Result<void> syncToMedium() const;
+    // Makes the moves into the parent last (fsync of the parent only: the
+    // data is on the medium already).
+    Result<void> syncMoves() const;
 
   private:
     StagingFolder(std::filesystem::path parent, std::filesystem::path path, std::string winParent,
@@ -41,13 +55,19 @@ class StagingFolder {
           winParent_(std::move(winParent)),
           lock_(std::move(lock)) {}
 
+    bool renameKeepsFolders() const;
+    Result<void> moveByFiles(const std::filesystem::path& from, const std::filesystem::path& to,
+                             const std::string& win) const;
+
     std::filesystem::path parent_, path_;
     std::string winParent_;
-    Fd lock_;  // flock on the folder itself, for as long as it is ours
+    Fd lock_;                              // flock on the folder itself, for as long as it is ours
+    mutable int renameKeepsFolders_ = -1;  // tried once, on the first folder moved
 };
 
-// Removes the staging folders in `parent` that runs which ended early left;
-// one that a live run holds stays.
+// Removes the staging folders in `parent` that runs which ended early left,
+// and folders there a run that ended early was filling file by file; one
+// that a live run holds stays. Costs a look into every folder of `parent`.
 void removeStaleStaging(const std::filesystem::path& parent);
 
 }  // namespace platform

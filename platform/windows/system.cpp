@@ -132,6 +132,10 @@ std::string System::programDir() const {
     return exeFolder_;
 }
 
+std::string System::windowsPath(const fs::path& host) const {
+    return windowsName(drives_, host);
+}
+
 std::string System::driveCurrentFolder(char letter) const {
     const char up = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
     return up == cwdDrive_ ? cwdFolder_ : rootName(up);

@@ -38,6 +38,9 @@ class System {
     // The working folder when it lies on that drive, else the drive's root.
     std::string driveCurrentFolder(char letter) const;
     std::string programDir() const;  // folder of the executable
+    // The Windows name of a host path (a file the user dropped or picked),
+    // "" when no drive holds it.
+    std::string windowsPath(const std::filesystem::path& host) const;
 
     // Full Windows path of any path (see parseWinPath), against the current
     // folder. Text only: no file is looked at.

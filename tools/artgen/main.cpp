@@ -8,6 +8,7 @@
 // failure it names, 2 on a wrong command line.
 #include <QDir>
 #include <QGuiApplication>
+#include <QImage>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -28,6 +29,11 @@ Status makeFolder(const QString& path) {
     return Status::failure("cannot create folder " + path.toStdString());
 }
 
+Status writePng(const QImage& image, const QString& path) {
+    if (image.save(path, "PNG")) return Status::success();
+    return Status::failure("cannot write " + path.toStdString());
+}
+
 Status writeResources(const QString& outDir) {
     if (Status made = makeFolder(outDir); !made.ok()) return made;
     const std::pair<const char*, QImage> pictures[] = {
@@ -35,6 +41,7 @@ Status writeResources(const QString& outDir) {
         {"icon-16.argb", artgen::drawProgramIcon(16)},
         {"icon-24.argb", artgen::drawProgramIcon(24)},
         {"icon-32.argb", artgen::drawProgramIcon(32)},
+        {"icon-48.png", artgen::drawProgramIcon(48)},
         {"about-question.bmp", artgen::drawAboutQuestion()},
         {"about-close.bmp", artgen::drawAboutClose()},
         {"about-portrait.bmp", artgen::drawAboutPortrait()},
@@ -46,8 +53,10 @@ Status writeResources(const QString& outDir) {
     for (const auto& [file, image] : pictures) {
         const QString name = QString::fromLatin1(file);
         const QString path = QDir(outDir).filePath(name);
-        const Status status = name.endsWith(".bmp") ? artgen::writeBmp24(image, path)
-                                                    : artgen::writeArgb(image, path);
+        // The PNG is the menu entry's icon, installed beside the desktop file.
+        const Status status = name.endsWith(".bmp")   ? artgen::writeBmp24(image, path)
+                              : name.endsWith(".png") ? writePng(image, path)
+                                                      : artgen::writeArgb(image, path);
         if (!status.ok()) return Status::failure(name.toStdString() + ": " + status.reason());
     }
     return Status::success();

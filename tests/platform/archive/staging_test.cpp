@@ -2,6 +2,10 @@
 // destination, never over anything, and leftovers of a run that died go.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <fstream>
 
 #include "platform/archive/staging.h"
@@ -60,6 +64,30 @@ TEST(Staging, LeftoversGoButALiveRunsFolderStays) {
     EXPECT_TRUE(fs::is_directory(live->path()));
     EXPECT_TRUE(fs::is_directory(temp.path() / ".~qs-staging-notes"));
     EXPECT_TRUE(fs::is_directory(temp.path() / "quvex"));
+}
+
+// A folder a run was filling file by file (where renaming a folder drops its
+// contents) carries a mark: one whose run died goes, one held by a live run
+// stays, and a skin that merely holds a hidden file stays.
+TEST(Staging, HalfFilledFoldersOfDeadRunsGo) {
+    testzip::TempDir temp;
+    const std::string mark = ".~qs-staging-unfinished.tmp";
+    fs::create_directories(temp.path() / "dead");
+    std::ofstream(temp.path() / "dead" / mark) << "";
+    std::ofstream(temp.path() / "dead" / "half.bmp") << "cut";
+    fs::create_directories(temp.path() / "live");
+    std::ofstream(temp.path() / "live" / mark) << "";
+    fs::create_directories(temp.path() / "whole");
+    std::ofstream(temp.path() / "whole" / ".hidden.bmp") << "kept";
+    const int held = ::open((temp.path() / "live" / mark).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+
+    platform::removeStaleStaging(temp.path());
+    ::close(held);
+
+    EXPECT_EQ(entries(temp.path()), (std::vector<std::string>{"live", "whole"}));
+    EXPECT_EQ(entries(temp.path() / "whole"), (std::vector<std::string>{".hidden.bmp"}));
 }
 
 TEST(Staging, AMissingParentIsAnError) {

@@ -1,0 +1,118 @@
+// Skins from archives: a drop on the window or Ctrl+O and its file dialog.
+// The chooser adds them; the window says what was refused and opens the
+// first new skin, so one more key (OK has the focus) applies it.
+#include <cctype>
+
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QMimeData>
+#include <QShortcut>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QUrl>
+
+#include "app/chooser_window.h"
+#include "controls/dir_list.h"
+#include "controls/drive_list.h"
+#include "controls/push_button.h"
+
+namespace app {
+namespace {
+
+// The local ZIP files among what is dragged; anything else is not ours.
+QStringList droppedArchives(const QMimeData* data) {
+    QStringList paths;
+    if (data == nullptr || !data->hasUrls()) return paths;
+    for (const QUrl& url : data->urls()) {
+        const QString path = url.toLocalFile();
+        if (!path.isEmpty() && path.endsWith(QStringLiteral(".zip"), Qt::CaseInsensitive))
+            paths.push_back(path);
+    }
+    return paths;
+}
+
+}  // namespace
+
+void ChooserWindow::createArchiveOpening() {
+    setAcceptDrops(true);
+    auto* open = new QShortcut(QKeySequence::Open, this);
+    open->setObjectName(QStringLiteral("OpenArchive"));
+    connect(open, &QShortcut::activated, this, &ChooserWindow::openArchiveDialog);
+}
+
+// Once the window is up: a killed unpacking may have left a large tree, and
+// start-up reads nothing it does not show.
+void ChooserWindow::removeArchiveLeftoversLater() {
+    QTimer::singleShot(0, this, [this] { chooser_.removeArchiveLeftovers(); });
+}
+
+void ChooserWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (!droppedArchives(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+// Said again on every move, whatever the platform assumes from the enter.
+void ChooserWindow::dragMoveEvent(QDragMoveEvent* event) {
+    if (!droppedArchives(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void ChooserWindow::dropEvent(QDropEvent* event) {
+    const QStringList archives = droppedArchives(event->mimeData());
+    if (archives.isEmpty()) return;
+    event->acceptProposedAction();
+    addSkinArchives(archives);
+}
+
+void ChooserWindow::openArchiveDialog() {
+    // Qt's own dialog: the same keyboard path and names on every desktop.
+    QFileDialog dialog(this, tr("Add skins from ZIP archives"));
+    dialog.setObjectName(QStringLiteral("ArchiveDialog"));
+    dialog.setAccessibleName(tr("Add skins from ZIP archives"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setNameFilters({tr("Skin archives (*.zip *.ZIP *.Zip)"), tr("All files (*)")});
+    const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    dialog.setDirectory(QDir(downloads).exists() ? downloads : QDir::homePath());
+    if (dialog.exec() == QDialog::Accepted) addSkinArchives(dialog.selectedFiles());
+}
+
+void ChooserWindow::addSkinArchives(const QStringList& hostPaths) {
+    QStringList refused;
+    std::string first;
+    for (const QString& host : hostPaths) {
+        const std::string win = system_.windowsPath(host.toStdString());
+        auto added =
+            win.empty()
+                ? platform::Result<std::vector<std::string>>(platform::Error{
+                      platform::ErrorKind::PathNotFound, host.toStdString(), "no drive holds it"})
+                : chooser_.addSkinArchive(win);
+        if (!added) {
+            refused.push_back(QString::fromStdString(added.error().message()));
+        } else if (first.empty() && !added->empty()) {
+            first = added->front();
+        }
+    }
+    if (!first.empty()) openNewSkin(first);
+    if (!refused.isEmpty()) {
+        showMessage(
+            tr("These skin archives were not added:\n%1").arg(refused.join(QLatin1Char('\n'))));
+    }
+}
+
+void ChooserWindow::openNewSkin(const std::string& folder) {
+    if (folder.empty()) return;
+    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(folder.front())));
+    if (driveList->drive() != letter) platform::ignoreFailure(driveList->setDrive(letter));
+    auto opened = dirList->setPath(folder);
+    if (!opened) {
+        onFolderFailure(opened.error());
+        return;
+    }
+    // Opening ran the change handler: the file list, OK and the preview
+    // show the new skin, and one key applies it.
+    if (okButton->isEnabled()) okButton->setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace app

@@ -1,0 +1,198 @@
+// Adding skins from a ZIP archive: unpacked whole into a hidden folder of the
+// skins folder, checked there, then each skin moved into place.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "platform/archive/staging.h"
+#include "platform/archive/zip_extractor.h"
+#include "platform/bitmap/bmp.h"
+#include "platform/text/casefold.h"
+#include "setup/chooser.h"
+
+namespace setup {
+namespace {
+
+using platform::Error;
+using platform::ErrorKind;
+using platform::Result;
+
+// The archive's root inside the staging folder: a folder of its own, so that
+// bitmaps at the root can be moved into place like any other skin.
+constexpr const char* kUnpacked = "archive";
+// Past this many variants of one name something else is wrong.
+constexpr int kMaxVariants = 1000;
+
+std::string join(const std::string& folder, const std::string& name) {
+    return folder.ends_with('\\') ? folder + name : folder + "\\" + name;
+}
+
+// A skin found in the unpacked archive: its folders below the archive's root
+// (none for the root itself) and the bitmaps it lists.
+struct FoundSkin {
+    std::vector<std::string> parts;
+    std::string folder;  // full Windows path, inside the staging folder
+    std::vector<std::string> bitmaps;
+};
+
+// Every folder holding bitmaps, the root first, then depth first in name
+// order. Hidden folders and files (a Mac's "__MACOSX/._x.bmp" among them) do
+// not count, as the chooser never shows them.
+Result<void> findSkins(const platform::System& system, const std::string& folder,
+                       std::vector<std::string>& parts, std::vector<FoundSkin>& found) {
+    auto bitmaps = system.files(folder, kBitmapPattern);
+    if (!bitmaps) return bitmaps.error();
+    if (!bitmaps->empty()) found.push_back({parts, folder, std::move(*bitmaps)});
+    auto subfolders = system.subfolders(folder);
+    if (!subfolders) return subfolders.error();
+    for (const std::string& sub : *subfolders) {
+        parts.push_back(sub);
+        auto deeper = findSkins(system, join(folder, sub), parts, found);
+        parts.pop_back();
+        if (!deeper) return deeper;
+    }
+    return {};
+}
+
+// A face that is there must be a bitmap the preview can decode; the headers
+// are checked by the one parser the decoder trusts.
+Result<void> checkFace(const platform::System& system, const FoundSkin& skin,
+                       const std::string& archive) {
+    const auto face =
+        std::find_if(skin.bitmaps.begin(), skin.bitmaps.end(),
+                     [](const std::string& n) { return platform::sameName(n, kFaceName); });
+    if (face == skin.bitmaps.end()) return {};
+    std::string named;
+    for (const std::string& part : skin.parts) named += part + "\\";
+    named += *face;
+    auto file = system.openInput(join(skin.folder, *face), SIZE_MAX);
+    if (!file) return Error{ErrorKind::BadArchive, archive, named + " cannot be read"};
+    std::array<std::uint8_t, platform::kBmpHeadBytes> head{};
+    const std::size_t size = std::min<std::uint64_t>(file->size(), head.size());
+    auto read = file->readAt(0, std::span(head.data(), size));
+    if (!read) return Error{ErrorKind::BadArchive, archive, named + " cannot be read"};
+    auto info =
+        platform::inspectBmp(std::span<const std::uint8_t>(head.data(), size), file->size());
+    if (!info) {
+        return Error{ErrorKind::BadArchive, archive,
+                     named + " is not a bitmap: " + info.error().reason};
+    }
+    return {};
+}
+
+// The name a skin takes: its folder's, or the archive's without ".zip" for
+// bitmaps at the root, less the trailing dots and spaces Windows drops.
+std::string skinName(const FoundSkin& skin, const std::string& archive) {
+    std::string name =
+        skin.parts.empty() ? archive.substr(archive.find_last_of('\\') + 1) : skin.parts.back();
+    if (skin.parts.empty()) {
+        const std::size_t dot = name.find_last_of('.');
+        if (dot != std::string::npos && dot > 0) name.resize(dot);
+    }
+    while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.pop_back();
+    return name.empty() ? "skin" : name;
+}
+
+// Names for the skins, in order: each its own or the first free variant,
+// "blue (2)", "blue (3)"..., free in the skins folder and among the names
+// given before it, in any case.
+std::vector<std::string> freeNames(const platform::System& system, const std::string& skins,
+                                   const std::vector<FoundSkin>& found, const std::string& label) {
+    std::vector<std::string> names;
+    std::set<std::string> given;
+    for (const FoundSkin& skin : found) {
+        const std::string base = skinName(skin, label);
+        for (int n = 1;; ++n) {
+            std::string name = n == 1 ? base : base + " (" + std::to_string(n) + ")";
+            const auto there = system.resolve(join(skins, name));
+            std::error_code ec;
+            const bool taken = n < kMaxVariants &&
+                               (given.contains(platform::foldName(name)) ||
+                                (there && std::filesystem::symlink_status(there->host, ec).type() !=
+                                              std::filesystem::file_type::not_found));
+            if (taken) continue;
+            given.insert(platform::foldName(name));
+            names.push_back(std::move(name));
+            break;
+        }
+    }
+    return names;
+}
+
+// Moves a skin into the skins folder under its name; when another took the
+// name since, under the next variant that is free. The move itself never
+// replaces anything.
+Result<std::string> moveSkin(const platform::StagingFolder& staging, const FoundSkin& skin,
+                             const std::string& name) {
+    std::string from = kUnpacked;
+    for (const std::string& part : skin.parts) from += "/" + part;
+    for (int n = 1; n <= kMaxVariants; ++n) {
+        std::string target = n == 1 ? name : name + " (" + std::to_string(n) + ")";
+        auto moved = staging.moveIntoPlace(from, target);
+        if (moved) return target;
+        if (moved.error().kind != ErrorKind::AlreadyExists) return moved.error();
+    }
+    return Error{ErrorKind::AlreadyExists, name, "every variant of the name is taken"};
+}
+
+// Refuses an archive the extractor skipped any entry of: a skin is added
+// whole or not at all.
+Result<void> checkUnpacked(const platform::ExtractReport& report, const std::string& archive) {
+    if (report.skipped.empty()) return {};
+    const Error& first = report.skipped.front();
+    std::string reason = first.reason;
+    if (!first.path.empty() && first.path != archive) reason = first.path + ": " + reason;
+    return Error{first.kind, archive, reason};
+}
+
+}  // namespace
+
+void Chooser::removeArchiveLeftovers() const {
+    if (auto skins = system_.toHost(folders_.skins)) platform::removeStaleStaging(*skins);
+}
+
+Result<std::vector<std::string>> Chooser::addSkinArchive(std::string_view archive) const {
+    const auto from = system_.resolve(archive);
+    if (!from) return from.error();
+    const std::string label = from->str();
+    const auto skins = system_.resolve(folders_.skins);
+    if (!skins) return skins.error();
+    std::error_code ec;
+    std::filesystem::create_directories(skins->host, ec);
+    if (ec) return platform::errorFromErrno(ec.value(), skins->str());
+    auto staging = platform::StagingFolder::make(skins->host, skins->str());
+    if (!staging) return staging.error();
+
+    const std::string root =
+        join(join(skins->str(), staging->path().filename().string()), kUnpacked);
+    auto unpacked = platform::ZipExtractor(system_).unpack(label, root);
+    if (!unpacked) return Error{unpacked.error().kind, label, unpacked.error().reason};
+    if (auto whole = checkUnpacked(*unpacked, label); !whole) return whole.error();
+
+    std::vector<FoundSkin> found;
+    std::vector<std::string> parts;
+    if (auto listed = findSkins(system_, root, parts, found); !listed) return listed.error();
+    if (found.empty()) return Error{ErrorKind::BadArchive, label, "it holds no bitmap (*.bmp)"};
+    for (const FoundSkin& skin : found) {
+        if (auto face = checkFace(system_, skin, label); !face) return face.error();
+    }
+
+    if (auto synced = staging->syncToMedium(); !synced) return synced.error();
+    // Deepest first: a skin inside another leaves before its parent moves.
+    const std::vector<std::string> names = freeNames(system_, skins->str(), found, label);
+    std::vector<std::string> added(found.size());
+    for (std::size_t i = found.size(); i-- > 0;) {
+        auto target = moveSkin(*staging, found[i], names[i]);
+        if (!target) return target.error();
+        added[i] = join(skins->str(), *target);
+    }
+    if (auto synced = staging->syncMoves(); !synced) return synced.error();
+    return added;
+}
+
+}  // namespace setup
