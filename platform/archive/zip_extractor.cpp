@@ -11,10 +11,13 @@
 #include <fcntl.h>
 #include <locale.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "platform/archive/libarchive_loader.h"
 #include "platform/archive/zip_name.h"
@@ -27,6 +30,9 @@ namespace platform {
 namespace {
 
 constexpr std::size_t kReadBlock = 1u << 20;
+// Larger than any bitmap a simulator could use. Flat-colour bitmaps pack a
+// thousandfold, so no ratio of packed to unpacked size would tell.
+constexpr std::uint64_t kMaxEntry = std::uint64_t{64} << 20;
 
 // libarchive turns names flagged as UTF-8 into the thread locale's charset
 // and gives up on them in the "C" locale. Under a UTF-8 thread locale that
@@ -107,6 +113,9 @@ void Extraction::entry(archive_entry* e) {
     if (la_.entry_is_encrypted(e)) {
         return skip(Error{ErrorKind::BadArchive, label, "the entry is encrypted"});
     }
+    if (type == AE_IFREG && static_cast<std::uint64_t>(la_.entry_size(e)) > kMaxEntry) {
+        return skip(Error{ErrorKind::BadArchive, label, "larger than any bitmap (64 MB)"});
+    }
     const auto path = parseEntryName(label);
     if (!path) return skip(path.error());
     Result<void> done;
@@ -165,6 +174,10 @@ Result<void> Extraction::copyData(int fd, const std::string& label) {
         if (r == ARCHIVE_EOF) return {};
         if (r != ARCHIVE_OK)
             return archiveError(la_, a_, label);  // a bad CRC is a mere warning there
+        // Its size in the header may lie: the data itself is bounded too.
+        if (offset < 0 || static_cast<std::uint64_t>(offset) + size > kMaxEntry) {
+            return Error{ErrorKind::BadArchive, label, "larger than any bitmap (64 MB)"};
+        }
         if (!writeAll(fd, static_cast<const char*>(block), size, static_cast<off_t>(offset))) {
             return errorFromErrno(errno, label);
         }
@@ -217,6 +230,61 @@ Result<void> Extraction::writeFile(archive_entry* e, const EntryPath& path,
     return {};
 }
 
+using Reader = std::unique_ptr<archive, ArchiveFree>;
+
+// A reader from the start of the archive's file.
+Result<Reader> openReader(const LibArchive& la, int fd, const std::string& label) {
+    if (::lseek(fd, 0, SEEK_SET) != 0) return errorFromErrno(errno, label);
+    Reader reader(la.read_new(), ArchiveFree{&la});
+    la.read_support_format_zip(reader.get());
+    if (la.read_open_fd(reader.get(), fd, kReadBlock) != ARCHIVE_OK) {
+        return archiveError(la, reader.get(), label);
+    }
+    return reader;
+}
+
+// The free space where `destination` is or would be made; nullopt when the
+// file system cannot say.
+std::optional<std::uint64_t> freeBytes(std::filesystem::path at, std::uint64_t& block) {
+    struct statvfs vfs;
+    while (::statvfs(at.c_str(), &vfs) != 0) {
+        if (errno != ENOENT || !at.has_relative_path()) return std::nullopt;
+        at = at.parent_path();
+    }
+    block = vfs.f_frsize != 0 ? vfs.f_frsize : vfs.f_bsize;
+    // fusefat reports no blocks at all on FAT32: a size of nothing is no answer.
+    if (block == 0 || vfs.f_blocks == 0) return std::nullopt;
+    return static_cast<std::uint64_t>(vfs.f_bavail) * block;
+}
+
+std::string kb(std::uint64_t bytes) {
+    return std::to_string((bytes + 1023) / 1024) + " KB";
+}
+
+// Refuses, before anything is written, an archive whose files (those that
+// would be extracted) do not fit in the destination's free space. Only the
+// headers are read.
+Result<void> checkFits(const LibArchive& la, int fd, const std::string& label,
+                       const std::filesystem::path& destination) {
+    std::uint64_t block = 0;
+    const auto free = freeBytes(destination, block);
+    if (!free) return {};
+    auto reader = openReader(la, fd, label);
+    if (!reader) return reader.error();
+    std::uint64_t need = 0;
+    archive_entry* e = nullptr;
+    for (int r; (r = la.read_next_header(reader->get(), &e)) != ARCHIVE_EOF;) {
+        if (r == ARCHIVE_FATAL) break;  // the extraction reports it
+        if (r != ARCHIVE_OK && r != ARCHIVE_WARN) continue;
+        const auto size = static_cast<std::uint64_t>(la.entry_size(e));
+        if (la.entry_filetype(e) != AE_IFREG || size > kMaxEntry) continue;
+        need += (size + block - 1) / block * block;
+    }
+    if (need <= *free) return {};
+    return Error{ErrorKind::DiskFull, label,
+                 "its files need " + kb(need) + ", the disk has " + kb(*free) + " free"};
+}
+
 Result<ExtractReport> run(const std::filesystem::path& archivePath,
                           const std::filesystem::path& destination, const std::string& archiveLabel,
                           const std::string& destLabel) {
@@ -228,12 +296,12 @@ Result<ExtractReport> run(const std::filesystem::path& archivePath,
     const auto library = libArchive();
     if (!library) return library.error();
     const LibArchive& la = **library;
-    const std::unique_ptr<archive, ArchiveFree> reader(la.read_new(), ArchiveFree{&la});
-    archive* a = reader.get();
-    la.read_support_format_zip(a);
-    if (la.read_open_fd(a, file->fd.get(), kReadBlock) != ARCHIVE_OK) {
-        return archiveError(la, a, archiveLabel);
+    if (auto fits = checkFits(la, file->fd.get(), archiveLabel, destination); !fits) {
+        return fits.error();
     }
+    auto reader = openReader(la, file->fd.get(), archiveLabel);
+    if (!reader) return reader.error();
+    archive* a = reader->get();
     archive_entry* e = nullptr;
     int r = la.read_next_header(a, &e);
     if (r == ARCHIVE_FATAL) return archiveError(la, a, archiveLabel);
