@@ -55,7 +55,9 @@ hand-copy)
     ((APP_STATUS == 128 + 9)) || fail "the program was not killed while staging (status $APP_STATUS)"
     say "killed while staging; left: $(hidden)"
     cp "$skins/many"/*.bmp "$bmps/"
-    expected_after_apply "$E2E_TMP/old-bmps" "$skins/many" "$E2E_TMP/expected"
+    # Names the simulator's folder does not have: a plain copy is what it gets.
+    cp -a "$E2E_TMP/old-bmps" "$E2E_TMP/expected"
+    cp "$skins/many"/*.bmp "$E2E_TMP/expected/"
     start_and_close
     contents "$E2E_TMP/expected" >"$E2E_LOGS/expected"
     contents "$bmps" >"$E2E_LOGS/after"

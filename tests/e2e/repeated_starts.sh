@@ -11,8 +11,10 @@ e2e_init "$@"
 add_drive c
 add_drive d
 put_simulator_on_d
-put_pack "$skins"
-rm -rf "$skins/quvex" # the first start unpacks the pack again
+# The pack lies in the folder the program starts in; the first start
+# unpacks it, since the skins folder has no "quvex" yet.
+put_pack "$(drive c)"
+rm -rf "$skins/quvex"
 for ((n = 1; n <= E2E_VARIANT; n++)); do
     start_app "$(drive c)" "$skins/quvex-skins"
     press alt+e
