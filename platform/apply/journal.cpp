@@ -135,7 +135,7 @@ class Parser {
 
     Journal j_;
     bool header_ = false;
-    std::set<std::string> names_;
+    std::set<std::string> names_, destinations_;  // destinations folded
     std::size_t placedCount_ = 0;
 };
 
@@ -158,7 +158,7 @@ bool Parser::file(const std::vector<std::string_view>& f) {
     for (const std::string_view n : {f[2], f[3]}) {
         if (!n.empty() && !names_.insert(std::string(n)).second) return false;
     }
-    if (!names_.insert("/" + foldName(f[1])).second) return false;
+    if (!destinations_.insert(foldName(f[1])).second) return false;
     j_.entries.push_back(Entry{std::string(f[1]), std::string(f[2]), std::string(f[3]), {}});
     return true;
 }

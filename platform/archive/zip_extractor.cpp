@@ -11,15 +11,14 @@
 #include <fcntl.h>
 #include <locale.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <memory>
-#include <optional>
 
 #include "platform/archive/libarchive_loader.h"
+#include "platform/archive/zip_bounds.h"
 #include "platform/archive/zip_name.h"
 #include "platform/host/folder_cache.h"
 #include "platform/host/hostio.h"
@@ -30,9 +29,6 @@ namespace platform {
 namespace {
 
 constexpr std::size_t kReadBlock = 1u << 20;
-// Larger than any bitmap a simulator could use. Flat-colour bitmaps pack a
-// thousandfold, so no ratio of packed to unpacked size would tell.
-constexpr std::uint64_t kMaxEntry = std::uint64_t{64} << 20;
 
 // libarchive turns names flagged as UTF-8 into the thread locale's charset
 // and gives up on them in the "C" locale. Under a UTF-8 thread locale that
@@ -243,48 +239,6 @@ Result<Reader> openReader(const LibArchive& la, int fd, const std::string& label
     return reader;
 }
 
-// The free space where `destination` is or would be made; nullopt when the
-// file system cannot say.
-std::optional<std::uint64_t> freeBytes(std::filesystem::path at, std::uint64_t& block) {
-    struct statvfs vfs;
-    while (::statvfs(at.c_str(), &vfs) != 0) {
-        if (errno != ENOENT || !at.has_relative_path()) return std::nullopt;
-        at = at.parent_path();
-    }
-    block = vfs.f_frsize != 0 ? vfs.f_frsize : vfs.f_bsize;
-    // fusefat reports no blocks at all on FAT32: a size of nothing is no answer.
-    if (block == 0 || vfs.f_blocks == 0) return std::nullopt;
-    return static_cast<std::uint64_t>(vfs.f_bavail) * block;
-}
-
-std::string kb(std::uint64_t bytes) {
-    return std::to_string((bytes + 1023) / 1024) + " KB";
-}
-
-// Refuses, before anything is written, an archive whose files (those that
-// would be extracted) do not fit in the destination's free space. Only the
-// headers are read.
-Result<void> checkFits(const LibArchive& la, int fd, const std::string& label,
-                       const std::filesystem::path& destination) {
-    std::uint64_t block = 0;
-    const auto free = freeBytes(destination, block);
-    if (!free) return {};
-    auto reader = openReader(la, fd, label);
-    if (!reader) return reader.error();
-    std::uint64_t need = 0;
-    archive_entry* e = nullptr;
-    for (int r; (r = la.read_next_header(reader->get(), &e)) != ARCHIVE_EOF;) {
-        if (r == ARCHIVE_FATAL) break;  // the extraction reports it
-        if (r != ARCHIVE_OK && r != ARCHIVE_WARN) continue;
-        const auto size = static_cast<std::uint64_t>(la.entry_size(e));
-        if (la.entry_filetype(e) != AE_IFREG || size > kMaxEntry) continue;
-        need += (size + block - 1) / block * block;
-    }
-    if (need <= *free) return {};
-    return Error{ErrorKind::DiskFull, label,
-                 "its files need " + kb(need) + ", the disk has " + kb(*free) + " free"};
-}
-
 Result<ExtractReport> run(const std::filesystem::path& archivePath,
                           const std::filesystem::path& destination, const std::string& archiveLabel,
                           const std::string& destLabel) {
@@ -296,8 +250,12 @@ Result<ExtractReport> run(const std::filesystem::path& archivePath,
     const auto library = libArchive();
     if (!library) return library.error();
     const LibArchive& la = **library;
-    if (auto fits = checkFits(la, file->fd.get(), archiveLabel, destination); !fits) {
-        return fits.error();
+    {
+        auto sizing = openReader(la, file->fd.get(), archiveLabel);
+        if (!sizing) return sizing.error();
+        if (auto fits = checkFits(la, sizing->get(), archiveLabel, destination); !fits) {
+            return fits.error();
+        }
     }
     auto reader = openReader(la, file->fd.get(), archiveLabel);
     if (!reader) return reader.error();
