@@ -110,6 +110,13 @@ const std::vector<Damage> kDamages = {
          k.rewrite(j);
          return kJournal;
      }},
+    {"a keep listed twice",
+     [](Killed& k) {
+         std::string j = k.journal;
+         replaceAll(j, k.field("E.bmp", 3), k.field("c.bmp", 3));
+         k.rewrite(j);
+         return kJournal;
+     }},
     {"a destination listed twice in another case",
      [](Killed& k) {
          std::string j = k.journal;
@@ -203,15 +210,17 @@ TEST(ApplyRecovery, ADamagedOrPlantedJournalIsRefusedWholeAndTheNextApplyNamesIt
         const Snapshot before = k.scene.now();
 
         const auto recovered = platform::SkinApply(k.scene.prefix().system()).recover("D:\\bmps");
-        ASSERT_FALSE(recovered.ok());
+        if (recovered.ok()) {
+            ADD_FAILURE() << "recovered, not refused";
+            continue;  // on to the other rows
+        }
         EXPECT_EQ(recovered.error().kind, platform::ErrorKind::NotOurs);
         EXPECT_EQ(recovered.error().path, "D:\\bmps\\" + named);
         EXPECT_EQ(k.scene.now(), before);
 
         auto apply = k.scene.start("Red", {});
         const int status = apply->wait();
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 3);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << apply->output();
         EXPECT_NE(apply->output().find("D:\\bmps\\" + named), std::string::npos) << apply->output();
         EXPECT_EQ(k.scene.now(), before);
     }
