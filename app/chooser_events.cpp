@@ -59,6 +59,15 @@ void ChooserWindow::applySkin() {
                "skins folder."));
         return;
     }
+    if (applied.error().kind == platform::ErrorKind::NotOurs) {
+        showMessage(tr("The skin was not applied; the simulator's bitmaps are unchanged.\n"
+                       "%1 is a name this program keeps its own files under, and what is "
+                       "there now is not one it can use (%2).\n"
+                       "Remove %1, then apply the skin again.")
+                        .arg(QString::fromStdString(applied.error().path),
+                             QString::fromStdString(applied.error().reason)));
+        return;
+    }
     showMessage(tr("The skin was not applied; the simulator's bitmaps are unchanged.\n%1")
                     .arg(QString::fromStdString(applied.error().message())));
 }

@@ -1,12 +1,28 @@
 // The record an apply keeps in the bitmap folder, so that a later start can
 // finish or undo an apply that was killed half-way with nothing but the
-// folder itself. It is written, and made durable, before any file is staged;
-// it names every file the apply will make or move; it is renamed to a
-// second name, the commit mark, once every new file is in place. Recovery undoes an apply without
-// the mark (every replaced file back under its name, every new name gone) and only cleans up after
-// one with it; the journal goes last.
+// folder itself. It is written, and made durable, before any file is staged,
+// naming every file the apply will make or move. Once every file is staged it
+// is written again under a second name and renamed over the first, now also
+// saying which file (device, inode, size) each stage is: from then on files
+// move. Once every new file is in place it is renamed to a third name, the
+// commit mark. (Renames, not appended records: FAT through FUSE cannot write
+// past the end of a file it has closed.)
+//
+// Recovery acts only on what it can prove is ours: stage and keep names of
+// our own patterns, each listed once, each a regular file; a new name is
+// removed only when it is still the very file the apply placed. A journal
+// that fails any of that is refused and left as it is, and the next apply
+// names it.
+//
+// The text: a versioned header, then typed records, each ending in NUL with
+// fields split by '/' (neither is ever part of a host file name), then "end".
+// A reader refuses a record type it does not know, so a later one can be
+// added to the same version only by a program that also writes it.
 #pragma once
 
+#include <sys/types.h>
+
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -14,36 +30,72 @@
 
 namespace platform::journal {
 
+// What identifies a file during one mount.
+struct FileId {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    std::uint64_t size = 0;
+    bool operator==(const FileId&) const = default;
+};
+
 // One destination: names in the bitmap folder. `keep` is empty when the
-// destination did not exist before.
+// destination did not exist before; `placed` is the staged file once
+// placing has begun.
 struct Entry {
     std::string dst, stage, keep;
+    std::optional<FileId> placed;
 };
 
 struct Journal {
     std::vector<Entry> entries;
     bool complete = false;   // the whole plan was written
+    bool placing = false;    // every stage was made, and files may have moved
     bool committed = false;  // every new file was in place
+};
+
+// Why a journal is left alone: the host path of the file and the reason.
+struct Refusal {
+    std::filesystem::path file;
+    std::string reason;
 };
 
 // Writes the plan and makes it durable; 0 or errno.
 int write(const std::filesystem::path& dir, const std::vector<Entry>& entries);
+// Writes the plan again with each stage's FileId, the mark that placing
+// begins; 0 or errno. Every entry must have `placed` set.
+int markPlacing(const std::filesystem::path& dir, const std::vector<Entry>& entries);
 // Marks the journal committed; 0 or errno.
 int markCommitted(const std::filesystem::path& dir);
-// The folder's journal; nullopt with err 0 when there is none.
-std::optional<Journal> read(const std::filesystem::path& dir, int& err);
+
+// What read() found.
+struct Found {
+    std::optional<Journal> journal;  // none when there is no journal or it is refused
+    std::optional<Refusal> refused;
+    int err = 0;  // reading failed for a reason that may pass (EIO, EINTR...)
+};
+// The folder's journal, checked as recovery needs it; never follows a link
+// and reads no more than the folder's files could explain.
+Found read(const std::filesystem::path& dir);
+// Whether any name a journal goes by is present in `dir`.
+bool anyPresent(const std::filesystem::path& dir);
 // Removes the journal, marked or not: the last step of an apply or a recovery.
 int discard(const std::filesystem::path& dir);
 
 // Puts the folder back as it was before `entries` were applied, from what
-// the folder holds now; whatever stage or step the apply reached. 0 or the
-// first errno (it went on with the rest).
-int undo(const std::filesystem::path& dir, const std::vector<Entry>& entries);
+// the folder holds now; `placing` says whether files may have moved. 0 or
+// the first errno (it went on with the rest).
+int undo(const std::filesystem::path& dir, const std::vector<Entry>& entries, bool placing);
 // Removes the replaced files and any stage left, after a commit.
 void finish(const std::filesystem::path& dir, const std::vector<Entry>& entries);
 
+// What recover() did.
+struct Outcome {
+    int err = 0;  // errno of a step that failed; the journal stays for the next try
+    std::optional<Refusal> refused;
+};
 // Brings a folder holding a journal to one whole skin and removes the
-// journal; 0 when there is none. The caller holds the folder's lock.
-int recover(const std::filesystem::path& dir);
+// journal; nothing to do when there is none. The caller holds the folder's
+// lock.
+Outcome recover(const std::filesystem::path& dir);
 
 }  // namespace platform::journal

@@ -47,7 +47,7 @@ Result<ApplyPlan> planApply(const SourceSet& sources, ResolvedPath folder) {
         auto same = sameAsSource(dir / dst, source.st, winDst);
         if (!same) return same.error();
         if (*same) continue;
-        journal::Entry entry{dst, hostio::tempName(dir, TempKind::Stage).filename(), {}};
+        journal::Entry entry{dst, hostio::tempName(dir, TempKind::Stage).filename(), {}, {}};
         if (hostio::present(dir / dst))
             entry.keep = hostio::tempName(dir, TempKind::Keep).filename();
         plan.files.push_back(PlannedFile{source, winDst, std::move(entry)});

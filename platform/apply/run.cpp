@@ -1,5 +1,7 @@
 #include "platform/apply/run.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 
 #include "platform/base/faults.h"
@@ -13,9 +15,11 @@ namespace {
 
 class Run {
   public:
-    explicit Run(const ApplyPlan& plan) : plan_(plan), dir_(plan.folder.host) {}
+    explicit Run(const ApplyPlan& plan)
+        : plan_(plan), dir_(plan.folder.host), entries_(plan.entries()) {}
 
     Result<void> stageAll();
+    Result<void> markPlacing();
     Result<void> placeAll();
     Result<void> commit();
 
@@ -24,6 +28,8 @@ class Run {
 
     const ApplyPlan& plan_;
     const fs::path& dir_;
+    std::vector<journal::Entry> entries_;  // with each stage's FileId once staged
+    bool placing_ = false;
 };
 
 Result<void> Run::stageAll() {
@@ -32,8 +38,25 @@ Result<void> Run::stageAll() {
         if (auto r = stage(f.source, dir_ / f.entry.stage, f.winDst); !r) {
             return undo(r.error(), i);
         }
+        struct stat st;
+        if (::lstat((dir_ / f.entry.stage).c_str(), &st) != 0) {
+            return undo(hostio::folderError(errno, f.winDst), i + 1);
+        }
+        entries_[i].placed =
+            journal::FileId{st.st_dev, st.st_ino, static_cast<std::uint64_t>(st.st_size)};
         faults::step("stage");
     }
+    return {};
+}
+
+// From here on a recovery may remove a new name, but only while it holds
+// the very file staged for it.
+Result<void> Run::markPlacing() {
+    if (const int err = journal::markPlacing(dir_, entries_); err != 0) {
+        return undo(hostio::folderError(err, plan_.folder.str()), plan_.files.size());
+    }
+    placing_ = true;
+    faults::step("placing");
     return {};
 }
 
@@ -59,8 +82,7 @@ Result<void> Run::commit() {
         return undo(hostio::folderError(err, plan_.folder.str()), plan_.files.size());
     }
     faults::step("commit");
-    const std::vector<journal::Entry> entries = plan_.entries();
-    journal::finish(dir_, entries);
+    journal::finish(dir_, entries_);
     static_cast<void>(journal::discard(dir_));  // a journal left is finished by a recovery
     return {};
 }
@@ -68,9 +90,9 @@ Result<void> Run::commit() {
 // Puts back the first `staged` entries (the later ones made no file yet).
 // When that fails the journal stays, for the next recovery to try again.
 Error Run::undo(Error why, std::size_t staged) {
-    std::vector<journal::Entry> done = plan_.entries();
-    done.resize(staged);
-    if (journal::undo(dir_, done) == 0) static_cast<void>(journal::discard(dir_));
+    std::vector<journal::Entry> done(entries_.begin(),
+                                     entries_.begin() + static_cast<std::ptrdiff_t>(staged));
+    if (journal::undo(dir_, done, placing_) == 0) static_cast<void>(journal::discard(dir_));
     return why;
 }
 
@@ -84,6 +106,7 @@ Result<void> runPlan(const ApplyPlan& plan) {
     faults::step("journal");
     Run run(plan);
     if (auto r = run.stageAll(); !r) return r;
+    if (auto r = run.markPlacing(); !r) return r;
     if (auto r = run.placeAll(); !r) return r;
     return run.commit();
 }

@@ -32,6 +32,20 @@ Error unfinished(int err, const std::string& folder) {
     return e;
 }
 
+std::string inFolder(const std::string& folder, const fs::path& file) {
+    return folder + (folder.back() == '\\' ? "" : "\\") + file.filename().string();
+}
+
+// A journal refused is named, never a silent block: its file is the one
+// the user must remove.
+Error recoveryError(const journal::Outcome& outcome, const std::string& folder) {
+    if (outcome.refused) {
+        return Error{ErrorKind::NotOurs, inFolder(folder, outcome.refused->file),
+                     outcome.refused->reason};
+    }
+    return unfinished(outcome.err, folder);
+}
+
 }  // namespace
 
 Result<void> SkinApply::apply(std::string_view fromFolder, const std::vector<std::string>& names,
@@ -51,7 +65,9 @@ Result<void> SkinApply::apply(std::string_view fromFolder, const std::vector<std
     }
     faults::step("lock");
     // Planned only now: what the folder holds is known once it is ours.
-    if (const int err = journal::recover(to->host); err != 0) return unfinished(err, folder);
+    if (const auto r = journal::recover(to->host); r.refused || r.err != 0) {
+        return recoveryError(r, folder);
+    }
     auto plan = apply::planApply(*sources, std::move(*to));
     if (!plan) return plan.error();
     return apply::runPlan(*plan);
@@ -61,17 +77,16 @@ Result<void> SkinApply::recover(std::string_view folder) const {
     auto at = system_.resolve(folder);
     if (!at) return at.error();
     const fs::path& dir = at->host;
-    if (!hostio::present(hostio::tempName(dir, TempKind::Journal)) &&
-        !hostio::present(hostio::tempName(dir, TempKind::Committed)) &&
-        !hostio::present(hostio::tempName(dir, TempKind::Lock))) {
+    if (!journal::anyPresent(dir) && !hostio::present(hostio::tempName(dir, TempKind::Lock))) {
         return {};  // the common case: nothing written, not even a lock
     }
     FolderLock lock;
     const int err = lock.take(dir, std::chrono::milliseconds(0));
     if (err == EWOULDBLOCK) return {};  // a live apply: it finishes its own work
-    const int bad = err != 0 ? err : journal::recover(dir);
-    if (bad == 0) return {};
-    return unfinished(bad, at->str());
+    if (err != 0) return unfinished(err, at->str());
+    const auto r = journal::recover(dir);
+    if (!r.refused && r.err == 0) return {};
+    return recoveryError(r, at->str());
 }
 
 }  // namespace platform

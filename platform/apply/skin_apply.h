@@ -33,14 +33,17 @@ class SkinApply {
     // destination's free space is refused before anything is written
     // (DiskFull). One apply at a time per destination folder: a second waits
     // kApplyLockWait, then fails (FileInUse). A journal in the folder lets
-    // recover() finish the job of one that was killed.
+    // recover() finish the job of one that was killed; a journal recovery
+    // refuses fails the apply (NotOurs, naming that file).
     Result<void> apply(std::string_view fromFolder, const std::vector<std::string>& names,
                        std::string_view toFolder) const;
 
     // Brings a folder that an apply was killed in back to exactly the old
     // skin or exactly the new one, removing the apply's own hidden files; a
-    // stranger's files are never touched. Does nothing while a live apply
-    // holds the folder, or when there is nothing to do.
+    // stranger's files are never touched, nor a file the user put under a
+    // new name since. A journal it cannot prove is ours is left as it is
+    // (NotOurs, naming it). Does nothing while a live apply holds the
+    // folder, or when there is nothing to do.
     Result<void> recover(std::string_view folder) const;
 
   private:

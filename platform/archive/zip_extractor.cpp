@@ -14,9 +14,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <memory>
 
 #include "platform/archive/libarchive_loader.h"
+#include "platform/archive/zip_bounds.h"
 #include "platform/archive/zip_name.h"
 #include "platform/host/folder_cache.h"
 #include "platform/host/hostio.h"
@@ -97,6 +99,9 @@ void Extraction::entry(archive_entry* e) {
     if (la_.entry_is_encrypted(e)) {
         return skip(Error{ErrorKind::BadArchive, label, "the entry is encrypted"});
     }
+    if (type == AE_IFREG && static_cast<std::uint64_t>(la_.entry_size(e)) > kMaxEntry) {
+        return skip(Error{ErrorKind::BadArchive, label, "larger than any bitmap (64 MB)"});
+    }
     const auto path = parseEntryName(label);
     if (!path) return skip(path.error());
     Result<void> done;
@@ -155,6 +160,10 @@ Result<void> Extraction::copyData(int fd, const std::string& label) {
         if (r == ARCHIVE_EOF) return {};
         if (r != ARCHIVE_OK)
             return archiveError(la_, a_, label);  // a bad CRC is a mere warning there
+        // Its size in the header may lie: the data itself is bounded too.
+        if (offset < 0 || static_cast<std::uint64_t>(offset) + size > kMaxEntry) {
+            return Error{ErrorKind::BadArchive, label, "larger than any bitmap (64 MB)"};
+        }
         if (const int err = hostio::writeAll(fd, block, size, static_cast<std::uint64_t>(offset))) {
             return errorFromErrno(err, label);
         }
@@ -207,6 +216,19 @@ Result<void> Extraction::writeFile(archive_entry* e, const EntryPath& path,
     return {};
 }
 
+using Reader = std::unique_ptr<archive, ArchiveFree>;
+
+// A reader from the start of the archive's file.
+Result<Reader> openReader(const LibArchive& la, int fd, const std::string& label) {
+    if (::lseek(fd, 0, SEEK_SET) != 0) return errorFromErrno(errno, label);
+    Reader reader(la.read_new(), ArchiveFree{&la});
+    la.read_support_format_zip(reader.get());
+    if (la.read_open_fd(reader.get(), fd, kReadBlock) != ARCHIVE_OK) {
+        return archiveError(la, reader.get(), label);
+    }
+    return reader;
+}
+
 Result<ExtractReport> run(const std::filesystem::path& archivePath,
                           const std::filesystem::path& destination, const std::string& archiveLabel,
                           const std::string& destLabel) {
@@ -218,12 +240,16 @@ Result<ExtractReport> run(const std::filesystem::path& archivePath,
     const auto library = libArchive();
     if (!library) return library.error();
     const LibArchive& la = **library;
-    const std::unique_ptr<archive, ArchiveFree> reader(la.read_new(), ArchiveFree{&la});
-    archive* a = reader.get();
-    la.read_support_format_zip(a);
-    if (la.read_open_fd(a, file->fd.get(), kReadBlock) != ARCHIVE_OK) {
-        return archiveError(la, a, archiveLabel);
+    {
+        auto sizing = openReader(la, file->fd.get(), archiveLabel);
+        if (!sizing) return sizing.error();
+        if (auto fits = checkFits(la, sizing->get(), archiveLabel, destination); !fits) {
+            return fits.error();
+        }
     }
+    auto reader = openReader(la, file->fd.get(), archiveLabel);
+    if (!reader) return reader.error();
+    archive* a = reader->get();
     archive_entry* e = nullptr;
     int r = la.read_next_header(a, &e);
     if (r == ARCHIVE_FATAL) return archiveError(la, a, archiveLabel);

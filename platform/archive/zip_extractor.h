@@ -29,8 +29,11 @@ class ZipExtractor {
     // entries are skipped and never left half-written; the rest is extracted.
     // Existing names are matched without regard to case and replaced; a
     // link already inside the destination is never written through.
-    // Fails only when the archive cannot be read at all or the destination
-    // cannot be made.
+    // An entry larger than any bitmap (64 MB) is refused and the rest
+    // extracted. Fails when the archive cannot be read at all, the
+    // destination cannot be made, or the files to extract do not fit in the
+    // destination's free space (DiskFull naming the archive, before anything
+    // is written).
     Result<ExtractReport> unpack(const std::string& archive, const std::string& destination);
 
     // The same on host paths (tests, fuzzing, benchmarks).

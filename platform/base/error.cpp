@@ -29,6 +29,8 @@ const char* describe(ErrorKind kind) {
             return "Input/output error";
         case ErrorKind::NotConfigured:
             return "Not set up";
+        case ErrorKind::NotOurs:
+            return "Not written by this program";
     }
     return "Unknown error";
 }

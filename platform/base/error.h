@@ -18,6 +18,7 @@ enum class ErrorKind {
     AlreadyExists,
     IoError,
     NotConfigured,  // a folder the program needs was never worked out
+    NotOurs,        // a file under a name of ours that this program will not act on
 };
 
 struct Error {

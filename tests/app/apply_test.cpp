@@ -296,5 +296,29 @@ TEST_F(Apply, OkWorksAgainOnceTheCauseOfAFailureIsGone) {
     EXPECT_EQ(TempPrefix::readFile(bmps_ / "keep.txt"), "keep");
 }
 
+// A file under the journal's name that this program did not write: OK says
+// which file to remove and changes nothing; once it is gone OK applies.
+TEST_F(Apply, AJournalItCannotUseIsNamedWithWhatToDo) {
+    fillFive(skins_ / "blue", bmps_);
+    const fs::path journal = TempPrefix::writeFile(bmps_ / ".~qs-apply-journal.tmp", "not ours");
+    ASSERT_NO_FATAL_FAILURE(startIn(kBlue));
+    const Snapshot before = everything();
+
+    pressOk();
+
+    ASSERT_EQ(run_.messages().size(), 1) << messages();
+    EXPECT_TRUE(run_.messages()[0].contains(
+        QString::fromStdString("Remove " + kBmps + "\\.~qs-apply-journal.tmp")))
+        << messages();
+    EXPECT_EQ(everything(), before);
+    ASSERT_TRUE(run_.window().isVisible());
+
+    fs::remove(journal);
+    pressOk();
+    EXPECT_FALSE(run_.window().isVisible());
+    for (std::size_t i = 0; i < kNames.size(); ++i)
+        EXPECT_EQ(TempPrefix::readFile(bmps_ / kNames[i]), newBytes(i)) << kNames[i];
+}
+
 }  // namespace
 }  // namespace qs_test

@@ -57,6 +57,23 @@ class ZipBuilder {
                      Method method = Method::Deflate) {
         return file(name, {reinterpret_cast<const char*>(data.data()), data.size()}, method);
     }
+    // `bytes` zero bytes, deflated: a flat-colour bitmap packs about as well.
+    ZipBuilder& zeros(std::string_view name, std::uint64_t bytes) {
+        check(archive_write_zip_set_compression_deflate(a_));
+        archive_entry* e = entry(name, AE_IFREG, 0644);
+        archive_entry_set_size(e, static_cast<la_int64_t>(bytes));
+        writeHeader(e, false);
+        const std::string block(1u << 20, '\0');
+        while (bytes > 0) {
+            const std::size_t n =
+                static_cast<std::size_t>(std::min<std::uint64_t>(bytes, block.size()));
+            if (archive_write_data(a_, block.data(), n) != static_cast<la_ssize_t>(n)) {
+                throw std::runtime_error(archive_error_string(a_));
+            }
+            bytes -= n;
+        }
+        return *this;
+    }
     ZipBuilder& folder(std::string_view name) {
         writeHeader(entry(name, AE_IFDIR, 0755), false);
         return *this;

@@ -62,16 +62,19 @@ TEST_F(TwoApplies, TheSecondWaitsForAFirstThatGoesOnSoonThenAppliesItsOwn) {
     EXPECT_EQ(scene_.now(), scene_.applied("Red"));
 }
 
+// The lock is the folder's own: an apply killed holding it leaves nothing,
+// and the lock file older versions made goes at the next start.
 TEST(ApplyLock, ALockFileLeftByAKilledApplyBlocksNobodyAndGoesAtTheNextStart) {
     ApplyScene scene;
-    auto killed = scene.start("Blue", {{"QS_STOP_AT", "lock:KILL"}});
-    ASSERT_TRUE(WIFSIGNALED(killed->wait()));
-    EXPECT_EQ(scene.now().count(".~qs-apply-lock.tmp"), 1u);
+    const auto lock = qs_test::TempPrefix::writeFile(scene.bmps() / ".~qs-apply-lock.tmp", "");
+    std::filesystem::permissions(lock, std::filesystem::perms::owner_read);
     ASSERT_TRUE(platform::SkinApply(scene.prefix().system()).recover("D:\\bmps").ok());
     EXPECT_EQ(scene.now(), scene.old());
 
-    killed = scene.start("Blue", {{"QS_STOP_AT", "lock:KILL"}});
+    auto killed = scene.start("Blue", {{"QS_STOP_AT", "lock:KILL"}});
     ASSERT_TRUE(WIFSIGNALED(killed->wait()));
+    EXPECT_EQ(scene.now(), scene.old());
+    qs_test::TempPrefix::writeFile(lock, "");
     auto next = scene.start("Red", {});
     EXPECT_TRUE(exitedWith(next->wait(), 0)) << next->output();
     EXPECT_EQ(scene.now(), scene.applied("Red"));
@@ -90,7 +93,7 @@ TEST(ApplyWithoutLinksOrKernelCopies, AppliesAndRollsBackAllTheSame) {
         // Killed once every file is in place, before the commit mark: undone
         // from the files renamed aside.
         auto killed =
-            scene.start("Red", {{"QS_DENY", std::to_string(err)}, {"QS_STOP_AT", "15:KILL"}});
+            scene.start("Red", {{"QS_DENY", std::to_string(err)}, {"QS_STOP_AT", "16:KILL"}});
         ASSERT_TRUE(WIFSIGNALED(killed->wait()));
         auto recovery = scene.start("", {{"QS_DENY", std::to_string(err)}});
         EXPECT_TRUE(exitedWith(recovery->wait(), 0)) << recovery->output();

@@ -50,10 +50,12 @@ class ApplyScene {
     }
 
     // apply_child applying skin `name` to D:\bmps, or recovering it when
-    // `name` is empty.
-    std::unique_ptr<ChildProcess> start(const std::string& name, ChildProcess::Env env) const {
-        std::vector<std::string> args = {QS_APPLY_CHILD, tp_.prefix().string(),
-                                         "C:\\Skins\\" + name, "D:\\bmps"};
+    // `name` is empty; run through `wrapper` (as "setpriv ...") when given.
+    std::unique_ptr<ChildProcess> start(const std::string& name, ChildProcess::Env env,
+                                        std::vector<std::string> wrapper = {}) const {
+        std::vector<std::string> args = std::move(wrapper);
+        args.insert(args.end(),
+                    {QS_APPLY_CHILD, tp_.prefix().string(), "C:\\Skins\\" + name, "D:\\bmps"});
         args.insert(args.end(), kNames.begin(), kNames.end());
         if (name.empty()) env.emplace_back("QS_RECOVER", "1");
         return std::make_unique<ChildProcess>(args, env);

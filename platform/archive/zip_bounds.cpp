@@ -1,0 +1,49 @@
+#include "platform/archive/zip_bounds.h"
+
+#include <sys/statvfs.h>
+
+#include <cerrno>
+#include <optional>
+
+namespace platform {
+
+namespace {
+
+std::optional<std::uint64_t> freeBytes(std::filesystem::path at, std::uint64_t& block) {
+    struct statvfs vfs;
+    while (::statvfs(at.c_str(), &vfs) != 0) {
+        if (errno != ENOENT || !at.has_relative_path()) return std::nullopt;
+        at = at.parent_path();
+    }
+    block = vfs.f_frsize != 0 ? vfs.f_frsize : vfs.f_bsize;
+    // fusefat reports no blocks at all on FAT32: a size of nothing is no answer.
+    if (block == 0 || vfs.f_blocks == 0) return std::nullopt;
+    return static_cast<std::uint64_t>(vfs.f_bavail) * block;
+}
+
+std::string kb(std::uint64_t bytes) {
+    return std::to_string((bytes + 1023) / 1024) + " KB";
+}
+
+}  // namespace
+
+Result<void> checkFits(const LibArchive& la, archive* reader, const std::string& label,
+                       const std::filesystem::path& destination) {
+    std::uint64_t block = 0;
+    const auto free = freeBytes(destination, block);
+    if (!free) return {};
+    std::uint64_t need = 0;
+    archive_entry* e = nullptr;
+    for (int r; (r = la.read_next_header(reader, &e)) != ARCHIVE_EOF;) {
+        if (r == ARCHIVE_FATAL) break;  // the extraction reports it
+        if (r != ARCHIVE_OK && r != ARCHIVE_WARN) continue;
+        const auto size = static_cast<std::uint64_t>(la.entry_size(e));
+        if (la.entry_filetype(e) != AE_IFREG || size > kMaxEntry) continue;
+        need += (size + block - 1) / block * block;
+    }
+    if (need <= *free) return {};
+    return Error{ErrorKind::DiskFull, label,
+                 "its files need " + kb(need) + ", the disk has " + kb(*free) + " free"};
+}
+
+}  // namespace platform
