@@ -53,6 +53,10 @@ class ChooserWindow : public QWidget {
     void showAbout();
     void hideAbout();
 
+  protected:
+    // While a job runs, the close box asks it to stop instead.
+    void closeEvent(QCloseEvent* event) override;
+
   private:
     void createBrowser();
     void createAboutPanel();
@@ -66,6 +70,7 @@ class ChooserWindow : public QWidget {
     const platform::System& system_;
     setup::Chooser chooser_;
     MessageSink messages_;
+    platform::Progress* job_ = nullptr;  // the running job's record, if any
 
     controls::DriveList* driveList = nullptr;
     controls::DirList* dirList = nullptr;

@@ -40,7 +40,7 @@ Error unfinished(int err, const std::string& folder) {
 }  // namespace
 
 Result<void> SkinApply::apply(std::string_view fromFolder, const std::vector<std::string>& names,
-                              std::string_view toFolder) const {
+                              std::string_view toFolder, Progress* progress) const {
     auto from = system_.resolve(fromFolder);
     if (!from) return from.error();
     auto to = system_.resolve(toFolder);
@@ -60,7 +60,7 @@ Result<void> SkinApply::apply(std::string_view fromFolder, const std::vector<std
     if (const int err = journal::recover(to->host); err != 0) return unfinished(err, folder);
     auto plan = apply::planApply(*sources, std::move(*to));
     if (!plan) return plan.error();
-    return apply::runPlan(*plan);
+    return apply::runPlan(*plan, progress);
 }
 
 Result<void> SkinApply::recover(std::string_view folder) const {

@@ -29,6 +29,8 @@ const char* describe(ErrorKind kind) {
             return "Input/output error";
         case ErrorKind::NotConfigured:
             return "Not set up";
+        case ErrorKind::Cancelled:
+            return "Cancelled";
     }
     return "Unknown error";
 }

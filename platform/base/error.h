@@ -18,6 +18,7 @@ enum class ErrorKind {
     AlreadyExists,
     IoError,
     NotConfigured,  // a folder the program needs was never worked out
+    Cancelled,      // the user stopped the job; everything it did is undone
 };
 
 struct Error {

@@ -194,4 +194,12 @@ int syncFolder(const fs::path& dir) {
     return err;
 }
 
+int syncFileSystem(const fs::path& dir) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    const int err = ::syncfs(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return err;
+}
+
 }  // namespace platform::hostio

@@ -101,5 +101,8 @@ int moveAside(const std::filesystem::path& target, const std::filesystem::path& 
 int removeTree(const std::filesystem::path& dir);
 // Makes a folder's entries durable; 0 or errno.
 int syncFolder(const std::filesystem::path& dir);
+// Waits until everything written to the file system holding `dir` is on
+// the medium (syncfs: that one file system, not the machine); 0 or errno.
+int syncFileSystem(const std::filesystem::path& dir);
 
 }  // namespace platform::hostio
