@@ -60,9 +60,10 @@ JobProgressDialog::JobProgressDialog(QWidget* parent, const QString& what,
     cancel_->setObjectName(QStringLiteral("CancelJob"));
     cancel_->setAccessibleName(tr("Cancel"));
     setCancelButton(cancel_);
-    // The dialog stays up after Cancel until the job has undone its work.
-    disconnect(this, &QProgressDialog::canceled, this, &QProgressDialog::cancel);
-    connect(this, &QProgressDialog::canceled, this, &JobProgressDialog::requestCancel);
+    // The dialog stays up after Cancel until the job has undone its work:
+    // the button asks the job, not QProgressDialog, which would hide at once.
+    QObject::disconnect(cancel_, &QPushButton::clicked, nullptr, nullptr);
+    connect(cancel_, &QPushButton::clicked, this, &JobProgressDialog::requestCancel);
     setAutoReset(false);
     setAutoClose(false);
     setRange(0, kBarSteps);

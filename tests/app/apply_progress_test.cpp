@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -109,11 +110,15 @@ class ApplyProgress : public ::testing::TestWithParam<StopRow> {
                 run_.window().close();
                 break;
         }
-        // The dialog stays up, saying so, until the worker has undone its work.
+        // The dialog stays up, saying so (on its next refresh), until the
+        // worker has undone its work.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return d->labelText().startsWith(QStringLiteral("Cancelling")) == row.undone; },
+            1000))
+            << d->labelText().toStdString();
+        EXPECT_FALSE(cancelButton()->isEnabled());
         EXPECT_TRUE(d->isVisible());
         EXPECT_TRUE(run_.window().isVisible());
-        if (row.undone) EXPECT_TRUE(d->labelText().startsWith(QStringLiteral("Cancelling")));
-        EXPECT_FALSE(cancelButton()->isEnabled());
         Gate::open = true;
     }
 
