@@ -70,7 +70,8 @@ std::optional<std::string> Chooser::faceFor(const BitmapListing& listing) const 
 }
 
 bool Chooser::skinPackDue() const {
-    return !system_.folderExists(folders_.skins + "\\" + std::string(kPackMarker));
+    return !platform::ZipExtractor(system_).unpackedWhole(folders_.skins + "\\",
+                                                          std::string(kPackMarker));
 }
 
 platform::Result<void> Chooser::unpackSkinPack(platform::Progress* progress) const {

@@ -136,6 +136,8 @@ fs::path tempName(const fs::path& dir, TempKind kind) {
             return dir / ".~qs-apply-committed.tmp";
         case TempKind::Lock:
             return dir / ".~qs-apply-lock.tmp";
+        case TempKind::Filling:
+            return dir / ".~qs-filling.tmp";
         default:
             break;
     }

@@ -89,7 +89,40 @@ unmount_one() {
     esac
 }
 
+# The daemon serving drive <letter>'s FUSE mount: the one process whose
+# arguments name this run's image of that drive.
+fuse_daemon() {
+    local image=$E2E_TMP/$1.img cmdline pid
+    for cmdline in /proc/[0-9]*/cmdline; do
+        pid=${cmdline#/proc/}
+        pid=${pid%/cmdline}
+        tr '\0' '\n' <"$cmdline" 2>/dev/null | grep -qxF "$image" || continue
+        printf '%s\n' "$pid"
+        return 0
+    done
+    fail "no FUSE daemon serves drive $1:"
+}
+
+# A medium that stops answering, as a sleeping stick or a stalled share:
+# stop_medium <letter> stops its daemon, resume_media lets every stopped one
+# go on; the clean-up resumes them before unmounting, whatever happened.
+E2E_STOPPED=()
+stop_medium() {
+    local pid
+    pid=$(fuse_daemon "$1")
+    E2E_STOPPED+=("$pid")
+    kill -STOP "$pid"
+    say "drive $1: stopped (daemon $pid)"
+}
+resume_media() {
+    local pid
+    for pid in "${E2E_STOPPED[@]}"; do kill -CONT "$pid" 2>/dev/null || true; done
+    ((${#E2E_STOPPED[@]} == 0)) || say "media resumed"
+    E2E_STOPPED=()
+}
+
 unmount_all() {
+    resume_media
     local i entry
     for ((i = ${#E2E_MOUNTS[@]} - 1; i >= 0; i--)); do
         entry=${E2E_MOUNTS[i]}

@@ -164,10 +164,41 @@ TEST_F(WholePack, ALookAlreadyThereStaysAsItIs) {
     EXPECT_FALSE(chooser_.skinPackDue());
 }
 
-TEST_F(WholePack, WhatAKilledUnpackLeftGoesAndThePackComesWhole) {
-    // A staging folder nobody holds, and a look it had moved into place.
-    fill(skins_ / ".~qs-staging-1-7.tmp/quvex", {{"ti59-6.bmp", "cut sh"}});
-    fill(skins_ / "Blue", {{"TI59-6.BMP", "blue face"}});
+struct KilledRow {
+    const char* name;
+    Files staging;  // what a staging folder nobody holds has left
+    Files blue;     // the look Blue as it was left
+    Files quvex;    // the marker folder as it was left
+};
+
+std::ostream& operator<<(std::ostream& os, const KilledRow& r) {
+    return os << r.name;
+}
+
+// A folder holding ".~qs-filling.tmp" was being filled when the run ended.
+const KilledRow kKilledRows[] = {
+    {"while_unpacking", {{"quvex/ti59-6.bmp", "cut sh"}}, {}, {}},
+    {"while_filling_a_look",
+     {{"quvex/ti59-6.bmp", "face"}},
+     {{"TI59-6.BMP", "blue face"}, {".~qs-filling.tmp", ""}},
+     {}},
+    {"while_filling_the_marker",
+     {},
+     {{"TI59-6.BMP", "blue face"}},
+     {{"ti59-6.bmp", "fa"}, {".~qs-filling.tmp", ""}}},
+    {"once_the_marker_folder_was_made",
+     {},
+     {{"TI59-6.BMP", "blue face"}},
+     {{".~qs-filling.tmp", ""}}},
+};
+
+class KilledUnpack : public WholePack, public ::testing::WithParamInterface<KilledRow> {};
+
+TEST_P(KilledUnpack, LeavesItsLeftoversToGoAndThePackToComeWhole) {
+    const KilledRow& row = GetParam();
+    if (!row.staging.empty()) fill(skins_ / ".~qs-staging-1-7.tmp", row.staging);
+    if (!row.blue.empty()) fill(skins_ / "Blue", row.blue);
+    if (!row.quvex.empty()) fill(skins_ / "quvex", row.quvex);
     start();
     ASSERT_TRUE(chooser_.skinPackDue());
     ASSERT_TRUE(chooser_.unpackSkinPack().ok());
@@ -175,6 +206,9 @@ TEST_F(WholePack, WhatAKilledUnpackLeftGoesAndThePackComesWhole) {
     EXPECT_EQ(TempPrefix::readFile(skins_ / "quvex/ti59-6.bmp"), "face");
     EXPECT_FALSE(chooser_.skinPackDue());
 }
+
+INSTANTIATE_TEST_SUITE_P(Moments, KilledUnpack, ::testing::ValuesIn(kKilledRows),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(WholePack, ACancelLeavesTheSkinsFolderAsItWasAndTheNextStartUnpacksAll) {
     start();
