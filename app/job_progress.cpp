@@ -4,6 +4,7 @@
 #include <optional>
 #include <thread>
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QLocale>
@@ -43,6 +44,45 @@ int barValue(const platform::Progress::Counts& c) {
     if (c.filesTotal != 0) return static_cast<int>(c.files * kBarSteps / c.filesTotal);
     return 0;
 }
+
+// Until the modal dialog shows, input to the window would reach it: a second
+// OK, or a folder opened under the running job. It is held back, all but
+// what goes to the dialog; painting and the close box go on.
+class InputHold : public QObject {
+  public:
+    InputHold(QWidget* window, QWidget* dialog) : window_(window), dialog_(dialog) {
+        if (window_ != nullptr) qApp->installEventFilter(this);
+    }
+    ~InputHold() override {
+        if (window_ != nullptr) qApp->removeEventFilter(this);
+    }
+    InputHold(const InputHold&) = delete;
+    InputHold& operator=(const InputHold&) = delete;
+
+    bool eventFilter(QObject* target, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::ShortcutOverride:
+            case QEvent::Shortcut:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::Wheel:
+                break;
+            default:
+                return false;
+        }
+        auto* w = qobject_cast<QWidget*>(target);
+        if (w == nullptr) return false;
+        if (w == dialog_ || dialog_->isAncestorOf(w)) return false;
+        return w == window_ || window_->isAncestorOf(w);
+    }
+
+  private:
+    QWidget* window_;
+    QWidget* dialog_;
+};
 
 }  // namespace
 
@@ -127,6 +167,7 @@ platform::Result<void> runWithProgress(QWidget* parent, const QString& what, con
     });
     {
         JobProgressDialog dialog(parent, what, progress);
+        const InputHold hold(parent, &dialog);
         QTimer tick;
         QObject::connect(&tick, &QTimer::timeout, &dialog, &JobProgressDialog::refresh);
         tick.start(kRefreshEvery);

@@ -28,7 +28,9 @@ namespace {
 struct Gate {
     static inline const char* step = "";
     static inline std::atomic<bool> reached{false}, open{false};
+    static inline std::atomic<int> times{0};  // applies that took the lock
     static void hook(const char* name) {
+        if (std::strcmp(name, "lock") == 0) ++times;
         if (std::strcmp(name, step) != 0 || reached.exchange(true)) return;
         while (!open) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -68,6 +70,7 @@ class ApplyProgress : public ::testing::TestWithParam<StopRow> {
         TempPrefix::writeFile(bmps_ / "keep.txt", "keep");
         Gate::reached = false;
         Gate::open = false;
+        Gate::times = 0;
     }
     ~ApplyProgress() override {
         Gate::open = true;
@@ -80,6 +83,16 @@ class ApplyProgress : public ::testing::TestWithParam<StopRow> {
     // Runs inside the apply's wait: checks the dialog, stops the apply as the
     // row says and lets the worker go on.
     void whileHeld(const StopRow& row) {
+        // Before the dialog shows: a second OK, by mouse and by key, and a
+        // folder opened must not reach the window while the apply runs.
+        auto* ok = run_.control<controls::PushButton>("Command1");
+        auto* dir = run_.control<controls::DirList>("Dir1");
+        ASSERT_EQ(dialog() == nullptr || !dialog()->isVisible(), true);
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QTest::keyClick(&run_.window(), Qt::Key_O, Qt::AltModifier);
+        QTest::keyClick(dir, Qt::Key_Up);
+        QTest::keyClick(dir, Qt::Key_Return);
+        EXPECT_EQ(dir->path(), "D:\\Calc\\quvex\\skins\\blue");
         ASSERT_TRUE(QTest::qWaitFor([&] { return Gate::reached.load(); }, 10000));
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return dialog() != nullptr && dialog()->isVisible(); }, 5000));
@@ -144,6 +157,7 @@ TEST_P(ApplyProgress, StopsAndUndoesBeforeTheMarkOnly) {
 
     ASSERT_TRUE(Gate::open) << "the apply ended before it was held";
     EXPECT_EQ(dialog(), nullptr);
+    EXPECT_EQ(Gate::times.load(), 1) << "OK started a second apply under the first";
     EXPECT_TRUE(run_.messages().isEmpty()) << run_.messages().join('\n').toStdString();
     if (row.undone) {
         EXPECT_EQ(TempPrefix::snapshot(run_.prefix().dir()), before);
