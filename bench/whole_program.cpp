@@ -10,7 +10,8 @@
 // The plain `cp` and `bsdtar` (without the sync) are reported too, for
 // information.
 //
-//   bench_whole --app <quvex-skins> [--fat]   (QS_BENCH_WHOLE_RUNS runs, default 5)
+//   bench_whole --app <quvex-skins> [--fat | --fat-only]
+//               (QS_BENCH_WHOLE_RUNS runs of each side, default 5)
 //
 // DISPLAY must name an X server without a window manager (bench/run.sh
 // starts Xvfb); --fat needs root, /dev/fuse, mkfs.fat and fusefat.
@@ -122,13 +123,14 @@ Session layOut(const fs::path& root, const fs::path& drive, const fs::path& app)
     const fs::path skins = drive / "quvex" / "skins";
     fs::create_directories(skins);
     writeLook(skins / "blue", 1);
-    fs::copy_file(app, skins / "quvex-skins");
+    // cp, not copy_file: fusefat has no copy_file_range and keeps no modes.
+    mustRun({"cp", app.string(), (skins / "quvex-skins").string()});
     std::ofstream(skins / "skins.ini") << "[Directories]\r\nquvex=bmps\r\nskins=skins\\blue\r\n";
     return {skins / "quvex-skins", drive, "WINEPREFIX=" + (root / "prefix").string()};
 }
 
 void applyRows(bench::XWatcher& x, const fs::path& root, const fs::path& drive, const fs::path& app,
-               int runs, const std::string& label, double target) {
+               int runs, const std::string& label, double target, bool overClosedFails = false) {
     const Session s = layOut(root, drive, app);
     const fs::path old = root / ("old-" + label);
     const std::vector<std::string> names = writeLook(old, 100);
@@ -136,11 +138,17 @@ void applyRows(bench::XWatcher& x, const fs::path& root, const fs::path& drive, 
     auto prepare = [&] {
         fs::remove_all(bmps);
         fs::create_directories(bmps);
-        for (const auto& n : names) fs::copy_file(old / n, bmps / n);
+        std::vector<std::string> lay = {"cp"};
+        for (const auto& n : names) lay.push_back((old / n).string());
+        lay.push_back(bmps.string() + "/");
+        mustRun(lay);
         mustRun({"sync", "-f", bmps.string()});
         bench::settleDisk();
     };
+    // fusefat cannot write into a file it has closed: cp there replaces a file
+    // by unlinking it first.
     std::vector<std::string> cp = {"cp"};
+    if (overClosedFails) cp.push_back("--remove-destination");
     for (const auto& n : names) cp.push_back((s.app.parent_path() / "blue" / n).string());
     cp.push_back(bmps.string() + "/");
     const Sides synced = interleave(
@@ -229,10 +237,11 @@ class FatMount {
 
 int main(int argc, char** argv) {
     fs::path app;
-    bool fat = false;
+    bool fat = false, fatOnly = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--app") == 0 && i + 1 < argc) app = argv[++i];
         if (std::strcmp(argv[i], "--fat") == 0) fat = true;
+        if (std::strcmp(argv[i], "--fat-only") == 0) fat = fatOnly = true;
     }
     if (app.empty()) {
         std::fprintf(stderr, "usage: %s --app <quvex-skins> [--fat]\n", argv[0]);
@@ -243,14 +252,16 @@ int main(int argc, char** argv) {
         bench::TempDir tmp("whole");
         bench::XWatcher x;
         const fs::path drive = bench::makeDriveC(tmp.path());
-        applyRows(x, tmp.path(), drive, app, runs, "60 x 200 KB", 1.0);
-        unpackRows(x, tmp.path(), app, runs);
+        if (!fatOnly) {
+            applyRows(x, tmp.path(), drive, app, runs, "60 x 200 KB", 1.0);
+            unpackRows(x, tmp.path(), app, runs);
+        }
         if (fat) {
             // Drive C: of a second prefix is the stick.
             const fs::path root = tmp.path() / "fat";
             const fs::path stick = bench::makeDriveC(root);
             const FatMount mount(root / "stick.img", stick);
-            applyRows(x, root, stick, app, runs, "60 x 200 KB on fusefat", 1.6);
+            applyRows(x, root, stick, app, runs, "60 x 200 KB on fusefat", 1.6, true);
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_whole: %s\n", e.what());
