@@ -92,24 +92,22 @@ unmount_one() {
 # The daemon serving drive <letter>'s FUSE mount: the one process whose
 # arguments name this run's image of that drive.
 fuse_daemon() {
-    local image=$E2E_TMP/$1.img cmdline pid
-    for cmdline in /proc/[0-9]*/cmdline; do
-        pid=${cmdline#/proc/}
-        pid=${pid%/cmdline}
-        tr '\0' '\n' <"$cmdline" 2>/dev/null | grep -qxF "$image" || continue
-        printf '%s\n' "$pid"
-        return 0
-    done
-    fail "no FUSE daemon serves drive $1:"
+    local image=$E2E_TMP/$1.img found
+    # One grep over every command line: NUL-separated arguments, whole ones.
+    found=$(grep -lzxF -- "$image" /proc/[0-9]*/cmdline 2>/dev/null | head -n 1 || true)
+    [[ -n $found ]] || fail "no FUSE daemon serves drive $1:"
+    found=${found#/proc/}
+    printf '%s\n' "${found%/cmdline}"
 }
 
 # A medium that stops answering, as a sleeping stick or a stalled share:
 # stop_medium <letter> stops its daemon, resume_media lets every stopped one
 # go on; the clean-up resumes them before unmounting, whatever happened.
 E2E_STOPPED=()
+# stop_medium <letter> [daemon pid, looked up beforehand when time counts]
 stop_medium() {
-    local pid
-    pid=$(fuse_daemon "$1")
+    local pid=${2:-}
+    [[ -n $pid ]] || pid=$(fuse_daemon "$1")
     E2E_STOPPED+=("$pid")
     kill -STOP "$pid"
     say "drive $1: stopped (daemon $pid)"

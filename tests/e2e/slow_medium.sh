@@ -56,8 +56,10 @@ cancelled_apply() {
     start_accessibility_bus
     start_on_blue
     snapshot "$bmps" >"$E2E_LOGS/bmps-before"
+    local daemon
+    daemon=$(fuse_daemon d)
     press alt+o
-    stop_medium d
+    stop_medium d "$daemon"
     wait_progress "Applying blue"
     shot progress "$PROGRESS_WIN"
     # A screen reader still gets answers while the stick is stopped.
@@ -108,8 +110,10 @@ killed_first_start() {
         exec "$skins/quvex-skins"
     ) >"$E2E_LOGS/app.log" 2>&1 &
     APP_PID=$!
+    local daemon
+    daemon=$(fuse_daemon d)
     wait_until 30 "the unpacking to start" staging_there
-    stop_medium d
+    stop_medium d "$daemon"
     wait_progress "Unpacking skins.zip"
     no_main_window || fail "the window showed before the pack was unpacked"
     atspi find "progress bar" "Unpacking skins.zip" >/dev/null ||
