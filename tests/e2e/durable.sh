@@ -16,6 +16,7 @@ command -v strace >/dev/null || fail "strace is missing (tools/install-deps.sh)"
 add_drive c
 add_drive d
 log=$E2E_LOGS/strace.log
+# shellcheck disable=SC2054  # the commas are strace's
 E2E_RUN_AS=(strace -f -qq -y -o "$log"
     -e trace=%file,write,pwrite64,copy_file_range,sendfile,fsync,fdatasync,syncfs)
 

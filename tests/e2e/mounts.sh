@@ -93,8 +93,10 @@ unmount_one() {
 # arguments name this run's image of that drive.
 fuse_daemon() {
     local image=$E2E_TMP/$1.img found
-    # One grep over every command line: NUL-separated arguments, whole ones.
-    found=$(grep -lzxF -- "$image" /proc/[0-9]*/cmdline 2>/dev/null | head -n 1 || true)
+    # One grep over every command line: NUL-separated arguments, whole ones;
+    # the name comes from a pipe, so grep's own command line does not hold it.
+    found=$(grep -lzxF -f <(printf '%s\n' "$image") /proc/[0-9]*/cmdline 2>/dev/null |
+        head -n 1 || true)
     [[ -n $found ]] || fail "no FUSE daemon serves drive $1:"
     found=${found#/proc/}
     printf '%s\n' "${found%/cmdline}"
