@@ -1,6 +1,7 @@
 #include <cctype>
 
 #include "app/chooser_window.h"
+#include "app/job_progress.h"
 #include "controls/dir_list.h"
 #include "controls/drive_list.h"
 #include "controls/file_list.h"
@@ -47,11 +48,18 @@ void ChooserWindow::folderOpened() {
 void ChooserWindow::applySkin() {
     // The bitmaps listed when the folder was opened, not a folder only
     // highlighted since: names of one skin must not be taken from another.
-    auto applied = chooser_.applySkin(chooser_.view().listing);
+    const setup::BitmapListing listing = chooser_.view().listing;
+    const std::string& folder = listing.folder;
+    const QString skin = QString::fromStdString(folder.substr(folder.find_last_of('\\') + 1));
+    auto applied = runWithProgress(
+        this, tr("Applying %1").arg(skin),
+        [&](platform::Progress& p) { return chooser_.applySkin(listing, &p); }, &job_);
     if (applied) {
         close();
         return;
     }
+    // The dialog said "Cancelling…"; the folders are as they were.
+    if (applied.error().kind == platform::ErrorKind::Cancelled) return;
     if (applied.error().kind == platform::ErrorKind::NotConfigured) {
         showMessage(
             tr("The simulator's bitmap folder is not known, so no skin can be applied.\n"

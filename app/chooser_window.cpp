@@ -1,7 +1,9 @@
 #include "app/chooser_window.h"
 #include "app/accessibility.h"
+#include "app/job_progress.h"
 #include "app/placement.h"
 
+#include <QCloseEvent>
 #include <QMessageBox>
 #include <QPalette>
 
@@ -134,14 +136,23 @@ void ChooserWindow::start() {
     showView(chooser_.startView(passed));
 
     if (chooser_.skinPackDue()) {
-        // Without a pack there is nothing to unpack and nothing to say.
-        platform::ignoreFailure(chooser_.unpackSkinPack());
+        // Without a pack there is nothing to unpack and nothing to say; a
+        // cancelled one is unpacked again at the next start.
+        platform::ignoreFailure(runWithProgress(
+            nullptr, tr("Unpacking %1").arg(QString::fromLatin1(setup::kSkinPack)),
+            [this](platform::Progress& p) { return chooser_.unpackSkinPack(&p); }, &job_));
         dirList->refresh();
     }
     // The built-in face is only for a start-up that found no picture; decoding
     // it up front would cost start-up time for a picture nobody sees.
     if (previewImage->source().empty()) showBuiltInFace(*previewImage);
     removeArchiveLeftoversLater();
+}
+
+void ChooserWindow::closeEvent(QCloseEvent* event) {
+    if (job_ == nullptr) return QWidget::closeEvent(event);
+    event->ignore();
+    job_->requestCancel();
 }
 
 void ChooserWindow::showMessage(const QString& text) {

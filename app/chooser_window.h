@@ -65,6 +65,8 @@ class ChooserWindow : public QWidget {
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // While a job runs, the close box asks it to stop instead.
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     void createArchiveOpening();
@@ -82,6 +84,7 @@ class ChooserWindow : public QWidget {
     const platform::System& system_;
     setup::Chooser chooser_;
     MessageSink messages_;
+    platform::Progress* job_ = nullptr;  // the running job's record, if any
 
     controls::DriveList* driveList = nullptr;
     controls::DirList* dirList = nullptr;

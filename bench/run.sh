@@ -11,7 +11,8 @@
 #   QS_BENCH_BUILD   build folder (default: build-bench in the repository)
 #   QS_BENCH_JOBS    parallel build jobs (default: 2)
 #   QS_BENCH_STARTUP_RUNS, QS_BENCH_FOLDER_RUNS, QS_BENCH_APPLY_RUNS,
-#   QS_BENCH_UNPACK_RUNS   runs of each side (defaults 15, 11, 9, 9)
+#   QS_BENCH_UNPACK_RUNS, QS_BENCH_WHOLE_RUNS   runs of each side
+#                          (defaults 15, 11, 9, 9, 5)
 #   TMPDIR           where the benchmarks make their folders (default /tmp)
 set -euo pipefail
 
@@ -129,8 +130,12 @@ main() {
     if start_xvfb; then
         run startup "$bin/bench_startup" --app "$BUILD/app/quvex-skins" \
             --bare "$bin/bench_bare_window" --skins "$BUILD/resources/skins"
+        # On a FAT stick too where this machine can mount one (root, fusefat).
+        local fat=()
+        if ((EUID == 0)) && command -v fusefat >/dev/null && [[ -e /dev/fuse ]]; then fat=(--fat); fi
+        run whole-program "$bin/bench_whole" --app "$BUILD/app/quvex-skins" "${fat[@]}"
     else
-        FAILED+=(startup)
+        FAILED+=(startup whole-program)
     fi
     run big-folder env QT_QPA_PLATFORM=offscreen "$bin/bench_big_folder"
     run apply "$bin/bench_apply"

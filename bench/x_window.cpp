@@ -84,12 +84,16 @@ Window XWatcher::waitForMapped(int pid, int pidfd, const std::string& title, int
 }
 
 void XWatcher::altE(Window window) {
+    altKey(window, XK_e);
+}
+
+void XWatcher::altKey(Window window, KeySym key) {
     const KeyCode alt = XKeysymToKeycode(display_, XK_Alt_L);
-    const KeyCode e = XKeysymToKeycode(display_, XK_e);
+    const KeyCode code = XKeysymToKeycode(display_, key);
     XSetInputFocus(display_, window, RevertToPointerRoot, CurrentTime);
     XTestFakeKeyEvent(display_, alt, True, CurrentTime);
-    XTestFakeKeyEvent(display_, e, True, CurrentTime);
-    XTestFakeKeyEvent(display_, e, False, CurrentTime);
+    XTestFakeKeyEvent(display_, code, True, CurrentTime);
+    XTestFakeKeyEvent(display_, code, False, CurrentTime);
     XTestFakeKeyEvent(display_, alt, False, CurrentTime);
     XFlush(display_);
 }

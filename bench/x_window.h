@@ -21,6 +21,8 @@ class XWatcher {
     Window waitForMapped(int pid, int pidfd, const std::string& title, int timeoutMs);
     // Focuses the window and types Alt+E.
     void altE(Window window);
+    // Focuses the window and types Alt with `key` (an X keysym: XK_o).
+    void altKey(Window window, KeySym key);
 
   private:
     bool belongsTo(Window window, int pid, const std::string& title);

@@ -70,17 +70,20 @@ std::optional<std::string> Chooser::faceFor(const BitmapListing& listing) const 
 }
 
 bool Chooser::skinPackDue() const {
-    return !system_.folderExists(folders_.skins + "\\quvex");
+    return !platform::ZipExtractor(system_).unpackedWhole(folders_.skins + "\\",
+                                                          std::string(kPackMarker));
 }
 
-platform::Result<void> Chooser::unpackSkinPack() const {
+platform::Result<void> Chooser::unpackSkinPack(platform::Progress* progress) const {
     platform::ZipExtractor zip(system_);
-    auto unpacked = zip.unpack("skins.zip", folders_.skins + "\\");
+    auto unpacked = zip.unpackWhole(std::string(kSkinPack), folders_.skins + "\\",
+                                    std::string(kPackMarker), progress);
     if (!unpacked) return unpacked.error();
     return {};
 }
 
-platform::Result<void> Chooser::applySkin(const BitmapListing& listing) {
+platform::Result<void> Chooser::applySkin(const BitmapListing& listing,
+                                          platform::Progress* progress) {
     if (!bitmapFolderKnown()) {
         return platform::Error{
             platform::ErrorKind::NotConfigured, {}, "the simulator's bitmap folder is not known"};
@@ -88,7 +91,8 @@ platform::Result<void> Chooser::applySkin(const BitmapListing& listing) {
     // The skin's folder is remembered even when the copy fails, as the
     // chosen folder.
     folders_.skins = listing.folder;
-    return platform::SkinApply(system_).apply(listing.folder, listing.names, folders_.bitmaps);
+    return platform::SkinApply(system_).apply(listing.folder, listing.names, folders_.bitmaps,
+                                              progress);
 }
 
 platform::Result<void> Chooser::applySkin(std::string_view folder) {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/progress.h"
 #include "platform/base/result.h"
 #include "platform/windows/system.h"
 #include "setup/folders.h"
@@ -19,6 +20,10 @@ namespace setup {
 inline constexpr std::string_view kFaceName = "ti59-6.bmp";
 // What a skin is made of.
 inline constexpr std::string_view kBitmapPattern = "*.bmp";
+// The skin pack, in the folder the chooser starts from, and the folder of it
+// whose presence in the skins folder says it was unpacked.
+inline constexpr std::string_view kSkinPack = "skins.zip";
+inline constexpr std::string_view kPackMarker = "quvex";
 
 // A folder's bitmaps as they were listed: the names a skin applies.
 struct BitmapListing {
@@ -84,8 +89,10 @@ class Chooser {
 
     // The pack is unpacked once: until the skins folder holds "quvex".
     bool skinPackDue() const;
-    // Unpacks skins.zip from the current folder into the skins folder.
-    platform::Result<void> unpackSkinPack() const;
+    // Unpacks skins.zip from the current folder into the skins folder whole
+    // or not at all, "quvex" last; a look already there stays as it is.
+    // Safe to call from a worker thread; `progress` may cancel it.
+    platform::Result<void> unpackSkinPack(platform::Progress* progress = nullptr) const;
 
     // Adds the skins a ZIP archive (Windows path) holds to the skins folder
     // and answers their full Windows paths, in the archive's order. Every
@@ -106,8 +113,11 @@ class Chooser {
     bool bitmapFolderKnown() const { return !folders_.bitmaps.empty(); }
     // Copies the listed bitmaps into the simulator's bitmap folder, all or
     // nothing; the listing's folder becomes the skins folder. Fails without
-    // trying (NotConfigured) when the bitmap folder is unknown.
-    platform::Result<void> applySkin(const BitmapListing& listing);
+    // trying (NotConfigured) when the bitmap folder is unknown. The copy
+    // touches nothing of the chooser once started, so it may run on a
+    // worker thread; `progress` may cancel it up to its commit point.
+    platform::Result<void> applySkin(const BitmapListing& listing,
+                                     platform::Progress* progress = nullptr);
     // The same for the bitmaps a folder holds now.
     platform::Result<void> applySkin(std::string_view folder);
 

@@ -49,7 +49,7 @@ Error recoveryError(const journal::Outcome& outcome, const std::string& folder) 
 }  // namespace
 
 Result<void> SkinApply::apply(std::string_view fromFolder, const std::vector<std::string>& names,
-                              std::string_view toFolder) const {
+                              std::string_view toFolder, Progress* progress) const {
     auto from = system_.resolve(fromFolder);
     if (!from) return from.error();
     auto to = system_.resolve(toFolder);
@@ -70,7 +70,7 @@ Result<void> SkinApply::apply(std::string_view fromFolder, const std::vector<std
     }
     auto plan = apply::planApply(*sources, std::move(*to));
     if (!plan) return plan.error();
-    return apply::runPlan(*plan);
+    return apply::runPlan(*plan, progress);
 }
 
 Result<void> SkinApply::recover(std::string_view folder) const {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/progress.h"
 #include "platform/base/result.h"
 #include "platform/windows/system.h"
 
@@ -34,9 +35,12 @@ class SkinApply {
     // (DiskFull). One apply at a time per destination folder: a second waits
     // kApplyLockWait, then fails (FileInUse). A journal in the folder lets
     // recover() finish the job of one that was killed; a journal recovery
-    // refuses fails the apply (NotOurs, naming that file).
+    // refuses fails the apply (NotOurs, naming that file). Every new file and
+    // the folder are on the medium before the commit, and the commit before
+    // it returns. `progress`, when given, counts the files and may cancel
+    // the apply up to its commit point (Cancelled, the folder as it was).
     Result<void> apply(std::string_view fromFolder, const std::vector<std::string>& names,
-                       std::string_view toFolder) const;
+                       std::string_view toFolder, Progress* progress = nullptr) const;
 
     // Brings a folder that an apply was killed in back to exactly the old
     // skin or exactly the new one, removing the apply's own hidden files; a

@@ -229,14 +229,27 @@ Result<Reader> openReader(const LibArchive& la, int fd, const std::string& label
     return reader;
 }
 
-Result<ExtractReport> run(const std::filesystem::path& archivePath,
-                          const std::filesystem::path& destination, const std::string& archiveLabel,
-                          const std::string& destLabel) {
+// Counts what the reader consumed of the archive, the one total known
+// before the end: a ZIP's entries are read as they come.
+void count(Progress* progress, int fd, off_t& read, bool file) {
+    if (progress == nullptr) return;
+    const off_t now = ::lseek(fd, 0, SEEK_CUR);
+    if (now > read) progress->addBytes(static_cast<std::uint64_t>(now - read)), read = now;
+    if (file) progress->addFile();
+}
+
+}  // namespace
+
+Result<ExtractReport> ZipExtractor::extract(const std::filesystem::path& archivePath,
+                                            const std::filesystem::path& destination,
+                                            const std::string& archiveLabel,
+                                            const std::string& destLabel, Progress* progress) {
     const Utf8ThreadLocale locale;
     // Declared before the reader, so closed after it: libarchive does not own it.
     const auto file = hostio::openForReading(archivePath, archiveLabel);
     if (!file) return file.error();
     if (!S_ISREG(file->st.st_mode)) return Error{ErrorKind::BadArchive, archiveLabel, "not a file"};
+    if (progress != nullptr) progress->setTotals(0, static_cast<std::uint64_t>(file->st.st_size));
     const auto library = libArchive();
     if (!library) return library.error();
     const LibArchive& la = **library;
@@ -263,22 +276,26 @@ Result<ExtractReport> run(const std::filesystem::path& archivePath,
     while (root.size() > 1 && root.back() == '/') root.pop_back();
 
     Extraction x(la, a, std::move(root));
+    off_t read = 0;
     for (; r != ARCHIVE_EOF; r = la.read_next_header(a, &e)) {
+        if (stopRequested(progress)) {
+            return Error{ErrorKind::Cancelled, archiveLabel, "the unpacking was cancelled"};
+        }
         if (r == ARCHIVE_OK || r == ARCHIVE_WARN) {
             x.entry(e);
+            count(progress, file->fd.get(), read, la.entry_filetype(e) == AE_IFREG);
         } else {
             x.skip(archiveError(la, a, archiveLabel));
             if (r == ARCHIVE_FATAL) break;  // the rest cannot be reached
         }
     }
+    count(progress, file->fd.get(), read, false);
     return x.take();
 }
 
-}  // namespace
-
 Result<ExtractReport> ZipExtractor::extract(const std::filesystem::path& archive,
                                             const std::filesystem::path& destination) {
-    return run(archive, destination, archive.string(), destination.string());
+    return extract(archive, destination, archive.string(), destination.string(), nullptr);
 }
 
 Result<ExtractReport> ZipExtractor::unpack(const std::string& archive,
@@ -287,7 +304,7 @@ Result<ExtractReport> ZipExtractor::unpack(const std::string& archive,
     if (!from) return from.error();
     const auto to = system_.resolve(destination);
     if (!to) return to.error();
-    return run(from->host, to->host, from->str(), to->str());
+    return extract(from->host, to->host, from->str(), to->str(), nullptr);
 }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/progress.h"
 #include "platform/base/result.h"
 #include "platform/windows/system.h"
 
@@ -40,7 +41,25 @@ class ZipExtractor {
     static Result<ExtractReport> extract(const std::filesystem::path& archive,
                                          const std::filesystem::path& destination);
 
+    // Unpacks a pack whole or not at all: into a hidden folder inside the
+    // destination, everything made durable, then each top-level entry moved
+    // into place, `marker` last, so that a kill, a cancel or a power cut at
+    // any moment leaves no whole marker folder and the next run unpacks the
+    // whole pack again (after removing what the earlier one left). An entry
+    // the destination holds already, in any case, stays as it is.
+    // `progress`, when given, counts files and the archive's bytes read; a
+    // cancel stops the unpacking before anything is moved (Cancelled).
+    Result<ExtractReport> unpackWhole(const std::string& archive, const std::string& destination,
+                                      const std::string& marker, Progress* progress);
+    // Whether `marker` stands whole in the destination: unpackWhole finished.
+    bool unpackedWhole(const std::string& destination, const std::string& marker) const;
+
   private:
+    static Result<ExtractReport> extract(const std::filesystem::path& archive,
+                                         const std::filesystem::path& destination,
+                                         const std::string& archiveLabel,
+                                         const std::string& destLabel, Progress* progress);
+
     const System& system_;
 };
 

@@ -31,6 +31,8 @@ const char* describe(ErrorKind kind) {
             return "Not set up";
         case ErrorKind::NotOurs:
             return "Not written by this program";
+        case ErrorKind::Cancelled:
+            return "Cancelled";
     }
     return "Unknown error";
 }

@@ -19,6 +19,7 @@ enum class ErrorKind {
     IoError,
     NotConfigured,  // a folder the program needs was never worked out
     NotOurs,        // a file under a name of ours that this program will not act on
+    Cancelled,      // the user stopped the job; everything it did is undone
 };
 
 struct Error {

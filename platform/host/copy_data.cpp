@@ -2,9 +2,12 @@
 // space where it can; plain read/write stays for file systems (FUSE ones,
 // older kernels) that offer neither call.
 #include <sys/sendfile.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 
 #include "platform/base/faults.h"
@@ -66,6 +69,25 @@ int plainCopy(int in, int out, std::uint64_t left) {
     return 0;
 }
 
+// sendfile() into a FUSE file system writes a page per request: twice the
+// time of read() and write() on fusefat. Asked once per device (statfs is a
+// round trip to the daemon there).
+bool onFuse(int fd) {
+    constexpr long kFuseMagic = 0x65735546;
+    static std::atomic<dev_t> lastDev{0};
+    static std::atomic<bool> lastFuse{false};
+    struct stat st;
+    if (::fstat(fd, &st) != 0) return false;
+    if (st.st_dev == lastDev.load(std::memory_order_acquire)) {
+        return lastFuse.load(std::memory_order_relaxed);
+    }
+    struct statfs fs;
+    const bool fuse = ::fstatfs(fd, &fs) == 0 && static_cast<long>(fs.f_type) == kFuseMagic;
+    lastFuse.store(fuse, std::memory_order_relaxed);
+    lastDev.store(st.st_dev, std::memory_order_release);
+    return fuse;
+}
+
 }  // namespace
 
 int copyData(int in, int out, std::uint64_t limit) {
@@ -75,6 +97,7 @@ int copyData(int in, int out, std::uint64_t limit) {
         return ::copy_file_range(in, nullptr, out, nullptr, n, 0);
     });
     if (err != 0) return err;
+    if (onFuse(out)) return plainCopy(in, out, left);
     err = kernelCopy(faults::Operation::SendFile, left,
                      [&](std::size_t n) { return ::sendfile(out, in, nullptr, n); });
     if (err != 0) return err;

@@ -113,6 +113,8 @@ fs::path tempName(const fs::path& dir, TempKind kind) {
             return dir / ".~qs-apply-committed.tmp";
         case TempKind::Lock:
             return dir / ".~qs-apply-lock.tmp";
+        case TempKind::Filling:
+            return dir / ".~qs-filling.tmp";
         default:
             break;
     }
@@ -204,6 +206,14 @@ int syncFolder(const fs::path& dir) {
     // Some file systems cannot sync a folder; their entries are as durable
     // as they get.
     return err == EINVAL || err == ENOTSUP || err == EBADF ? 0 : err;
+}
+
+int syncFileSystem(const fs::path& dir) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    const int err = ::syncfs(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return err;
 }
 
 }  // namespace platform::hostio

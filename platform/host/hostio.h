@@ -68,8 +68,8 @@ bool readOnly(const struct stat& st);
 // Keep, Unpack and Staging are unique (".~qs-stage-<pid>-<n>.tmp"); Stage,
 // Keep and Staging are free when made, an Unpack name is for an O_EXCL
 // create that tries the next one when it is taken. The others are one fixed
-// name per folder.
-enum class TempKind { Stage, Keep, Unpack, Staging, Journal, Committed, Lock };
+// name per folder; Filling marks a folder an unpacking is still filling.
+enum class TempKind { Stage, Keep, Unpack, Staging, Journal, Committed, Lock, Filling };
 // The start of every unique name of that kind (".~qs-stage-").
 const char* tempStem(TempKind kind);
 std::filesystem::path tempName(const std::filesystem::path& dir, TempKind kind);
@@ -121,6 +121,9 @@ int moveAside(const std::filesystem::path& target, const std::filesystem::path& 
 int removeTree(const std::filesystem::path& dir);
 // Makes a folder's entries durable; 0 or errno.
 int syncFolder(const std::filesystem::path& dir);
+// Waits until everything written to the file system holding `dir` is on
+// the medium (syncfs: that one file system, not the machine); 0 or errno.
+int syncFileSystem(const std::filesystem::path& dir);
 
 template <typename Bytes>
 int readRest(int fd, Bytes& out, std::size_t expected, std::size_t limit) {

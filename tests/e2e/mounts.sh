@@ -89,7 +89,40 @@ unmount_one() {
     esac
 }
 
+# The daemon serving drive <letter>'s FUSE mount: the one process whose
+# arguments name this run's image of that drive.
+fuse_daemon() {
+    local image=$E2E_TMP/$1.img found
+    # One grep over every command line: NUL-separated arguments, whole ones;
+    # the name comes from a pipe, so grep's own command line does not hold it.
+    found=$(grep -lzxF -f <(printf '%s\n' "$image") /proc/[0-9]*/cmdline 2>/dev/null |
+        head -n 1 || true)
+    [[ -n $found ]] || fail "no FUSE daemon serves drive $1:"
+    found=${found#/proc/}
+    printf '%s\n' "${found%/cmdline}"
+}
+
+# A medium that stops answering, as a sleeping stick or a stalled share:
+# stop_medium <letter> stops its daemon, resume_media lets every stopped one
+# go on; the clean-up resumes them before unmounting, whatever happened.
+E2E_STOPPED=()
+# stop_medium <letter> [daemon pid, looked up beforehand when time counts]
+stop_medium() {
+    local pid=${2:-}
+    [[ -n $pid ]] || pid=$(fuse_daemon "$1")
+    E2E_STOPPED+=("$pid")
+    kill -STOP "$pid"
+    say "drive $1: stopped (daemon $pid)"
+}
+resume_media() {
+    local pid
+    for pid in "${E2E_STOPPED[@]}"; do kill -CONT "$pid" 2>/dev/null || true; done
+    ((${#E2E_STOPPED[@]} == 0)) || say "media resumed"
+    E2E_STOPPED=()
+}
+
 unmount_all() {
+    resume_media
     local i entry
     for ((i = ${#E2E_MOUNTS[@]} - 1; i >= 0; i--)); do
         entry=${E2E_MOUNTS[i]}

@@ -128,6 +128,108 @@ TEST(UnpackSkinPack, WithoutSettingsThePackLandsInTheProgramsFolder) {
     EXPECT_EQ(TempPrefix::readFile(program / "quvex/ti59-6.bmp"), "face");
 }
 
+// The pack goes in whole or not at all. The program lies in the skins
+// folder D:\Calc\quvex\skins, started from C:\start where the pack is.
+class WholePack : public ::testing::Test {
+  protected:
+    WholePack()
+        : cwd_(TempPrefix::makeFolder(prefix_.root('c') / "start")),
+          skins_(TempPrefix::makeFolder(prefix_.root('d') / "Calc/quvex/skins")),
+          system_(prefix_.system(cwd_, skins_ / "quvex-skins")),
+          chooser_(system_) {
+        writePack(cwd_ / "skins.zip");
+        TempPrefix::writeFile(skins_ / "quvex-skins", "the program");
+    }
+    void start() { ASSERT_EQ(chooser_.start().skins, "D:\\Calc\\quvex\\skins"); }
+    // Everything below the skins folder but the program.
+    std::vector<std::string> unpacked() const {
+        std::vector<std::string> found = entries(skins_);
+        std::erase(found, "quvex-skins");
+        return found;
+    }
+
+    TempPrefix prefix_;
+    fs::path cwd_, skins_;
+    platform::System system_;
+    setup::Chooser chooser_;
+};
+
+TEST_F(WholePack, ALookAlreadyThereStaysAsItIs) {
+    fill(skins_ / "blue", {{"ti59-6.bmp", "my own face"}, {"extra.bmp", "mine"}});
+    start();
+    ASSERT_TRUE(chooser_.unpackSkinPack().ok());
+    EXPECT_EQ(unpacked(), (std::vector<std::string>{"blue/", "blue/extra.bmp", "blue/ti59-6.bmp",
+                                                    "quvex/", "quvex/ti59-6.bmp"}));
+    EXPECT_EQ(TempPrefix::readFile(skins_ / "blue/ti59-6.bmp"), "my own face");
+    EXPECT_FALSE(chooser_.skinPackDue());
+}
+
+struct KilledRow {
+    const char* name;
+    Files staging;  // what a staging folder nobody holds has left
+    Files blue;     // the look Blue as it was left
+    Files quvex;    // the marker folder as it was left
+};
+
+std::ostream& operator<<(std::ostream& os, const KilledRow& r) {
+    return os << r.name;
+}
+
+// A folder holding ".~qs-filling.tmp" was being filled when the run ended.
+const KilledRow kKilledRows[] = {
+    {"while_unpacking", {{"quvex/ti59-6.bmp", "cut sh"}}, {}, {}},
+    {"while_filling_a_look",
+     {{"quvex/ti59-6.bmp", "face"}},
+     {{"TI59-6.BMP", "blue face"}, {".~qs-filling.tmp", ""}},
+     {}},
+    {"while_filling_the_marker",
+     {},
+     {{"TI59-6.BMP", "blue face"}},
+     {{"ti59-6.bmp", "fa"}, {".~qs-filling.tmp", ""}}},
+    {"once_the_marker_folder_was_made",
+     {},
+     {{"TI59-6.BMP", "blue face"}},
+     {{".~qs-filling.tmp", ""}}},
+};
+
+class KilledUnpack : public WholePack, public ::testing::WithParamInterface<KilledRow> {};
+
+TEST_P(KilledUnpack, LeavesItsLeftoversToGoAndThePackToComeWhole) {
+    const KilledRow& row = GetParam();
+    if (!row.staging.empty()) fill(skins_ / ".~qs-staging-1-7.tmp", row.staging);
+    if (!row.blue.empty()) fill(skins_ / "Blue", row.blue);
+    if (!row.quvex.empty()) fill(skins_ / "quvex", row.quvex);
+    start();
+    ASSERT_TRUE(chooser_.skinPackDue());
+    ASSERT_TRUE(chooser_.unpackSkinPack().ok());
+    EXPECT_EQ(unpacked(), kUnpacked);
+    EXPECT_EQ(TempPrefix::readFile(skins_ / "quvex/ti59-6.bmp"), "face");
+    EXPECT_FALSE(chooser_.skinPackDue());
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, KilledUnpack, ::testing::ValuesIn(kKilledRows),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(WholePack, ACancelLeavesTheSkinsFolderAsItWasAndTheNextStartUnpacksAll) {
+    start();
+    const Snapshot before = TempPrefix::snapshot(prefix_.dir());
+    platform::Progress cancelled;
+    ASSERT_TRUE(cancelled.requestCancel());
+    const auto r = chooser_.unpackSkinPack(&cancelled);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().kind, platform::ErrorKind::Cancelled);
+    EXPECT_EQ(TempPrefix::snapshot(prefix_.dir()), before);
+    ASSERT_TRUE(chooser_.skinPackDue());
+
+    platform::Progress progress;
+    ASSERT_TRUE(chooser_.unpackSkinPack(&progress).ok());
+    EXPECT_EQ(unpacked(), kUnpacked);
+    // Both files and every byte of the pack were read.
+    EXPECT_EQ(progress.counts().files, 2u);
+    EXPECT_EQ(progress.counts().bytes, fs::file_size(cwd_ / "skins.zip"));
+    EXPECT_EQ(progress.counts().bytesTotal, fs::file_size(cwd_ / "skins.zip"));
+}
+
 // Program in D:\Calc\quvex\skins without settings: the bitmap folder is
 // D:\Calc\quvex\bmps.
 class ApplySkin : public ::testing::Test {

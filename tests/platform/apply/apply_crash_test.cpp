@@ -37,13 +37,14 @@ std::vector<std::string> stepsOfAnApply() {
 
 TEST(ApplyKilled, AfterEveryStepTheNextStartLeavesTheOldOrTheNewSkinWhole) {
     const std::vector<std::string> steps = stepsOfAnApply();
-    // lock, journal, a stage per file, placing, an aside per replaced file,
-    // a place per file, commit, a drop per replaced file, done.
-    ASSERT_EQ(steps.size(), 21u);
+    // lock, journal, a stage per file, durable, placing, an aside per
+    // replaced file, a place per file, commit, a drop per replaced file, done.
+    ASSERT_EQ(steps.size(), 22u);
     ASSERT_EQ(steps.front(), "lock");
-    ASSERT_EQ(steps[7], "placing");
-    ASSERT_EQ(steps[15], "place");  // the other tests stop at 16: every file in place
-    ASSERT_EQ(steps[16], "commit");
+    ASSERT_EQ(steps[7], "durable");
+    ASSERT_EQ(steps[8], "placing");
+    ASSERT_EQ(steps[16], "place");  // the other tests stop at 17: every file in place
+    ASSERT_EQ(steps[17], "commit");
     bool committed = false;
     for (std::size_t k = 0; k < steps.size(); ++k) {
         committed = committed || steps[k] == "commit";
@@ -63,7 +64,7 @@ TEST(ApplyKilled, ARecoveryKilledAfterEachFileItPutBackIsFinishedByTheNext) {
     for (int k = 1; k <= 5; ++k) {
         SCOPED_TRACE("recovery killed after putting back " + std::to_string(k) + " of 5");
         ApplyScene scene;
-        auto apply = scene.start("Blue", {{"QS_STOP_AT", "16:KILL"}});  // all in place
+        auto apply = scene.start("Blue", {{"QS_STOP_AT", "17:KILL"}});  // all in place
         ASSERT_TRUE(WIFSIGNALED(apply->wait()));
         auto recovery = scene.start("", {{"QS_STOP_AT", std::to_string(k) + ":KILL"}});
         ASSERT_TRUE(WIFSIGNALED(recovery->wait())) << recovery->output();

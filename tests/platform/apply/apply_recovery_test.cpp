@@ -250,7 +250,7 @@ TEST(ApplyRecovery, FilesCopiedByHandAfterAKillStayWhereverTheApplyWasKilled) {
 // any more: the rest is undone around it.
 TEST(ApplyRecovery, ANewNameHoldingAnotherFileThanThePlacedOneStays) {
     ApplyScene scene;
-    auto child = scene.start("Blue", {{"QS_STOP_AT", "16:KILL"}});  // every file in place
+    auto child = scene.start("Blue", {{"QS_STOP_AT", "17:KILL"}});  // every file in place
     ASSERT_TRUE(killed(*child)) << child->output();
     fs::remove(scene.bmps() / "b.bmp");
     TempPrefix::writeFile(scene.bmps() / "b.bmp", "the user's own b");

@@ -1,0 +1,184 @@
+#include "app/job_progress.h"
+
+#include <limits>
+#include <optional>
+#include <thread>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QLocale>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+#include "app/on_screen.h"
+#include "app/readable_colours.h"
+
+namespace app {
+namespace {
+
+constexpr int kBarSteps = 1000;
+constexpr std::chrono::milliseconds kRefreshEvery{100};
+
+QString sizeText(std::uint64_t bytes) {
+    return QLocale().formattedDataSize(static_cast<qint64>(bytes));
+}
+
+QString countsText(const platform::Progress::Counts& c) {
+    const QString files =
+        c.filesTotal != 0 ? JobProgressDialog::tr("%1 of %2 files").arg(c.files).arg(c.filesTotal)
+                          : JobProgressDialog::tr("%1 files").arg(c.files);
+    const QString bytes =
+        c.bytesTotal != 0
+            ? JobProgressDialog::tr("%1 of %2").arg(sizeText(c.bytes), sizeText(c.bytesTotal))
+            : sizeText(c.bytes);
+    return files + QStringLiteral(", ") + bytes;
+}
+
+int barValue(const platform::Progress::Counts& c) {
+    if (c.bytesTotal != 0) {
+        return static_cast<int>(std::min<std::uint64_t>(c.bytes, c.bytesTotal) * kBarSteps /
+                                c.bytesTotal);
+    }
+    if (c.filesTotal != 0) return static_cast<int>(c.files * kBarSteps / c.filesTotal);
+    return 0;
+}
+
+// Until the modal dialog shows, input to the window would reach it: a second
+// OK, or a folder opened under the running job. It is held back, all but
+// what goes to the dialog; painting and the close box go on.
+class InputHold : public QObject {
+  public:
+    InputHold(QWidget* window, QWidget* dialog) : window_(window), dialog_(dialog) {
+        if (window_ != nullptr) qApp->installEventFilter(this);
+    }
+    ~InputHold() override {
+        if (window_ != nullptr) qApp->removeEventFilter(this);
+    }
+    InputHold(const InputHold&) = delete;
+    InputHold& operator=(const InputHold&) = delete;
+
+    bool eventFilter(QObject* target, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::ShortcutOverride:
+            case QEvent::Shortcut:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::Wheel:
+                break;
+            default:
+                return false;
+        }
+        auto* w = qobject_cast<QWidget*>(target);
+        if (w == nullptr) return false;
+        if (w == dialog_ || dialog_->isAncestorOf(w)) return false;
+        return w == window_ || window_->isAncestorOf(w);
+    }
+
+  private:
+    QWidget* window_;
+    QWidget* dialog_;
+};
+
+}  // namespace
+
+JobProgressDialog::JobProgressDialog(QWidget* parent, const QString& what,
+                                     platform::Progress& progress)
+    : QProgressDialog(parent), what_(what), progress_(progress) {
+    setObjectName(QStringLiteral("Progress"));
+    setWindowTitle(what);
+    setAccessibleName(what);
+    auto* bar = new QProgressBar(this);
+    bar->setObjectName(QStringLiteral("ProgressBar"));
+    bar->setAccessibleName(what);
+    setBar(bar);
+    cancel_ = new QPushButton(tr("Cancel"), this);
+    cancel_->setObjectName(QStringLiteral("CancelJob"));
+    cancel_->setAccessibleName(tr("Cancel"));
+    setCancelButton(cancel_);
+    // The dialog stays up after Cancel until the job has undone its work:
+    // the button asks the job, not QProgressDialog, which would hide at once.
+    QObject::disconnect(cancel_, &QPushButton::clicked, nullptr, nullptr);
+    connect(cancel_, &QPushButton::clicked, this, &JobProgressDialog::requestCancel);
+    setAutoReset(false);
+    setAutoClose(false);
+    setRange(0, kBarSteps);
+    // Shown by runWithProgress's own timer, never by QProgressDialog's guess
+    // of the time left.
+    setMinimumDuration(std::numeric_limits<int>::max());
+    setWindowModality(parent != nullptr ? Qt::WindowModal : Qt::NonModal);
+    refresh();
+}
+
+void JobProgressDialog::refresh() {
+    const auto counts = progress_.counts();
+    if (progress_.cancelRequested()) {
+        setLabelText(tr("Cancelling…"));
+    } else {
+        setLabelText(what_ + QLatin1Char('\n') + countsText(counts));
+    }
+    cancel_->setEnabled(!progress_.cancelRequested() && !progress_.pastCommitPoint());
+    setValue(barValue(counts));
+}
+
+void JobProgressDialog::showNow() {
+    refresh();
+    adjustSize();
+    keepTextReadable(*this);
+    keepOnScreen(*this);
+    show();
+}
+
+void JobProgressDialog::requestCancel() {
+    progress_.requestCancel();
+    refresh();
+}
+
+void JobProgressDialog::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    requestCancel();
+}
+
+void JobProgressDialog::reject() {
+    requestCancel();  // Esc: stays up until the job has stopped
+}
+
+platform::Result<void> runWithProgress(QWidget* parent, const QString& what, const Job& job,
+                                       platform::Progress** current) {
+    platform::Progress progress;
+    if (current != nullptr) *current = &progress;
+    std::optional<platform::Result<void>> result;
+    QEventLoop loop;
+    bool finished = false;
+    std::thread worker([&] {
+        platform::Result<void> r = job(progress);
+        QMetaObject::invokeMethod(
+            &loop,
+            [&, r = std::move(r)]() mutable {
+                result.emplace(std::move(r));
+                finished = true;
+                loop.quit();
+            },
+            Qt::QueuedConnection);
+    });
+    {
+        JobProgressDialog dialog(parent, what, progress);
+        const InputHold hold(parent, &dialog);
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, &dialog, &JobProgressDialog::refresh);
+        tick.start(kRefreshEvery);
+        QTimer::singleShot(kProgressShowAfter, &dialog, &JobProgressDialog::showNow);
+        if (!finished) loop.exec();
+        tick.stop();
+        dialog.hide();  // hidden, not closed: the last window closing would end the program
+    }
+    worker.join();
+    if (current != nullptr) *current = nullptr;
+    return std::move(*result);
+}
+
+}  // namespace app
