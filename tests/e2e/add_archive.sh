@@ -12,9 +12,6 @@
 #   fat    FAT32 through fusefat
 #   killed tmpfs; the program is killed half-way through unpacking a large
 #          archive: no skin appears, and the next start removes what was left.
-# Through fusefat every start reads the program slowly: more time than the
-# other runs, still inside CTest's timeout.
-[[ ${3:-} != fat ]] || E2E_DEADLINE=${E2E_DEADLINE:-110}
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 # shellcheck source=mounts.sh

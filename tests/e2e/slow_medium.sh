@@ -17,11 +17,6 @@
 #               shows while the window does not; the program is killed then.
 #               The next start unpacks the whole pack and leaves nothing of
 #               ours behind.
-# Each start reads the program through fusefat (over 15 s under load): more
-# time than lib.sh's default, still inside own_session_bus's 110 s and
-# CTest's 120 s.
-# shellcheck disable=SC2034  # read by lib.sh
-E2E_DEADLINE=100
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 # shellcheck source=mounts.sh
