@@ -87,9 +87,10 @@ open_archives() {
 staging_in() { find "$1" -mindepth 1 -maxdepth 1 -name '.~qs-*' -print -quit; }
 
 if [[ $E2E_VARIANT == killed ]]; then
-    # Random bytes do not deflate: the unpacking takes a while.
+    # Random bytes do not deflate: 10 MB, which fits the drive's free space
+    # (an archive that does not fit is refused before anything is written).
     mkdir -p "$E2E_TMP/big"
-    for i in $(seq 1 40); do head -c $((1024 * 1024)) /dev/urandom >"$E2E_TMP/big/part$i.bmp"; done
+    for i in $(seq 1 40); do head -c $((256 * 1024)) /dev/urandom >"$E2E_TMP/big/part$i.bmp"; done
     zip_of "$downloads/big.zip" "$E2E_TMP/big" big
     snapshot "$sim" >"$E2E_LOGS/sim-before"
     start_app "$(drive d)" "$skins/quvex-skins"

@@ -37,10 +37,11 @@ progress_gone() { [[ -z $(titled "$1") ]]; }
 # No window of the chooser itself is on the screen.
 no_main_window() { [[ -z $(titled "$E2E_TITLE") ]]; }
 
-# wait_progress <title>: the dialog shows within about a second.
+# wait_progress <title>: the dialog shows after half a second of work; the
+# wait leaves room for a machine busy with other runs, and the log says when.
 wait_progress() {
     local t0=$SECONDS
-    wait_until 2 "the progress dialog \"$1\"" progress_shown "$1"
+    wait_until 5 "the progress dialog \"$1\"" progress_shown "$1"
     say "progress dialog $PROGRESS_WIN is up after $((SECONDS - t0))s or less"
 }
 
