@@ -84,9 +84,17 @@ int main() {
         if (!r) std::fprintf(stderr, "apply: %s\n", r.error().message().c_str());
         return r ? s : -1;
     };
+    // Our apply ends with its data on the disk; cp's comparable run is cp
+    // and then sync -f of the same file system.
+    const std::vector<std::string> syncDisk = {"sync", "-f", (drive / "bmps").string()};
+    std::vector<double> syncTimes;
     auto reference = [&] {
         const bench::ChildRun run = bench::runChild(cp);
-        return run.status == 0 ? run.seconds : -1;
+        if (run.status != 0) return -1.0;
+        const bench::ChildRun synced = bench::runChild(syncDisk);
+        if (synced.status != 0) return -1.0;
+        syncTimes.push_back(synced.seconds);
+        return run.seconds;
     };
 
     std::vector<double> ourTimes, cpTimes;
@@ -105,7 +113,13 @@ int main() {
     std::printf("skin of %d bitmaps of %zu bytes over the previous %d\n", kFiles, kBytes, kFiles);
     bench::describe("SkinApply::apply", ourTimes);
     bench::describe("cp", cpTimes);
-    bench::reportRow("apply: 200 x 1 MB", bench::median(ourTimes), bench::median(cpTimes), "s",
-                     1.2);
+    syncTimes.erase(syncTimes.begin());  // the warm-up round's
+    std::vector<double> durable(cpTimes.size());
+    for (std::size_t i = 0; i < durable.size(); ++i) durable[i] = cpTimes[i] + syncTimes[i];
+    bench::describe("cp + sync -f", durable);
+    bench::reportRow("apply: 200 x 1 MB vs cp + sync -f", bench::median(ourTimes),
+                     bench::median(durable), "s", 1.2);
+    bench::reportRow("apply: 200 x 1 MB vs cp", bench::median(ourTimes), bench::median(cpTimes),
+                     "s", 0);
     return 0;
 }

@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
                                   drive / "quvex-skins");
     app::ChooserWindow window(system);
     window.setMessageSink([](const QString&) {});
+    window.start();  // as main() does: the lists report their changes from here on
     window.show();
     QApplication::processEvents();
     auto* dir1 = window.findChild<controls::DirList*>(QStringLiteral("Dir1"));
