@@ -1,5 +1,8 @@
 #include <cctype>
 
+#include <QMessageBox>
+#include <QPushButton>
+
 #include "app/chooser_window.h"
 #include "app/job_progress.h"
 #include "controls/dir_list.h"
@@ -45,39 +48,69 @@ void ChooserWindow::folderOpened() {
     showView(chooser_.openFolder(dirList->path()));
 }
 
+platform::Result<void> ChooserWindow::runApply(const setup::BitmapListing& listing,
+                                               setup::Chooser::KeepLooks keep) {
+    const std::string& folder = listing.folder;
+    const QString skin = QString::fromStdString(folder.substr(folder.find_last_of('\\') + 1));
+    return runWithProgress(
+        this, tr("Applying %1").arg(skin),
+        [&](platform::Progress& p) { return chooser_.applySkin(listing, &p, keep); }, &job_);
+}
+
+// Nothing is written until the user says so; Cancel is the safe answer.
+bool ChooserWindow::askApplyWithoutLooks(const platform::Error& why) {
+    QMessageBox box(QMessageBox::Question, QString::fromLatin1(kCaption),
+                    tr("The look this skin replaces cannot be kept in %1 (%2), so it could not "
+                       "be brought back with OK later.\nNothing has been changed yet.")
+                        .arg(QString::fromStdString(why.path), QString::fromStdString(why.reason)),
+                    QMessageBox::NoButton, this);
+    QPushButton* apply =
+        box.addButton(tr("&Apply without keeping the look"), QMessageBox::AcceptRole);
+    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.setAccessibleName(tr("The look cannot be kept"));
+    box.exec();
+    return box.clickedButton() == apply;
+}
+
 void ChooserWindow::applySkin() {
     // The bitmaps listed when the folder was opened, not a folder only
     // highlighted since: names of one skin must not be taken from another.
     const setup::BitmapListing listing = chooser_.view().listing;
-    const std::string& folder = listing.folder;
-    const QString skin = QString::fromStdString(folder.substr(folder.find_last_of('\\') + 1));
-    auto applied = runWithProgress(
-        this, tr("Applying %1").arg(skin),
-        [&](platform::Progress& p) { return chooser_.applySkin(listing, &p); }, &job_);
+    auto applied = runApply(listing, setup::Chooser::KeepLooks::Yes);
+    if (!applied && applied.error().kind == platform::ErrorKind::LooksNotKept) {
+        if (!askApplyWithoutLooks(applied.error())) return;
+        applied = runApply(listing, setup::Chooser::KeepLooks::No);
+    }
     if (applied) {
         close();
         return;
     }
+    reportApplyFailure(applied.error());
+}
+
+void ChooserWindow::reportApplyFailure(const platform::Error& error) {
     // The dialog said "Cancelling…"; the folders are as they were.
-    if (applied.error().kind == platform::ErrorKind::Cancelled) return;
-    if (applied.error().kind == platform::ErrorKind::NotConfigured) {
+    if (error.kind == platform::ErrorKind::Cancelled) return;
+    if (error.kind == platform::ErrorKind::NotConfigured) {
         showMessage(
             tr("The simulator's bitmap folder is not known, so no skin can be applied.\n"
                "Put skins.ini beside this program or install it in the simulator's "
                "skins folder."));
         return;
     }
-    if (applied.error().kind == platform::ErrorKind::NotOurs) {
-        showMessage(tr("The skin was not applied; the simulator's bitmaps are unchanged.\n"
-                       "%1 is a name this program keeps its own files under, and what is "
-                       "there now is not one it can use (%2).\n"
-                       "Remove %1, then apply the skin again.")
-                        .arg(QString::fromStdString(applied.error().path),
-                             QString::fromStdString(applied.error().reason)));
+    if (error.kind == platform::ErrorKind::NotOurs) {
+        showMessage(
+            tr("The skin was not applied; the simulator's bitmaps are unchanged.\n"
+               "%1 is a name this program keeps its own files under, and what is "
+               "there now is not one it can use (%2).\n"
+               "Remove %1, then apply the skin again.")
+                .arg(QString::fromStdString(error.path), QString::fromStdString(error.reason)));
         return;
     }
     showMessage(tr("The skin was not applied; the simulator's bitmaps are unchanged.\n%1")
-                    .arg(QString::fromStdString(applied.error().message())));
+                    .arg(QString::fromStdString(error.message())));
 }
 
 void ChooserWindow::exit() {

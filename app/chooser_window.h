@@ -76,6 +76,10 @@ class ChooserWindow : public QWidget {
     void createAboutPanel();
     void arrangeTabOrder();
     void showMessage(const QString& text);
+    platform::Result<void> runApply(const setup::BitmapListing& listing,
+                                    setup::Chooser::KeepLooks keep);
+    bool askApplyWithoutLooks(const platform::Error& why);
+    void reportApplyFailure(const platform::Error& error);
     void onDriveFailure(const platform::Error& error, char previous);
     void onFolderFailure(const platform::Error& error);
     // The file list, OK and the preview as the chooser answered.

@@ -10,11 +10,20 @@ namespace setup {
 const Folders& Chooser::start() {
     const std::string programDir = system_.programDir();
     folders_ = resolveFolders(programDir, readSettings(system_, programDir));
+    // Kept where the skins are, as worked out now: an apply later makes
+    // the chosen skin's folder the skins folder.
+    if (!folders_.skins.empty()) {
+        const std::string home =
+            folders_.skins.back() == '\\' ? folders_.skins : folders_.skins + "\\";
+        previousLook_ = home + std::string(kPreviousLook);
+        originalLook_ = home + std::string(kOriginalLook);
+    }
     // An apply killed half-way is finished or undone before anything lists
     // the bitmap folder or shows its face. Should that fail, the next apply
     // tries again under its lock and reports it.
     if (bitmapFolderKnown())
-        platform::ignoreFailure(platform::SkinApply(system_).recover(folders_.bitmaps));
+        platform::ignoreFailure(platform::SkinApply(system_).recover(
+            folders_.bitmaps, platform::LookFolders{previousLook_, originalLook_}));
     return folders_;
 }
 
@@ -83,7 +92,7 @@ platform::Result<void> Chooser::unpackSkinPack(platform::Progress* progress) con
 }
 
 platform::Result<void> Chooser::applySkin(const BitmapListing& listing,
-                                          platform::Progress* progress) {
+                                          platform::Progress* progress, KeepLooks keep) {
     if (!bitmapFolderKnown()) {
         return platform::Error{
             platform::ErrorKind::NotConfigured, {}, "the simulator's bitmap folder is not known"};
@@ -91,8 +100,11 @@ platform::Result<void> Chooser::applySkin(const BitmapListing& listing,
     // The skin's folder is remembered even when the copy fails, as the
     // chosen folder.
     folders_.skins = listing.folder;
-    return platform::SkinApply(system_).apply(listing.folder, listing.names, folders_.bitmaps,
-                                              progress);
+    return platform::SkinApply(system_).apply(
+        listing.folder, listing.names, folders_.bitmaps,
+        keep == KeepLooks::Yes ? platform::LookFolders{previousLook_, originalLook_}
+                               : platform::LookFolders{},
+        progress);
 }
 
 platform::Result<void> Chooser::applySkin(std::string_view folder) {

@@ -24,6 +24,10 @@ inline constexpr std::string_view kBitmapPattern = "*.bmp";
 // whose presence in the skins folder says it was unpacked.
 inline constexpr std::string_view kSkinPack = "skins.zip";
 inline constexpr std::string_view kPackMarker = "quvex";
+// The looks an apply keeps in the skins folder: what it replaced, and every
+// bitmap as it was before the first apply. Ordinary skin folders.
+inline constexpr std::string_view kPreviousLook = "(previous look)";
+inline constexpr std::string_view kOriginalLook = "(original look)";
 
 // A folder's bitmaps as they were listed: the names a skin applies.
 struct BitmapListing {
@@ -116,14 +120,25 @@ class Chooser {
     // trying (NotConfigured) when the bitmap folder is unknown. The copy
     // touches nothing of the chooser once started, so it may run on a
     // worker thread; `progress` may cancel it up to its commit point.
+    // Unless told not to, the same step keeps the look it replaces, and the
+    // original look once, in the skins folder worked out at start; when it
+    // cannot, nothing is written (LooksNotKept) and the caller may ask
+    // whether to apply without them.
+    enum class KeepLooks { Yes, No };
     platform::Result<void> applySkin(const BitmapListing& listing,
-                                     platform::Progress* progress = nullptr);
+                                     platform::Progress* progress = nullptr,
+                                     KeepLooks keep = KeepLooks::Yes);
+    // Where the looks are kept (full Windows paths); empty when the skins
+    // folder is unknown.
+    const std::string& previousLook() const { return previousLook_; }
+    const std::string& originalLook() const { return originalLook_; }
     // The same for the bitmaps a folder holds now.
     platform::Result<void> applySkin(std::string_view folder);
 
   private:
     const platform::System& system_;
     Folders folders_;
+    std::string previousLook_, originalLook_;
     FolderView view_;
 };
 

@@ -6,13 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
-#include <set>
 #include <string_view>
 
+#include "platform/apply/journal_text.h"
 #include "platform/base/faults.h"
 #include "platform/host/hostio.h"
-#include "platform/text/casefold.h"
 
 namespace platform::journal {
 
@@ -20,9 +18,6 @@ namespace fs = std::filesystem;
 using hostio::Fd;
 
 namespace {
-
-constexpr std::string_view kHeader = "quvex-skins apply journal 2";
-constexpr std::string_view kFile = "file", kPlaced = "placed", kEnd = "end";
 
 fs::path pathIn(const fs::path& dir) {
     return hostio::tempName(dir, hostio::TempKind::Journal);
@@ -32,7 +27,8 @@ fs::path placingPath(const fs::path& dir) {
     return dir / ".~qs-apply-placing.tmp";
 }
 
-// A journal of a folder of n files is about 120 bytes per file; anything
+// A journal of a folder of n files is about 120 bytes per file (up to 350
+// with the look folders' records); anything
 // much larger was not written for this folder, and is not read at all.
 std::uint64_t sizeLimit(const fs::path& dir) {
     std::uint64_t files = 0;
@@ -41,24 +37,6 @@ std::uint64_t sizeLimit(const fs::path& dir) {
         ::closedir(d);
     }
     return 4096 + 1024 * files;
-}
-
-std::string text(const std::vector<Entry>& entries, bool placed) {
-    std::string out(kHeader);
-    out += '\0';
-    for (const Entry& e : entries) {
-        out.append(kFile) += '/' + e.dst + '/' + e.stage + '/' + e.keep;
-        out += '\0';
-    }
-    for (const Entry& e : entries) {
-        if (!placed || !e.placed) continue;
-        out.append(kPlaced) += '/' + e.stage + '/' + std::to_string(e.placed->dev) + '/' +
-                               std::to_string(e.placed->ino) + '/' + std::to_string(e.placed->size);
-        out += '\0';
-    }
-    out += kEnd;
-    out += '\0';
-    return out;
 }
 
 // Readable by every account: a journal left by another (a killed run under
@@ -71,104 +49,6 @@ int writeFile(const fs::path& path, std::string_view bytes) {
     if (const int closeErr = fd.close(); err == 0) err = closeErr;
     if (err != 0) ::unlink(path.c_str());
     return err;
-}
-
-std::vector<std::string_view> split(std::string_view record) {
-    std::vector<std::string_view> fields;
-    for (;;) {
-        const auto slash = record.find('/');
-        fields.push_back(record.substr(0, slash));
-        if (slash == std::string_view::npos) return fields;
-        record.remove_prefix(slash + 1);
-    }
-}
-
-template <typename T>
-bool number(std::string_view s, T& out) {
-    std::uint64_t v = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || end != s.data() + s.size() || s.empty()) return false;
-    out = static_cast<T>(v);
-    return static_cast<std::uint64_t>(out) == v;
-}
-
-// One of our unique names of `kind`: "<stem><digits>-<digits>.tmp".
-bool ourName(std::string_view name, hostio::TempKind kind) {
-    const std::string_view stem = hostio::tempStem(kind);
-    if (!name.starts_with(stem) || !name.ends_with(".tmp")) return false;
-    name = name.substr(stem.size(), name.size() - stem.size() - 4);
-    const auto dash = name.find('-');
-    unsigned long a = 0, b = 0;
-    return dash != std::string_view::npos && number(name.substr(0, dash), a) &&
-           number(name.substr(dash + 1), b);
-}
-
-// A destination: a plain name that is none of our hidden ones.
-bool destination(std::string_view name) {
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-           !name.starts_with(".~qs-");
-}
-
-class Parser {
-  public:
-    // False for anything this program would not have written.
-    bool record(std::string_view record);
-    bool finished() const;
-    bool headed() const { return header_; }
-    Journal take() { return std::move(j_); }
-
-  private:
-    bool file(const std::vector<std::string_view>& f);
-    bool placed(const std::vector<std::string_view>& f);
-
-    Journal j_;
-    bool header_ = false;
-    std::set<std::string> names_, destinations_;  // destinations folded
-    std::size_t placedCount_ = 0;
-};
-
-bool Parser::record(std::string_view record) {
-    if (!header_) return header_ = record == kHeader;
-    if (j_.complete) return false;  // nothing after the end
-    const auto f = split(record);
-    if (f[0] == kEnd && f.size() == 1) return j_.complete = !j_.entries.empty();
-    if (f[0] == kFile) return !j_.placing && file(f);
-    if (f[0] == kPlaced) return placed(f);
-    return false;
-}
-
-bool Parser::file(const std::vector<std::string_view>& f) {
-    if (f.size() != 4 || !destination(f[1]) || !ourName(f[2], hostio::TempKind::Stage) ||
-        (!f[3].empty() && !ourName(f[3], hostio::TempKind::Keep))) {
-        return false;
-    }
-    // Each name once: a name listed twice would be acted on twice.
-    for (const std::string_view n : {f[2], f[3]}) {
-        if (!n.empty() && !names_.insert(std::string(n)).second) return false;
-    }
-    if (!destinations_.insert(foldName(f[1])).second) return false;
-    j_.entries.push_back(Entry{std::string(f[1]), std::string(f[2]), std::string(f[3]), {}});
-    return true;
-}
-
-bool Parser::placed(const std::vector<std::string_view>& f) {
-    FileId id;
-    if (f.size() != 5 || !number(f[2], id.dev) || !number(f[3], id.ino) || !number(f[4], id.size)) {
-        return false;
-    }
-    j_.placing = true;
-    for (Entry& e : j_.entries) {
-        if (e.stage != f[1]) continue;
-        if (e.placed) return false;
-        e.placed = id;
-        ++placedCount_;
-        return true;
-    }
-    return false;
-}
-
-bool Parser::finished() const {
-    return !j_.placing || placedCount_ == j_.entries.size();
 }
 
 // The journal's bytes, when it is a regular file of a size this folder
@@ -215,22 +95,23 @@ Found load(const fs::path& dir, const fs::path& path, std::optional<std::string>
 
 }  // namespace
 
-int write(const fs::path& dir, const std::vector<Entry>& entries) {
+int write(const fs::path& dir, const std::vector<Entry>& entries, const Looks* looks) {
     const fs::path path = pathIn(dir);
-    int err = writeFile(path, text(entries, false));
+    int err = writeFile(path, encode(entries, looks, false));
     if (err == 0) err = hostio::syncFolder(dir);
     if (err != 0) ::unlink(path.c_str());
     return err;
 }
 
-int markPlacing(const fs::path& dir, const std::vector<Entry>& entries) {
+int markPlacing(const fs::path& dir, const std::vector<Entry>& entries, const Looks* looks) {
     // Written whole under its own name and renamed over the first, so the
     // journal's name always holds one whole journal. The rename is not
     // synced: the renames that place files come after it, and a journalling
     // file system never keeps a later rename without an earlier one.
     const fs::path next = placingPath(dir);
-    int err = writeFile(next, text(entries, true));
-    if (err == EEXIST && ::unlink(next.c_str()) == 0) err = writeFile(next, text(entries, true));
+    const std::string bytes = encode(entries, looks, true);
+    int err = writeFile(next, bytes);
+    if (err == EEXIST && ::unlink(next.c_str()) == 0) err = writeFile(next, bytes);
     if (err != 0) return err;
     if (::rename(next.c_str(), pathIn(dir).c_str()) != 0) {
         err = errno;
@@ -254,6 +135,7 @@ Found read(const fs::path& dir) {
     const fs::path path = marked ? committed : pathIn(dir);
     std::optional<std::string> bytes;
     Found found = load(dir, path, bytes);
+    found.path = path;
     if (found.refused || found.err != 0 || !bytes) return found;
     Parser parser;
     std::string_view rest(*bytes);

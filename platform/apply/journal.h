@@ -40,14 +40,43 @@ struct FileId {
 
 // One destination: names in the bitmap folder. `keep` is empty when the
 // destination did not exist before; `placed` is the staged file once
-// placing has begun.
+// placing has begun. A keep in the previous look's folder (`keptInLook`:
+// same file system) becomes that look's file at the commit.
 struct Entry {
     std::string dst, stage, keep;
     std::optional<FileId> placed;
+    bool keptInLook = false;
+};
+
+// A file of ours in a look folder: hidden under `stage` until the commit,
+// then under `name`.
+struct LookFile {
+    std::string name, stage;
+};
+// A bitmap of the last previous look, dropped at the commit while it is
+// still that very file.
+struct OldFile {
+    std::string name;
+    FileId id;
+};
+// The look folders an apply changes together with the bitmap folder.
+struct Looks {
+    // The folders as the apply was given them (Windows paths): a recovery
+    // acts on them only when it is given the same ones.
+    std::string previousWin, originalWin;
+    bool madePrevious = false, madeOriginal = false;  // made by this apply
+    std::vector<LookFile> previous, original;
+    std::vector<OldFile> old;
+};
+// Where a recovery finds the look folders.
+struct LookPaths {
+    std::filesystem::path previous, original;
+    std::string previousWin, originalWin;
 };
 
 struct Journal {
     std::vector<Entry> entries;
+    std::optional<Looks> looks;
     bool complete = false;   // the whole plan was written
     bool placing = false;    // every stage was made, and files may have moved
     bool committed = false;  // every new file was in place
@@ -60,10 +89,12 @@ struct Refusal {
 };
 
 // Writes the plan and makes it durable; 0 or errno.
-int write(const std::filesystem::path& dir, const std::vector<Entry>& entries);
+int write(const std::filesystem::path& dir, const std::vector<Entry>& entries,
+          const Looks* looks = nullptr);
 // Writes the plan again with each stage's FileId, the mark that placing
 // begins; 0 or errno. Every entry must have `placed` set.
-int markPlacing(const std::filesystem::path& dir, const std::vector<Entry>& entries);
+int markPlacing(const std::filesystem::path& dir, const std::vector<Entry>& entries,
+                const Looks* looks = nullptr);
 // Marks the journal committed; 0 or errno.
 int markCommitted(const std::filesystem::path& dir);
 
@@ -71,7 +102,8 @@ int markCommitted(const std::filesystem::path& dir);
 struct Found {
     std::optional<Journal> journal;  // none when there is no journal or it is refused
     std::optional<Refusal> refused;
-    int err = 0;  // reading failed for a reason that may pass (EIO, EINTR...)
+    int err = 0;                 // reading failed for a reason that may pass (EIO, EINTR...)
+    std::filesystem::path path;  // the file read
 };
 // The folder's journal, checked as recovery needs it; never follows a link
 // and reads no more than the folder's files could explain.
@@ -82,20 +114,31 @@ bool anyPresent(const std::filesystem::path& dir);
 int discard(const std::filesystem::path& dir);
 
 // Puts the folder back as it was before `entries` were applied, from what
-// the folder holds now; `placing` says whether files may have moved. 0 or
-// the first errno (it went on with the rest).
-int undo(const std::filesystem::path& dir, const std::vector<Entry>& entries, bool placing);
+// the folder holds now; `placing` says whether files may have moved. Keeps
+// kept in the previous look come back from `previous`. 0 or the first
+// errno (it went on with the rest).
+int undo(const std::filesystem::path& dir, const std::vector<Entry>& entries, bool placing,
+         const std::filesystem::path& previous = {});
 // Removes the replaced files and any stage left, after a commit.
 void finish(const std::filesystem::path& dir, const std::vector<Entry>& entries);
+
+// The look folders back as they were: our hidden files gone, a folder this
+// apply made removed when nothing else is in it. 0 or the first errno.
+int undoLooks(const Looks& looks, const LookPaths& at);
+// The look folders as the commit says: the last previous look's bitmaps
+// gone, each new file under its name. Any step done already is skipped.
+// 0 or the first errno.
+int settleLooks(const Looks& looks, const LookPaths& at);
 
 // What recover() did.
 struct Outcome {
     int err = 0;  // errno of a step that failed; the journal stays for the next try
     std::optional<Refusal> refused;
 };
-// Brings a folder holding a journal to one whole skin and removes the
-// journal; nothing to do when there is none. The caller holds the folder's
-// lock.
-Outcome recover(const std::filesystem::path& dir);
+// Brings a folder holding a journal, and the look folders it names, to one
+// whole state and removes the journal; nothing to do when there is none. A
+// journal naming look folders other than `looks` (none given included) is
+// refused. The caller holds the folder's lock.
+Outcome recover(const std::filesystem::path& dir, const LookPaths* looks = nullptr);
 
 }  // namespace platform::journal

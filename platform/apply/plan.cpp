@@ -9,18 +9,15 @@ namespace platform::apply {
 namespace fs = std::filesystem;
 using hostio::TempKind;
 
-namespace {
+namespace {}  // namespace
 
-// The old files stay until the end, so the whole skin must fit beside them.
-Result<void> checkSpace(const ApplyPlan& plan) {
-    std::vector<Need> needs;
+std::vector<Need> needs(const ApplyPlan& plan) {
+    std::vector<Need> out;
     for (const PlannedFile& f : plan.files) {
-        needs.push_back({static_cast<std::uint64_t>(f.source.st.st_size), &f.winDst});
+        out.push_back({static_cast<std::uint64_t>(f.source.st.st_size), &f.winDst});
     }
-    return checkSpace(plan.folder.host, needs);
+    return out;
 }
-
-}  // namespace
 
 bool sameFolder(const SourceSet& sources, const ResolvedPath& folder) {
     struct stat a, b;
@@ -36,7 +33,7 @@ std::vector<journal::Entry> ApplyPlan::entries() const {
 }
 
 Result<ApplyPlan> planApply(const SourceSet& sources, ResolvedPath folder) {
-    ApplyPlan plan{std::move(folder), {}};
+    ApplyPlan plan{std::move(folder), {}, {}};
     if (sameFolder(sources, plan.folder)) return plan;
     const fs::path& dir = plan.folder.host;
     const std::string prefix = withSeparator(plan.folder.str());
@@ -52,7 +49,8 @@ Result<ApplyPlan> planApply(const SourceSet& sources, ResolvedPath folder) {
             entry.keep = hostio::tempName(dir, TempKind::Keep).filename();
         plan.files.push_back(PlannedFile{source, winDst, std::move(entry)});
     }
-    if (auto r = checkSpace(plan); !r) return r.error();
+    // The old files stay until the end, so the whole skin must fit beside them.
+    if (auto r = checkSpace(plan.folder.host, needs(plan)); !r) return r.error();
     return plan;
 }
 

@@ -2,10 +2,12 @@
 // folder as it is stored, before anything is written.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/apply/journal.h"
+#include "platform/apply/looks.h"
 #include "platform/apply/sources.h"
 #include "platform/base/result.h"
 #include "platform/windows/system.h"
@@ -21,6 +23,7 @@ struct PlannedFile {
 struct ApplyPlan {
     ResolvedPath folder;  // the bitmap folder
     std::vector<PlannedFile> files;
+    std::optional<LookPlan> looks;  // none: no look is kept
 
     std::vector<journal::Entry> entries() const;
 };
@@ -34,5 +37,8 @@ bool sameFolder(const SourceSet& sources, const ResolvedPath& folder);
 // names come from the folder's listing: on a file system that ignores case
 // an lstat answers for any case.
 Result<ApplyPlan> planApply(const SourceSet& sources, ResolvedPath folder);
+
+// The bytes the skin's files need in the bitmap folder, one per file.
+std::vector<Need> needs(const ApplyPlan& plan);
 
 }  // namespace platform::apply

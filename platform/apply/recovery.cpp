@@ -13,6 +13,7 @@
 
 #include "platform/apply/journal.h"
 #include "platform/base/faults.h"
+#include "platform/text/casefold.h"
 
 namespace platform::journal {
 
@@ -32,18 +33,39 @@ Now look(const fs::path& p) {
                FileId{st.st_dev, st.st_ino, static_cast<std::uint64_t>(st.st_size)}};
 }
 
+std::optional<Refusal> notAFile(const fs::path& p) {
+    const Now now = look(p);
+    if (!now.present || now.regular) return std::nullopt;
+    return Refusal{p, "a folder, link or device named like a file of ours"};
+}
+
 // The stage and keep names, where present, must be regular files.
-std::optional<Refusal> check(const fs::path& dir, const std::vector<Entry>& entries) {
-    for (const Entry& e : entries) {
-        for (const std::string* name : {&e.stage, &e.keep}) {
-            if (name->empty()) continue;
-            const Now now = look(dir / *name);
-            if (now.present && !now.regular) {
-                return Refusal{dir / *name, "a folder, link or device named like a file of ours"};
-            }
-        }
+std::optional<Refusal> check(const fs::path& dir, const Journal& j, const LookPaths* at) {
+    for (const Entry& e : j.entries) {
+        if (auto r = notAFile(dir / e.stage)) return r;
+        if (e.keep.empty()) continue;
+        if (auto r = notAFile((e.keptInLook ? at->previous : dir) / e.keep)) return r;
+    }
+    if (!j.looks) return std::nullopt;
+    for (const LookFile& f : j.looks->previous) {
+        if (auto r = notAFile(at->previous / f.stage)) return r;
+    }
+    for (const LookFile& f : j.looks->original) {
+        if (auto r = notAFile(at->original / f.stage)) return r;
     }
     return std::nullopt;
+}
+
+// Look folders are acted on only where this start keeps them: a journal
+// never says where to write.
+std::optional<Refusal> otherLooks(const fs::path& journal, const Journal& j, const LookPaths* at) {
+    if (!j.looks) return std::nullopt;
+    if (at != nullptr && foldName(at->previousWin) == foldName(j.looks->previousWin) &&
+        foldName(at->originalWin) == foldName(j.looks->originalWin)) {
+        return std::nullopt;
+    }
+    return Refusal{journal, "it names look folders other than " +
+                                (at != nullptr ? at->previousWin : std::string("none"))};
 }
 
 // Removing a file waits for the file system to free its blocks; a skin of
@@ -75,14 +97,14 @@ int removeIfThere(const fs::path& p) {
 }
 
 // One entry put back, once placing had begun.
-int undoPlaced(const fs::path& dir, const Entry& e) {
+int undoPlaced(const fs::path& dir, const Entry& e, const fs::path& previous) {
     const fs::path dst = dir / e.dst;
     const Now there = look(dst);
     // The file we placed, or nothing: anything else came after the kill
     // and is not ours to remove.
     const bool ours = e.placed && there.regular && there.id == *e.placed;
-    if (!e.keep.empty() && look(dir / e.keep).present) {
-        const fs::path keep = dir / e.keep;
+    const fs::path keep = (e.keptInLook ? previous : dir) / e.keep;
+    if (!e.keep.empty() && look(keep).present) {
         if (there.present && !ours) return removeIfThere(keep);  // the user's own file since
         if (::rename(keep.c_str(), dst.c_str()) == 0) return 0;
         // Some FUSE file systems rename over nothing but an absent name.
@@ -95,11 +117,12 @@ int undoPlaced(const fs::path& dir, const Entry& e) {
 
 }  // namespace
 
-int undo(const fs::path& dir, const std::vector<Entry>& entries, bool placing) {
+int undo(const fs::path& dir, const std::vector<Entry>& entries, bool placing,
+         const fs::path& previous) {
     int first = 0;
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
         // Before placing began no file had moved: only stages to remove.
-        int err = placing ? undoPlaced(dir, *it) : 0;
+        int err = placing ? undoPlaced(dir, *it, previous) : 0;
         if (const int gone = removeIfThere(dir / it->stage); err == 0) err = gone;
         if (first == 0) first = err;
         faults::step("undo");
@@ -110,23 +133,28 @@ int undo(const fs::path& dir, const std::vector<Entry>& entries, bool placing) {
 void finish(const fs::path& dir, const std::vector<Entry>& entries) {
     std::vector<fs::path> left;
     for (const Entry& e : entries) {
-        if (!e.keep.empty()) left.push_back(dir / e.keep);
+        if (!e.keep.empty() && !e.keptInLook) left.push_back(dir / e.keep);
     }
     removeFiles(left, "drop");
     for (const Entry& e : entries) ::unlink((dir / e.stage).c_str());
 }
 
-Outcome recover(const fs::path& dir) {
+Outcome recover(const fs::path& dir, const LookPaths* looks) {
     Found found = read(dir);
     if (!found.journal) return Outcome{found.err, std::move(found.refused)};
     const Journal& j = *found.journal;
-    if (auto refused = check(dir, j.entries)) return Outcome{0, std::move(refused)};
+    if (auto refused = otherLooks(found.path, j, looks)) return Outcome{0, std::move(refused)};
+    if (auto refused = check(dir, j, looks)) return Outcome{0, std::move(refused)};
     if (!j.complete) return Outcome{discard(dir), {}};  // nothing was staged yet
+    int err = 0;
     if (j.committed) {
         finish(dir, j.entries);
-    } else if (const int undone = undo(dir, j.entries, j.placing); undone != 0) {
-        return Outcome{undone, {}};  // kept for the next try
+        if (j.looks) err = settleLooks(*j.looks, *looks);
+    } else {
+        err = undo(dir, j.entries, j.placing, looks != nullptr ? looks->previous : fs::path());
+        if (err == 0 && j.looks) err = undoLooks(*j.looks, *looks);
     }
+    if (err != 0) return Outcome{err, {}};  // kept for the next try
     return Outcome{discard(dir), {}};
 }
 

@@ -16,9 +16,15 @@ namespace {
 class Run {
   public:
     Run(const ApplyPlan& plan, Progress* progress)
-        : plan_(plan), dir_(plan.folder.host), entries_(plan.entries()), progress_(progress) {}
+        : plan_(plan),
+          dir_(plan.folder.host),
+          looks_(plan.looks),
+          entries_(plan.entries()),
+          progress_(progress) {}
 
+    Result<void> makeLookFolders();
     Result<void> stageAll();
+    Result<void> copyLooks();
     Result<void> makeDurable();
     Result<void> markPlacing();
     Result<void> placeAll();
@@ -26,12 +32,18 @@ class Run {
 
   private:
     Error undo(Error why, std::size_t staged);
+    const journal::Looks* record() const { return looks_ ? &looks_->record : nullptr; }
+    fs::path keepPath(const journal::Entry& e) const {
+        return (e.keptInLook ? looks_->previous.host : dir_) / e.keep;
+    }
+    int syncLooks() const;
     Error cancelled() const {
         return Error{ErrorKind::Cancelled, plan_.folder.str(), "the apply was cancelled"};
     }
 
     const ApplyPlan& plan_;
     const fs::path& dir_;
+    const std::optional<LookPlan>& looks_;
     std::vector<journal::Entry> entries_;  // with each stage's FileId once staged
     bool placing_ = false;
     Progress* progress_;
@@ -59,10 +71,38 @@ Result<void> Run::stageAll() {
     return {};
 }
 
+// Made inside the apply, so that an undo takes them away again.
+Result<void> Run::makeLookFolders() {
+    if (!looks_) return {};
+    for (const auto& [made, folder] : {std::pair{looks_->record.madePrevious, &looks_->previous},
+                                       std::pair{looks_->record.madeOriginal, &looks_->original}}) {
+        if (!made) continue;
+        if (::mkdir(folder->host.c_str(), 0777) != 0 && errno != EEXIST) {
+            return undo(hostio::folderError(errno, folder->str()), 0);
+        }
+        faults::step("look");
+    }
+    return {};
+}
+
+Result<void> Run::copyLooks() {
+    if (!looks_) return {};
+    for (const LookCopy& c : looks_->copies) {
+        if (stopRequested(progress_)) return undo(cancelled(), plan_.files.size());
+        if (auto r = stage(c.source, c.to, c.winTo); !r) return undo(r.error(), plan_.files.size());
+        faults::step("copy");
+        if (progress_ != nullptr) {
+            progress_->addFile();
+            progress_->addBytes(static_cast<std::uint64_t>(c.source.st.st_size));
+        }
+    }
+    return {};
+}
+
 // From here on a recovery may remove a new name, but only while it holds
 // the very file staged for it.
 Result<void> Run::markPlacing() {
-    if (const int err = journal::markPlacing(dir_, entries_); err != 0) {
+    if (const int err = journal::markPlacing(dir_, entries_, record()); err != 0) {
         return undo(hostio::folderError(err, plan_.folder.str()), plan_.files.size());
     }
     placing_ = true;
@@ -76,7 +116,11 @@ Result<void> Run::markPlacing() {
 // The folder follows, so the stage names are there before any rename.
 Result<void> Run::makeDurable() {
     int err = hostio::syncFileSystem(dir_);
+    if (err == 0 && looks_ && looks_->otherFileSystem) {
+        err = hostio::syncFileSystem(looks_->previous.host);
+    }
     if (err == 0) err = hostio::syncFolder(dir_);
+    if (err == 0) err = syncLooks();
     if (err != 0) return undo(hostio::folderError(err, plan_.folder.str()), plan_.files.size());
     faults::step("durable");
     return {};
@@ -87,7 +131,7 @@ Result<void> Run::placeAll() {
         if (stopRequested(progress_)) return undo(cancelled(), plan_.files.size());
         const fs::path dst = dir_ / f.entry.dst;
         if (!f.entry.keep.empty()) {
-            if (const int err = hostio::moveAside(dst, dir_ / f.entry.keep); err != 0) {
+            if (const int err = hostio::moveAside(dst, keepPath(f.entry)); err != 0) {
                 return undo(hostio::folderError(err, f.winDst), plan_.files.size());
             }
             faults::step("aside");
@@ -104,6 +148,11 @@ Result<void> Run::commit() {
     if (progress_ != nullptr && !progress_->passCommitPoint()) {
         return undo(cancelled(), plan_.files.size());
     }
+    // The replaced files moved into the previous look are there before the
+    // mark that keeps them.
+    if (const int err = looks_ && looks_->keepsMove ? syncLooks() : 0; err != 0) {
+        return undo(hostio::folderError(err, looks_->previous.str()), plan_.files.size());
+    }
     if (const int err = journal::markCommitted(dir_); err != 0) {
         return undo(hostio::folderError(err, plan_.folder.str()), plan_.files.size());
     }
@@ -111,6 +160,11 @@ Result<void> Run::commit() {
     // The commit is on the medium before the program can say done.
     static_cast<void>(hostio::syncFolder(dir_));
     journal::finish(dir_, entries_);
+    if (looks_) {
+        // Should a look not settle, the journal stays for a recovery to end it.
+        if (journal::settleLooks(looks_->record, looks_->paths()) != 0) return {};
+        static_cast<void>(syncLooks());
+    }
     static_cast<void>(journal::discard(dir_));  // a journal left is finished by a recovery
     // Nor are the old files left half-removed on a stick pulled right after.
     static_cast<void>(hostio::syncFolder(dir_));
@@ -122,26 +176,48 @@ Result<void> Run::commit() {
 Error Run::undo(Error why, std::size_t staged) {
     std::vector<journal::Entry> done(entries_.begin(),
                                      entries_.begin() + static_cast<std::ptrdiff_t>(staged));
-    if (journal::undo(dir_, done, placing_) == 0) static_cast<void>(journal::discard(dir_));
+    int err = journal::undo(dir_, done, placing_, looks_ ? looks_->previous.host : fs::path());
+    if (err == 0 && looks_) err = journal::undoLooks(looks_->record, looks_->paths());
+    if (err == 0) static_cast<void>(journal::discard(dir_));
     return why;
+}
+
+int Run::syncLooks() const {
+    if (!looks_) return 0;
+    int err =
+        hostio::present(looks_->previous.host) ? hostio::syncFolder(looks_->previous.host) : 0;
+    if (err == 0 && !looks_->record.original.empty())
+        err = hostio::syncFolder(looks_->original.host);
+    return err;
+}
+
+void setTotals(const ApplyPlan& plan, Progress& progress) {
+    std::uint64_t files = plan.files.size(), bytes = 0;
+    for (const PlannedFile& f : plan.files)
+        bytes += static_cast<std::uint64_t>(f.source.st.st_size);
+    if (plan.looks) {
+        files += plan.looks->copies.size();
+        for (const LookCopy& c : plan.looks->copies) {
+            bytes += static_cast<std::uint64_t>(c.source.st.st_size);
+        }
+    }
+    progress.setTotals(files, bytes);
 }
 
 }  // namespace
 
 Result<void> runPlan(const ApplyPlan& plan, Progress* progress) {
     if (plan.files.empty()) return {};
-    if (const int err = journal::write(plan.folder.host, plan.entries()); err != 0) {
+    const journal::Looks* looks = plan.looks ? &plan.looks->record : nullptr;
+    if (const int err = journal::write(plan.folder.host, plan.entries(), looks); err != 0) {
         return hostio::folderError(err, plan.files.front().winDst);
     }
     faults::step("journal");
-    if (progress != nullptr) {
-        std::uint64_t bytes = 0;
-        for (const PlannedFile& f : plan.files)
-            bytes += static_cast<std::uint64_t>(f.source.st.st_size);
-        progress->setTotals(plan.files.size(), bytes);
-    }
+    if (progress != nullptr) setTotals(plan, *progress);
     Run run(plan, progress);
+    if (auto r = run.makeLookFolders(); !r) return r;
     if (auto r = run.stageAll(); !r) return r;
+    if (auto r = run.copyLooks(); !r) return r;
     if (auto r = run.makeDurable(); !r) return r;
     if (auto r = run.markPlacing(); !r) return r;
     if (auto r = run.placeAll(); !r) return r;

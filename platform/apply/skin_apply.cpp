@@ -6,6 +6,7 @@
 
 #include "platform/apply/folder_lock.h"
 #include "platform/apply/journal.h"
+#include "platform/apply/looks.h"
 #include "platform/apply/plan.h"
 #include "platform/apply/run.h"
 #include "platform/apply/sources.h"
@@ -46,10 +47,27 @@ Error recoveryError(const journal::Outcome& outcome, const std::string& folder) 
     return unfinished(outcome.err, folder);
 }
 
+// The two look folders resolved once; none when no look is kept.
+struct ResolvedLooks {
+    ResolvedPath previous, original;
+    journal::LookPaths paths() const {
+        return {previous.host, original.host, previous.str(), original.str()};
+    }
+};
+Result<std::optional<ResolvedLooks>> resolveLooks(const System& system, const LookFolders& looks) {
+    if (!looks.keep()) return std::optional<ResolvedLooks>();
+    auto previous = system.resolve(looks.previous);
+    if (!previous) return previous.error();
+    auto original = system.resolve(looks.original);
+    if (!original) return original.error();
+    return std::optional(ResolvedLooks{std::move(*previous), std::move(*original)});
+}
+
 }  // namespace
 
 Result<void> SkinApply::apply(std::string_view fromFolder, const std::vector<std::string>& names,
-                              std::string_view toFolder, Progress* progress) const {
+                              std::string_view toFolder, const LookFolders& looks,
+                              Progress* progress) const {
     auto from = system_.resolve(fromFolder);
     if (!from) return from.error();
     auto to = system_.resolve(toFolder);
@@ -65,15 +83,25 @@ Result<void> SkinApply::apply(std::string_view fromFolder, const std::vector<std
     }
     faults::step("lock");
     // Planned only now: what the folder holds is known once it is ours.
-    if (const auto r = journal::recover(to->host); r.refused || r.err != 0) {
+    auto lookPaths = resolveLooks(system_, looks);
+    if (!lookPaths) return lookPaths.error();
+    const auto paths = *lookPaths ? std::optional((*lookPaths)->paths()) : std::nullopt;
+    if (const auto r = journal::recover(to->host, paths ? &*paths : nullptr);
+        r.refused || r.err != 0) {
         return recoveryError(r, folder);
     }
     auto plan = apply::planApply(*sources, std::move(*to));
     if (!plan) return plan.error();
+    if (*lookPaths && !plan->files.empty()) {
+        auto planned = apply::planLooks(std::move((*lookPaths)->previous),
+                                        std::move((*lookPaths)->original), *plan);
+        if (!planned) return planned.error();
+        plan->looks = std::move(*planned);
+    }
     return apply::runPlan(*plan, progress);
 }
 
-Result<void> SkinApply::recover(std::string_view folder) const {
+Result<void> SkinApply::recover(std::string_view folder, const LookFolders& looks) const {
     auto at = system_.resolve(folder);
     if (!at) return at.error();
     const fs::path& dir = at->host;
@@ -84,7 +112,10 @@ Result<void> SkinApply::recover(std::string_view folder) const {
     const int err = lock.take(dir, std::chrono::milliseconds(0));
     if (err == EWOULDBLOCK) return {};  // a live apply: it finishes its own work
     if (err != 0) return unfinished(err, at->str());
-    const auto r = journal::recover(dir);
+    auto lookPaths = resolveLooks(system_, looks);
+    if (!lookPaths) return lookPaths.error();
+    const auto paths = *lookPaths ? std::optional((*lookPaths)->paths()) : std::nullopt;
+    const auto r = journal::recover(dir, paths ? &*paths : nullptr);
     if (!r.refused && r.err == 0) return {};
     return recoveryError(r, at->str());
 }

@@ -15,6 +15,14 @@
 
 namespace platform {
 
+// Where an apply keeps the looks it replaces: full Windows paths of two
+// folders in one folder. Empty: none is kept.
+struct LookFolders {
+    std::string previous;  // the bitmaps the last apply replaced, under their names
+    std::string original;  // every bitmap as it was before the first apply, taken once
+    bool keep() const { return !previous.empty() && !original.empty(); }
+};
+
 class SkinApply {
   public:
     explicit SkinApply(const System& system) : system_(system) {}
@@ -39,16 +47,32 @@ class SkinApply {
     // the folder are on the medium before the commit, and the commit before
     // it returns. `progress`, when given, counts the files and may cancel
     // the apply up to its commit point (Cancelled, the folder as it was).
+    //
+    // With `looks`, the same step also keeps what it replaces: the replaced
+    // bitmaps become the previous look in place of the last one (moved there
+    // on the bitmap folder's file system, else copied), or that folder goes
+    // when nothing was replaced; the original look, when missing, is taken
+    // as a copy of every bitmap there. A kill or failure at any point leaves
+    // the bitmap folder and both looks together before or together after.
+    // When they cannot be kept, nothing is written (LooksNotKept, naming the
+    // folder and why).
     Result<void> apply(std::string_view fromFolder, const std::vector<std::string>& names,
-                       std::string_view toFolder, Progress* progress = nullptr) const;
+                       std::string_view toFolder, Progress* progress = nullptr) const {
+        return apply(fromFolder, names, toFolder, LookFolders{}, progress);
+    }
+    Result<void> apply(std::string_view fromFolder, const std::vector<std::string>& names,
+                       std::string_view toFolder, const LookFolders& looks,
+                       Progress* progress = nullptr) const;
 
     // Brings a folder that an apply was killed in back to exactly the old
     // skin or exactly the new one, removing the apply's own hidden files; a
     // stranger's files are never touched, nor a file the user put under a
     // new name since. A journal it cannot prove is ours is left as it is
     // (NotOurs, naming it). Does nothing while a live apply holds the
-    // folder, or when there is nothing to do.
-    Result<void> recover(std::string_view folder) const;
+    // folder, or when there is nothing to do. The look folders a journal
+    // names are acted on only when they are `looks`; otherwise the journal
+    // is refused.
+    Result<void> recover(std::string_view folder, const LookFolders& looks = {}) const;
 
   private:
     const System& system_;

@@ -33,6 +33,8 @@ const char* describe(ErrorKind kind) {
             return "Not written by this program";
         case ErrorKind::Cancelled:
             return "Cancelled";
+        case ErrorKind::LooksNotKept:
+            return "The looks cannot be kept";
     }
     return "Unknown error";
 }

@@ -20,6 +20,7 @@ enum class ErrorKind {
     NotConfigured,  // a folder the program needs was never worked out
     NotOurs,        // a file under a name of ours that this program will not act on
     Cancelled,      // the user stopped the job; everything it did is undone
+    LooksNotKept,   // the looks an apply replaces cannot be kept; nothing was written
 };
 
 struct Error {

@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <cerrno>
+#include <functional>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -14,6 +19,7 @@
 #include "controls/dir_list.h"
 #include "controls/push_button.h"
 #include "platform/base/faults.h"
+#include "platform/text/casefold.h"
 #include "tests/app/window_fixture.h"
 #include "tests/support/tmpfs_mount.h"
 
@@ -28,6 +34,7 @@ const std::string kSkins = "D:\\Calc\\quvex\\skins";
 const std::string kBlue = kSkins + "\\blue";
 const std::string kBmps = "D:\\Calc\\quvex\\bmps";
 const std::string kBmpsRel = "drive_d/Calc/quvex/bmps/";  // in a snapshot of the temp folder
+const std::string kSkinsRel = "drive_d/Calc/quvex/skins/";
 
 // Program in D:\Calc\quvex\skins without settings: the bitmap folder is
 // D:\Calc\quvex\bmps. Started from C:\work.
@@ -62,6 +69,21 @@ class Apply : public ::testing::Test {
         return before;
     }
 
+    // `after` with the looks an apply keeps: what it replaced, and the
+    // bitmaps of the folder before (`old`), taken as the original.
+    static Snapshot withLooks(Snapshot after, const Files& replaced, const Files& old) {
+        after[kSkinsRel + "(previous look)/"] = "";
+        for (const auto& [name, bytes] : replaced)
+            after[kSkinsRel + "(previous look)/" + name] = bytes;
+        after[kSkinsRel + "(original look)/"] = "";
+        for (const auto& [name, bytes] : old) {
+            const std::string ext = name.size() > 4 ? name.substr(name.size() - 4) : "";
+            if (platform::sameName(ext, ".bmp"))
+                after[kSkinsRel + "(original look)/" + name] = bytes;
+        }
+        return after;
+    }
+
     controls::DirList* dir() { return run_.control<controls::DirList>("Dir1"); }
     controls::PushButton* ok() { return run_.control<controls::PushButton>("Command1"); }
     std::string messages() const { return run_.messages().join('\n').toStdString(); }
@@ -72,9 +94,10 @@ class Apply : public ::testing::Test {
 
 struct CopyRow {
     const char* name;
-    Files skin;  // D:\Calc\quvex\skins\blue; "sub/x" lies in a subfolder
-    Files bmps;  // the bitmap folder before
-    Files want;  // the bitmap folder after
+    Files skin;      // D:\Calc\quvex\skins\blue; "sub/x" lies in a subfolder
+    Files bmps;      // the bitmap folder before
+    Files want;      // the bitmap folder after
+    Files replaced;  // the previous look after
 };
 
 std::ostream& operator<<(std::ostream& os, const CopyRow& r) {
@@ -99,15 +122,18 @@ const CopyRow kCopies[] = {
       {"b.bmp", "new b"},
       {"ti59-6.bmp", "new face"},
       {"keep.bmp", "k"},
-      {"notes.txt", "n"}}},
+      {"notes.txt", "n"}},
+     {{"a.bmp", "old a"}, {"b.bmp", "old b"}, {"ti59-6.bmp", "old face"}}},
     {"upper_case_replaces_under_the_existing_name",
      {{"FACE.BMP", "new face"}},
      {{"face.bmp", "old face"}},
-     {{"face.bmp", "new face"}}},
+     {{"face.bmp", "new face"}},
+     {{"face.bmp", "old face"}}},
     {"lower_case_replaces_under_the_existing_name",
      {{"ti59-6.bmp", "new"}, {"Extra.Bmp", "extra"}},
      {{"TI59-6.BMP", "old"}},
-     {{"TI59-6.BMP", "new"}, {"Extra.Bmp", "extra"}}},
+     {{"TI59-6.BMP", "new"}, {"Extra.Bmp", "extra"}},
+     {{"TI59-6.BMP", "old"}}},
 };
 
 class Copies : public Apply, public ::testing::WithParamInterface<CopyRow> {};
@@ -120,7 +146,8 @@ TEST_P(Copies, ReplaceExactlyTheListedNamesThenClose) {
 
     pressOk();
 
-    EXPECT_EQ(everything(), withBmps(before, GetParam().want));
+    EXPECT_EQ(everything(),
+              withLooks(withBmps(before, GetParam().want), GetParam().replaced, GetParam().bmps));
     EXPECT_FALSE(run_.window().isVisible());
     EXPECT_EQ(run_.window().chooser().folders().skins, kBlue);
     EXPECT_TRUE(run_.messages().isEmpty()) << messages();
@@ -143,11 +170,77 @@ TEST_F(Apply, CopiesFromTheOpenFolderNotTheHighlightedOne) {
 
     pressOk();
 
-    EXPECT_EQ(everything(), withBmps(before, {{"a.bmp", "blue a"}, {"b.bmp", "blue b"}}));
+    EXPECT_EQ(everything(), withLooks(withBmps(before, {{"a.bmp", "blue a"}, {"b.bmp", "blue b"}}),
+                                      {{"a.bmp", "old a"}}, {{"a.bmp", "old a"}}));
     EXPECT_EQ(run_.window().chooser().folders().skins, kBlue);
     EXPECT_FALSE(run_.window().isVisible());
     EXPECT_TRUE(run_.messages().isEmpty()) << messages();
 }
+
+// A read-only skins folder: a question before anything is written, Cancel
+// the default; only "Apply without keeping the look" applies, and keeps none.
+struct QuestionRow {
+    const char* name;
+    std::function<void(QMessageBox*)> answer;
+    bool applied;
+};
+
+std::ostream& operator<<(std::ostream& os, const QuestionRow& r) {
+    return os << r.name;
+}
+
+class LooksQuestion : public Apply, public ::testing::WithParamInterface<QuestionRow> {};
+
+TEST_P(LooksQuestion, NothingIsWrittenUntilTheUserAnswers) {
+    fill(skins_ / "blue", {{"a.bmp", "blue a"}, {"b.bmp", "blue b"}});
+    fill(bmps_, {{"a.bmp", "old a"}});
+    ASSERT_NO_FATAL_FAILURE(startIn(kBlue));
+    ReadOnlyBind readOnly(skins_);
+    ASSERT_TRUE(readOnly.readOnly());
+    const Snapshot before = everything();
+
+    QString text;
+    bool cancelIsDefault = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !text.isEmpty()) return;
+        text = box->text();
+        // What the files looked like while the question was up.
+        EXPECT_EQ(everything(), before);
+        cancelIsDefault = box->defaultButton() == box->button(QMessageBox::Cancel) &&
+                          box->escapeButton() == box->button(QMessageBox::Cancel);
+        GetParam().answer(box);
+    });
+    poll.start(20);
+    pressOk();
+
+    EXPECT_TRUE(text.contains(QString::fromStdString(kSkins))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Read-only"))) << text.toStdString();
+    EXPECT_TRUE(cancelIsDefault);
+    if (GetParam().applied) {
+        EXPECT_EQ(everything(), withBmps(before, {{"a.bmp", "blue a"}, {"b.bmp", "blue b"}}));
+        EXPECT_FALSE(run_.window().isVisible());
+    } else {
+        EXPECT_EQ(everything(), before);
+        EXPECT_TRUE(run_.window().isVisible());
+    }
+    EXPECT_TRUE(run_.messages().isEmpty()) << messages();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, LooksQuestion,
+    ::testing::Values(
+        QuestionRow{"escape", [](QMessageBox* b) { QTest::keyClick(b, Qt::Key_Escape); }, false},
+        QuestionRow{"enter", [](QMessageBox* b) { QTest::keyClick(b, Qt::Key_Return); }, false},
+        QuestionRow{"apply_without",
+                    [](QMessageBox* b) {
+                        for (QAbstractButton* button : b->buttons()) {
+                            if (b->buttonRole(button) == QMessageBox::AcceptRole) button->click();
+                        }
+                    },
+                    true}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(Apply, UnknownBitmapFolderSaysSoAndCopiesNothing) {
     // No settings and no "skins" in the program's path: the bitmap folder stays unknown.

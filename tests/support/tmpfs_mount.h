@@ -27,4 +27,27 @@ class TmpfsMount {
     bool mounted_ = false;
 };
 
+// A folder made read-only where it is, as a read-only medium is: a bind
+// mount of it over itself, remounted read-only. Root is refused too.
+class ReadOnlyBind {
+  public:
+    explicit ReadOnlyBind(const std::filesystem::path& at) : at_(at) {
+        mounted_ = ::mount(at.c_str(), at.c_str(), nullptr, MS_BIND, nullptr) == 0;
+        if (mounted_) {
+            readOnly_ = ::mount(nullptr, at.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY,
+                                nullptr) == 0;
+        }
+    }
+    ~ReadOnlyBind() {
+        if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
+    }
+    ReadOnlyBind(const ReadOnlyBind&) = delete;
+    ReadOnlyBind& operator=(const ReadOnlyBind&) = delete;
+    bool readOnly() const { return readOnly_; }
+
+  private:
+    std::filesystem::path at_;
+    bool mounted_ = false, readOnly_ = false;
+};
+
 }  // namespace qs_test

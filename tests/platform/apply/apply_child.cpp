@@ -12,6 +12,8 @@
 //                        (1 = first), or after the first step of that name
 //   QS_DENY=<errno>      link, linkat, copy_file_range and sendfile fail with
 //                        that errno, as on a kernel or file system without them
+//   QS_LOOKS=<folder>    keeps the looks in "(previous look)" and "(original
+//                        look)" of that folder (a Windows path), as OK does
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
@@ -111,9 +113,13 @@ int main(int argc, char** argv) {
     platform::faults::setStepHook(onStep);
     const platform::System system(platform::DriveTable::fromPrefix(argv[1]), "/", "/");
     const std::vector<std::string> names(argv + 4, argv + argc);
+    platform::LookFolders looks;
+    if (const char* home = std::getenv("QS_LOOKS")) {
+        looks = {std::string(home) + "\\(previous look)", std::string(home) + "\\(original look)"};
+    }
     const auto r = std::getenv("QS_RECOVER") != nullptr
-                       ? platform::SkinApply(system).recover(argv[3])
-                       : platform::SkinApply(system).apply(argv[2], names, argv[3]);
+                       ? platform::SkinApply(system).recover(argv[3], looks)
+                       : platform::SkinApply(system).apply(argv[2], names, argv[3], looks);
     if (r) return 0;
     std::printf("error: %s\n", r.error().message().c_str());
     return 3;

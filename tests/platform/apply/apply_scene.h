@@ -33,7 +33,9 @@ class ApplyScene {
         old_ = TempPrefix::snapshot(bmps_);
     }
 
-    fs::path skin(const std::string& name) const { return tp_.dir() / "drive_c" / "Skins" / name; }
+    fs::path skin(const std::string& name) const { return skins() / name; }
+    // The skins folder, where the looks are kept.
+    fs::path skins() const { return tp_.dir() / "drive_c" / "Skins"; }
     const fs::path& bmps() const { return bmps_; }
     const TempPrefix& prefix() const { return tp_; }
     Snapshot now() const { return TempPrefix::snapshot(bmps_); }

@@ -1,0 +1,43 @@
+// The journal's text: written from a plan, and read back only as far as it
+// is something this program would have written. Inside journal.cpp only.
+#pragma once
+
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/apply/journal.h"
+
+namespace platform::journal {
+
+inline constexpr std::string_view kHeader = "quvex-skins apply journal 2";
+
+// The whole text; with each stage's FileId when `placed`.
+std::string encode(const std::vector<Entry>& entries, const Looks* looks, bool placed);
+
+class Parser {
+  public:
+    // False for anything this program would not have written.
+    bool record(std::string_view record);
+    bool finished() const;
+    bool headed() const { return header_; }
+    Journal take() { return std::move(j_); }
+
+  private:
+    bool file(const std::vector<std::string_view>& f);
+    bool placed(const std::vector<std::string_view>& f);
+    bool looks(const std::vector<std::string_view>& f);
+    bool made(const std::vector<std::string_view>& f);
+    bool lookFile(const std::vector<std::string_view>& f);
+    bool old(const std::vector<std::string_view>& f);
+    bool once(std::string_view hidden);
+
+    Journal j_;
+    bool header_ = false;
+    std::set<std::string> names_, destinations_;       // destinations folded
+    std::set<std::string> previous_, original_, old_;  // look names folded
+    std::size_t placedCount_ = 0;
+};
+
+}  // namespace platform::journal

@@ -1,0 +1,148 @@
+#include "platform/apply/looks.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/apply/plan.h"
+#include "platform/host/hostio.h"
+#include "platform/text/casefold.h"
+
+namespace platform::apply {
+
+namespace fs = std::filesystem;
+using hostio::TempKind;
+
+namespace {
+
+std::string parentOf(const std::string& win) {
+    const auto slash = win.find_last_of('\\');
+    return slash == std::string::npos || slash < 3 ? win.substr(0, 3) : win.substr(0, slash);
+}
+
+Error notKept(const std::string& folder, std::string reason) {
+    return Error{ErrorKind::LooksNotKept, folder, std::move(reason)};
+}
+
+// The regular files named *.bmp (in any case) of a folder, as stored.
+std::vector<std::pair<std::string, struct stat>> bitmapsIn(const fs::path& dir) {
+    std::vector<std::pair<std::string, struct stat>> out;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dir, ec)) {
+        const std::string name = entry.path().filename().string();
+        struct stat st;
+        if (!sameName(entry.path().extension().string(), ".bmp")) continue;
+        if (::lstat(entry.path().c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+            out.emplace_back(name, st);
+        }
+    }
+    return out;
+}
+
+// Whether a look folder can take new files: an existing one must be a
+// folder this process may write in; a missing one is made in `home`.
+Result<bool> writable(const ResolvedPath& look, const fs::path& home, const std::string& winHome) {
+    struct stat st;
+    const bool there = ::stat(look.host.c_str(), &st) == 0;
+    if (there && !S_ISDIR(st.st_mode)) return notKept(look.str(), "it is not a folder");
+    const fs::path& where = there ? look.host : home;
+    if (::faccessat(AT_FDCWD, where.c_str(), W_OK, AT_EACCESS) != 0) {
+        return notKept(there ? look.str() : winHome, std::strerror(errno));
+    }
+    return there;
+}
+
+void planPrevious(LookPlan& looks, ApplyPlan& plan, bool there) {
+    looks.record.madePrevious = !there;
+    if (there) {
+        for (const auto& [name, st] : bitmapsIn(looks.previous.host)) {
+            looks.record.old.push_back(journal::OldFile{
+                name, {st.st_dev, st.st_ino, static_cast<std::uint64_t>(st.st_size)}});
+        }
+    }
+    const std::string prefix = withSeparator(plan.folder.str());
+    for (PlannedFile& f : plan.files) {
+        if (f.entry.keep.empty()) continue;
+        if (looks.keepsMove) {
+            // Renamed aside into the look itself: kept for nothing.
+            f.entry.keptInLook = true;
+            looks.record.previous.push_back({f.entry.dst, f.entry.keep});
+            continue;
+        }
+        struct stat st;
+        const fs::path replaced = plan.folder.host / f.entry.dst;
+        if (::lstat(replaced.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        const fs::path to = hostio::tempName(looks.previous.host, TempKind::Stage);
+        looks.record.previous.push_back({f.entry.dst, to.filename().string()});
+        looks.copies.push_back(LookCopy{SourceFile{replaced, f.entry.dst, prefix + f.entry.dst, st},
+                                        to, withSeparator(looks.previous.str()) + f.entry.dst});
+    }
+}
+
+void planOriginal(LookPlan& looks, const ApplyPlan& plan) {
+    looks.record.madeOriginal = true;
+    const std::string prefix = withSeparator(plan.folder.str());
+    for (const auto& [name, st] : bitmapsIn(plan.folder.host)) {
+        const fs::path to = hostio::tempName(looks.original.host, TempKind::Stage);
+        looks.record.original.push_back({name, to.filename().string()});
+        looks.copies.push_back(
+            LookCopy{SourceFile{plan.folder.host / name, name, prefix + name, st}, to,
+                     withSeparator(looks.original.str()) + name});
+    }
+}
+
+// What the looks add to the skin: on one file system the sum of both must
+// fit; on two, each its own.
+Result<void> checkLookSpace(const LookPlan& looks, const ApplyPlan& plan, const fs::path& home,
+                            const std::string& winHome) {
+    std::vector<Need> mine = looks.otherFileSystem ? std::vector<Need>{} : needs(plan);
+    for (const LookCopy& c : looks.copies) {
+        mine.push_back({static_cast<std::uint64_t>(c.source.st.st_size), &c.winTo});
+    }
+    auto r = checkSpace(home, mine);
+    if (r) return {};
+    return notKept(winHome, r.error().reason);
+}
+
+}  // namespace
+
+journal::LookPaths LookPlan::paths() const {
+    return {previous.host, original.host, previous.str(), original.str()};
+}
+
+Result<LookPlan> planLooks(ResolvedPath previous, ResolvedPath original, ApplyPlan& plan) {
+    const std::string winHome = parentOf(previous.str());
+    const fs::path home = previous.host.parent_path();
+    std::error_code ec;
+    fs::create_directories(home, ec);
+    if (ec) return notKept(winHome, ec.message());
+    LookPlan looks{std::move(previous), std::move(original), {}, {}, false, false};
+    looks.record.previousWin = looks.previous.str();
+    looks.record.originalWin = looks.original.str();
+    auto previousThere = writable(looks.previous, home, winHome);
+    if (!previousThere) return previousThere.error();
+    // An original look taken already is only read, never written.
+    struct stat st;
+    const bool originalThere = ::stat(looks.original.host.c_str(), &st) == 0;
+    if (originalThere && !S_ISDIR(st.st_mode)) {
+        return notKept(looks.original.str(), "it is not a folder");
+    }
+    if (!originalThere) {
+        if (auto r = writable(looks.original, home, winHome); !r) return r.error();
+    }
+    struct stat bitmaps, skins;
+    if (::stat(plan.folder.host.c_str(), &bitmaps) != 0 || ::stat(home.c_str(), &skins) != 0) {
+        return notKept(winHome, std::strerror(errno));
+    }
+    looks.otherFileSystem = bitmaps.st_dev != skins.st_dev;
+    looks.keepsMove = !looks.otherFileSystem;
+    planPrevious(looks, plan, *previousThere);
+    if (!originalThere) planOriginal(looks, plan);
+    if (auto r = checkLookSpace(looks, plan, home, winHome); !r) return r.error();
+    return looks;
+}
+
+}  // namespace platform::apply

@@ -1,0 +1,102 @@
+// The look folders' side of an apply: put back as they were, or settled as
+// the commit says. Both may run again after a kill half-way, so each step
+// looks first whether it is done already.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <set>
+
+#include "platform/apply/journal.h"
+#include "platform/base/faults.h"
+#include "platform/text/casefold.h"
+
+namespace platform::journal {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool present(const fs::path& p, struct stat& st) {
+    return ::lstat(p.c_str(), &st) == 0;
+}
+
+int unlinkIfThere(const fs::path& p) {
+    return ::unlink(p.c_str()) != 0 && errno != ENOENT ? errno : 0;
+}
+
+void keepFirst(int& first, int err) {
+    if (first == 0) first = err;
+}
+
+// A look's hidden file under its name; a stranger's file under that name
+// (one that is not the look being replaced) stays, and ours goes.
+int settle(const fs::path& folder, const LookFile& f, const std::set<std::string>& replaced) {
+    struct stat st;
+    const fs::path from = folder / f.stage, to = folder / f.name;
+    if (!present(from, st)) return 0;  // settled already
+    if (present(to, st) && !replaced.contains(foldName(f.name))) return unlinkIfThere(from);
+    if (::rename(from.c_str(), to.c_str()) == 0) return 0;
+    // Some FUSE file systems rename over nothing but an absent name.
+    if (present(to, st) && ::unlink(to.c_str()) == 0 && ::rename(from.c_str(), to.c_str()) == 0) {
+        return 0;
+    }
+    return errno;
+}
+
+bool holdsBitmaps(const fs::path& folder) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        if (sameName(entry.path().extension().string(), ".bmp")) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+int undoLooks(const Looks& looks, const LookPaths& at) {
+    int first = 0;
+    for (const LookFile& f : looks.previous) {
+        // A keep moved there went back with its entry; only copies are left.
+        if (f.stage.starts_with(".~qs-stage-")) {
+            keepFirst(first, unlinkIfThere(at.previous / f.stage));
+        }
+    }
+    for (const LookFile& f : looks.original) keepFirst(first, unlinkIfThere(at.original / f.stage));
+    // Only an empty folder goes: anything put in it since stays.
+    if (looks.madePrevious) ::rmdir(at.previous.c_str());
+    if (looks.madeOriginal) ::rmdir(at.original.c_str());
+    faults::step("unlook");
+    return first;
+}
+
+int settleLooks(const Looks& looks, const LookPaths& at) {
+    int first = 0;
+    std::set<std::string> replaced;
+    for (const OldFile& f : looks.old) {
+        replaced.insert(foldName(f.name));
+        struct stat st;
+        const fs::path p = at.previous / f.name;
+        if (present(p, st) && S_ISREG(st.st_mode) &&
+            FileId{st.st_dev, st.st_ino, static_cast<std::uint64_t>(st.st_size)} == f.id) {
+            keepFirst(first, unlinkIfThere(p));
+            faults::step("old");
+        }
+    }
+    for (const LookFile& f : looks.previous) {
+        keepFirst(first, settle(at.previous, f, replaced));
+        faults::step("settle");
+    }
+    for (const LookFile& f : looks.original) {
+        keepFirst(first, settle(at.original, f, {}));
+        faults::step("settle");
+    }
+    // An apply that replaced nothing leaves no previous look: an older one
+    // would bring back an older state.
+    if (looks.previous.empty() && first == 0 && !holdsBitmaps(at.previous)) {
+        ::rmdir(at.previous.c_str());
+    }
+    return first;
+}
+
+}  // namespace platform::journal
