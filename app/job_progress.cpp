@@ -1,5 +1,6 @@
 #include "app/job_progress.h"
 
+#include <exception>
 #include <limits>
 #include <optional>
 #include <thread>
@@ -147,19 +148,73 @@ void JobProgressDialog::reject() {
     requestCancel();  // Esc: stays up until the job has stopped
 }
 
+namespace {
+
+// An exception must not leave the worker (that ends the program); it comes
+// back as the job's failure, in words.
+platform::Result<void> runCaught(const Job& job, platform::Progress& progress) {
+    try {
+        return job(progress);
+    } catch (const std::exception& e) {
+        return platform::Error{platform::ErrorKind::IoError, {}, e.what()};
+    } catch (...) {
+        return platform::Error{platform::ErrorKind::IoError, {}, "an unknown failure"};
+    }
+}
+
+// Should the window's thread leave runWithProgress by an exception (one
+// thrown by an event handler comes back out of the loop), the job is asked
+// to stop and waited for: a joinable thread's end would abort the program,
+// and the job uses what the stack is about to lose.
+class Worker {
+  public:
+    Worker(platform::Progress& progress, std::function<void()> body)
+        : progress_(progress), thread_(std::move(body)) {}
+    ~Worker() {
+        if (!thread_.joinable()) return;
+        progress_.requestCancel();
+        thread_.join();
+    }
+    Worker(const Worker&) = delete;
+    Worker& operator=(const Worker&) = delete;
+    void join() { thread_.join(); }
+
+  private:
+    platform::Progress& progress_;
+    std::thread thread_;
+};
+
+// The window may ask the job to stop only while it runs.
+class Published {
+  public:
+    Published(platform::Progress** at, platform::Progress& progress) : at_(at) {
+        if (at_ != nullptr) *at_ = &progress;
+    }
+    ~Published() {
+        if (at_ != nullptr) *at_ = nullptr;
+    }
+    Published(const Published&) = delete;
+    Published& operator=(const Published&) = delete;
+
+  private:
+    platform::Progress** at_;
+};
+
+}  // namespace
+
 platform::Result<void> runWithProgress(QWidget* parent, const QString& what, const Job& job,
                                        platform::Progress** current) {
     platform::Progress progress;
-    if (current != nullptr) *current = &progress;
+    const Published published(current, progress);
+    // Written by the worker, read once it is joined.
     std::optional<platform::Result<void>> result;
     QEventLoop loop;
     bool finished = false;
-    std::thread worker([&] {
-        platform::Result<void> r = job(progress);
+    Worker worker(progress, [&] {
+        result.emplace(runCaught(job, progress));
         QMetaObject::invokeMethod(
             &loop,
-            [&, r = std::move(r)]() mutable {
-                result.emplace(std::move(r));
+            [&] {
                 finished = true;
                 loop.quit();
             },
@@ -172,12 +227,14 @@ platform::Result<void> runWithProgress(QWidget* parent, const QString& what, con
         QObject::connect(&tick, &QTimer::timeout, &dialog, &JobProgressDialog::refresh);
         tick.start(kRefreshEvery);
         QTimer::singleShot(kProgressShowAfter, &dialog, &JobProgressDialog::showNow);
-        if (!finished) loop.exec();
+        loop.exec();
         tick.stop();
         dialog.hide();  // hidden, not closed: the last window closing would end the program
     }
+    // Back before the job said it was done: the application is quitting,
+    // which stops every loop at once. The job stops as at the close box.
+    if (!finished) progress.requestCancel();
     worker.join();
-    if (current != nullptr) *current = nullptr;
     return std::move(*result);
 }
 

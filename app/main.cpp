@@ -5,11 +5,14 @@
 #include <QMessageBox>
 
 #include "app/chooser_window.h"
+#include "app/display_start.h"
+#include "app/last_resort.h"
 #include "app/on_screen.h"
 #include "platform/base/failure.h"
 
 int main(int argc, char** argv) {
-    QApplication application(argc, argv);
+    app::endPlainlyOnTerminate();
+    const auto application = app::openDisplay(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quvex-skins"));
     QApplication::setApplicationVersion(QStringLiteral("2.0.0.0"));
     // The menu entry's name: the window's class and the desktop's match it.
