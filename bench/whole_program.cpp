@@ -2,8 +2,10 @@
 // shell's tools with the same durability (`sync -f` of the destination):
 //   - applying a look of 60 bitmaps (about 12 MB): from Alt+O to the end of
 //     the process, against `cp` of the files into the bitmap folder and
-//     `sync -f` of it; with --fat also on a FAT file system through fusefat,
-//     as Linux desktops mount a stick;
+//     `sync -f` of it, with the look folders there already (the replaced
+//     bitmaps move into the previous look); with --fat also on a FAT file
+//     system through fusefat, as Linux desktops mount a stick; and the first
+//     apply, which also takes the original look's copy;
 //   - the first start with a pack of 6 such looks, against a start without
 //     it (each to its window and out with Alt+E): the difference against
 //     `bsdtar -xf` of the pack into an empty folder and `sync -f` of it.
@@ -129,14 +131,27 @@ Session layOut(const fs::path& root, const fs::path& drive, const fs::path& app)
     return {skins / "quvex-skins", drive, "WINEPREFIX=" + (root / "prefix").string()};
 }
 
+struct ApplyCase {
+    std::string label;
+    double target;
+    bool overClosedFails = false;  // fusefat
+    bool first = false;            // no look folder yet: the original is taken
+};
+
 void applyRows(bench::XWatcher& x, const fs::path& root, const fs::path& drive, const fs::path& app,
-               int runs, const std::string& label, double target, bool overClosedFails = false) {
+               int runs, const ApplyCase& c) {
+    const std::string& label = c.label;
     const Session s = layOut(root, drive, app);
     const fs::path old = root / ("old-" + label);
     const std::vector<std::string> names = writeLook(old, 100);
     const fs::path bmps = drive / "quvex" / "bmps";
+    const fs::path home = s.app.parent_path() / "blue";  // the skins folder of layOut
     auto prepare = [&] {
         fs::remove_all(bmps);
+        if (c.first) {
+            fs::remove_all(home / "(previous look)");
+            fs::remove_all(home / "(original look)");
+        }
         fs::create_directories(bmps);
         std::vector<std::string> lay = {"cp"};
         for (const auto& n : names) lay.push_back((old / n).string());
@@ -148,7 +163,7 @@ void applyRows(bench::XWatcher& x, const fs::path& root, const fs::path& drive, 
     // fusefat cannot write into a file it has closed: cp there replaces a file
     // by unlinking it first.
     std::vector<std::string> cp = {"cp"};
-    if (overClosedFails) cp.push_back("--remove-destination");
+    if (c.overClosedFails) cp.push_back("--remove-destination");
     for (const auto& n : names) cp.push_back((s.app.parent_path() / "blue" / n).string());
     cp.push_back(bmps.string() + "/");
     const Sides synced = interleave(
@@ -156,14 +171,15 @@ void applyRows(bench::XWatcher& x, const fs::path& root, const fs::path& drive, 
         [&] {
             return timedCommand({cp, {"sync", "-f", bmps.string()}});
         });
+    bench::describe("apply " + label + ": ours", synced.ours);
+    bench::describe("apply " + label + ": cp + sync -f", synced.ref);
+    bench::reportRow("apply " + label + ", Alt+O to end: vs cp + sync -f",
+                     bench::median(synced.ours), bench::median(synced.ref), "s", c.target);
+    if (c.first) return;
     const Sides plain = interleave(
         runs, prepare, [&] { return timed(x, s, XK_o, false); },
         [&] { return timedCommand({cp}); });
-    bench::describe("apply " + label + ": ours", synced.ours);
-    bench::describe("apply " + label + ": cp + sync -f", synced.ref);
     bench::describe("apply " + label + ": cp", plain.ref);
-    bench::reportRow("apply " + label + ", Alt+O to end: vs cp + sync -f",
-                     bench::median(synced.ours), bench::median(synced.ref), "s", target);
     bench::reportRow("apply " + label + ", Alt+O to end: vs cp", bench::median(plain.ours),
                      bench::median(plain.ref), "s", 0);
 }
@@ -253,7 +269,9 @@ int main(int argc, char** argv) {
         bench::XWatcher x;
         const fs::path drive = bench::makeDriveC(tmp.path());
         if (!fatOnly) {
-            applyRows(x, tmp.path(), drive, app, runs, "60 x 200 KB", 1.0);
+            applyRows(x, tmp.path(), drive, app, runs, {"60 x 200 KB, looks kept", 1.0});
+            applyRows(x, tmp.path() / "first", bench::makeDriveC(tmp.path() / "first"), app, runs,
+                      {"60 x 200 KB, first (original copied)", 2.0, false, true});
             unpackRows(x, tmp.path(), app, runs);
         }
         if (fat) {
@@ -261,7 +279,7 @@ int main(int argc, char** argv) {
             const fs::path root = tmp.path() / "fat";
             const fs::path stick = bench::makeDriveC(root);
             const FatMount mount(root / "stick.img", stick);
-            applyRows(x, root, stick, app, runs, "60 x 200 KB on fusefat", 1.6, true);
+            applyRows(x, root, stick, app, runs, {"60 x 200 KB on fusefat, looks kept", 1.6, true});
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_whole: %s\n", e.what());

@@ -1,6 +1,7 @@
 #include "platform/apply/run.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -36,7 +37,8 @@ class Run {
     fs::path keepPath(const journal::Entry& e) const {
         return (e.keptInLook ? looks_->previous.host : dir_) / e.keep;
     }
-    int syncLooks() const;
+    // Syncs the folders asked for that this apply writes in; 0 or errno.
+    int syncLooks(bool previous, bool original) const;
     Error cancelled() const {
         return Error{ErrorKind::Cancelled, plan_.folder.str(), "the apply was cancelled"};
     }
@@ -71,6 +73,15 @@ Result<void> Run::stageAll() {
     return {};
 }
 
+// A run as root (a killed sudo) must not leave the skins folder's owner a
+// folder they cannot recover or remove: it is theirs, as its parent is.
+void giveToOwnerOfParent(const fs::path& folder) {
+    struct stat parent;
+    if (::geteuid() != 0 || ::stat(folder.parent_path().c_str(), &parent) != 0) return;
+    // Should it fail, the folder stays root's: a recovery as root still works.
+    if (parent.st_uid != 0 && ::chown(folder.c_str(), parent.st_uid, parent.st_gid) != 0) return;
+}
+
 // Made inside the apply, so that an undo takes them away again.
 Result<void> Run::makeLookFolders() {
     if (!looks_) return {};
@@ -80,6 +91,7 @@ Result<void> Run::makeLookFolders() {
         if (::mkdir(folder->host.c_str(), 0777) != 0 && errno != EEXIST) {
             return undo(hostio::folderError(errno, folder->str()), 0);
         }
+        giveToOwnerOfParent(folder->host);
         faults::step("look");
     }
     return {};
@@ -120,7 +132,8 @@ Result<void> Run::makeDurable() {
         err = hostio::syncFileSystem(looks_->previous.host);
     }
     if (err == 0) err = hostio::syncFolder(dir_);
-    if (err == 0) err = syncLooks();
+    // On one file system the previous look gets no copy: its files move in.
+    if (err == 0 && looks_) err = syncLooks(looks_->otherFileSystem, true);
     if (err != 0) return undo(hostio::folderError(err, plan_.folder.str()), plan_.files.size());
     faults::step("durable");
     return {};
@@ -150,7 +163,7 @@ Result<void> Run::commit() {
     }
     // The replaced files moved into the previous look are there before the
     // mark that keeps them.
-    if (const int err = looks_ && looks_->keepsMove ? syncLooks() : 0; err != 0) {
+    if (const int err = looks_ && looks_->keepsMove ? syncLooks(true, false) : 0; err != 0) {
         return undo(hostio::folderError(err, looks_->previous.str()), plan_.files.size());
     }
     if (const int err = journal::markCommitted(dir_); err != 0) {
@@ -163,7 +176,7 @@ Result<void> Run::commit() {
     if (looks_) {
         // Should a look not settle, the journal stays for a recovery to end it.
         if (journal::settleLooks(looks_->record, looks_->paths()) != 0) return {};
-        static_cast<void>(syncLooks());
+        static_cast<void>(syncLooks(true, true));
     }
     static_cast<void>(journal::discard(dir_));  // a journal left is finished by a recovery
     // Nor are the old files left half-removed on a stick pulled right after.
@@ -182,11 +195,12 @@ Error Run::undo(Error why, std::size_t staged) {
     return why;
 }
 
-int Run::syncLooks() const {
+int Run::syncLooks(bool previous, bool original) const {
     if (!looks_) return 0;
-    int err =
-        hostio::present(looks_->previous.host) ? hostio::syncFolder(looks_->previous.host) : 0;
-    if (err == 0 && !looks_->record.original.empty())
+    int err = 0;
+    if (previous && !looks_->record.previous.empty())
+        err = hostio::syncFolder(looks_->previous.host);
+    if (err == 0 && original && !looks_->record.original.empty())
         err = hostio::syncFolder(looks_->original.host);
     return err;
 }

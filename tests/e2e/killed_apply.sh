@@ -4,8 +4,9 @@
 # program is killed as it enters its n-th call of that kind after OK. For
 # each in turn, the chooser opens a skin (blue and ivory by turns) and
 # presses Alt+O and is killed; then the chooser is started again. Once its
-# window is up, the bitmap folder holds exactly the old bitmaps or exactly
-# the skin's over them, and nothing hidden; Alt+E ends it with 0.
+# window is up, the bitmap folder and the two look folders of the skins
+# folder hold together exactly what they held before, or together exactly
+# what the apply makes of them, and nothing hidden; Alt+E ends it with 0.
 # A moment the apply never reaches fails the run: it would test nothing.
 # The moments may follow "<file system>:", the kind D: is then (mounts.sh).
 # shellcheck source=lib.sh
@@ -34,16 +35,17 @@ for moment in "${moments[@]}"; do
     [[ $call =~ ^[a-z_0-9]+$ && $nth =~ ^[0-9]+$ && $call != "$moment" ]] ||
         fail "bad moment '$moment': <system call>-<n>"
     skin=${skin_names[round % 2]}
-    downs=(Down)
-    ((round % 2)) && downs=(Down Down)
     round=$((round + 1))
 
-    contents "$bmps" >"$E2E_LOGS/old"
-    expected_after_apply "$bmps" "$skins/$skin" "$E2E_TMP/expected"
-    contents "$E2E_TMP/expected" >"$E2E_LOGS/new"
+    looks_and_bitmaps "$bmps" "$skins" >"$E2E_LOGS/old"
+    mkdir -p "$E2E_TMP/expected"
+    expected_after_apply "$bmps" "$skins/$skin" "$E2E_TMP/expected/bmps"
+    expected_looks_after_apply "$bmps" "$skins/$skin" "$skins" "$E2E_TMP/expected/skins"
+    looks_and_bitmaps "$E2E_TMP/expected/bmps" "$E2E_TMP/expected/skins" >"$E2E_LOGS/new"
 
     start_app "$(drive c)" "$skins/quvex-skins"
-    press Tab "${downs[@]}" Return
+    # shellcheck disable=SC2046 # one key per word
+    press Tab $(downs_to "$skins" "$skin") Return
     wait_until 10 "OK to be enabled by opening $skin" ok_enabled
     signal_at "$call" "$nth" SIGKILL
     press alt+o
@@ -51,17 +53,20 @@ for moment in "${moments[@]}"; do
     release_strace
     ((APP_STATUS == 128 + 9)) ||
         fail "$moment: the program was not killed there (status $APP_STATUS): the apply never reaches it"
-    say "$moment: killed applying $skin; left: $(find "$bmps" -name '.*' -printf '%f\n' | LC_ALL=C sort | tr '\n' ' ')"
+    say "$moment: killed applying $skin; left: $(find "$bmps" "$skins" -name '.~qs-*' -printf '%f\n' | LC_ALL=C sort | tr '\n' ' ')"
 
     start_app "$(drive c)" "$skins/quvex-skins"
-    contents "$bmps" >"$E2E_LOGS/recovered"
+    looks_and_bitmaps "$bmps" "$skins" >"$E2E_LOGS/recovered"
+    left=$(find "$bmps" "$skins" -name '.~qs-*' -print)
+    [[ -z $left ]] || fail "$moment: files of ours left after a new start: $left"
     if diff -q "$E2E_LOGS/old" "$E2E_LOGS/recovered" >/dev/null; then
         say "$moment: the new start brought back the old bitmaps"
     elif diff -q "$E2E_LOGS/new" "$E2E_LOGS/recovered" >/dev/null; then
         say "$moment: the new start finished putting $skin in place"
     else
         diff -u "$E2E_LOGS/old" "$E2E_LOGS/recovered" >&2 || true
-        fail "$moment: after a new start the bitmap folder is neither the old bitmaps nor $skin's"
+        diff -u "$E2E_LOGS/new" "$E2E_LOGS/recovered" >&2 || true
+        fail "$moment: after a new start the bitmap and look folders are neither all as before nor all as after applying $skin"
     fi
     press alt+e
     expect_exit_status 0

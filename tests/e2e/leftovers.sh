@@ -5,7 +5,7 @@
 #                  staging; the user copies the skin in by hand; the next
 #                  start keeps every file copied and leaves nothing hidden
 #   other-account  an apply run as root is killed half-way, root's lock file
-#                  is left too, and the folder belongs to nobody: nobody's
+#                  is left too, and the simulator's folders are nobody's: nobody's
 #                  next start recovers it and an apply as nobody works
 #   planted:<kind> a file the program did not write under the journal's name
 #                  (text, folder, link, device, huge: 300 MB) or a journal
@@ -22,7 +22,11 @@ add_drive c
 add_drive d
 put_simulator_on_d
 journal=$bmps/.~qs-apply-journal.tmp
-hidden() { find "$bmps" -name '.*' -printf '%f\n' | LC_ALL=C sort | tr '\n' ' '; }
+# Hidden files in the bitmap folder, and ours anywhere in the skins folder.
+hidden() {
+    { find "$bmps" -name '.*' -printf '%f\n' && find "$skins" -name '.~qs-*' -printf '%P\n'; } |
+        LC_ALL=C sort | tr '\n' ' '
+}
 
 # start_and_close: a start, its window, Alt+E.
 start_and_close() {
@@ -65,6 +69,9 @@ hand-copy)
         "$E2E_LOGS/expected" "$E2E_LOGS/after"
     ;;
 other-account)
+    # The simulator's folders are nobody's, as a user's own are when a sudo
+    # run is killed in them.
+    chown 65534:65534 "$bmps" "$skins"
     open_skin blue Down
     signal_at rename 3 SIGKILL
     press alt+o
@@ -74,7 +81,6 @@ other-account)
     install -m 0600 /dev/null "$bmps/.~qs-apply-lock.tmp"
     say "killed as root; left: $(hidden)"
     [[ -e $journal ]] || fail "the killed apply left no journal to recover"
-    chown 65534:65534 "$bmps"
     chmod 0755 "$E2E_TMP" "$E2E_TMP/runtime"
     E2E_RUN_AS=(setpriv --reuid=65534 --regid=65534 --clear-groups --)
     start_app "$(drive c)" "$skins/quvex-skins"

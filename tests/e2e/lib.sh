@@ -204,8 +204,10 @@ start_on_blue() {
 # name and files no skin has, as real installations have.
 put_bitmaps() {
     mkdir -p "$1"
-    cp "$(built_skin quvex)"/*.bmp "$1/"
-    mv "$1/card.bmp" "$1/CARD.BMP"
+    # CARD.BMP made under its name, not renamed to it: fusefat reads a file
+    # renamed to another case of its name as 1 KB long until it is mounted again.
+    find "$(built_skin quvex)" -maxdepth 1 -name '*.bmp' ! -name card.bmp -exec cp {} "$1/" \;
+    cp "$(built_skin quvex)/card.bmp" "$1/CARD.BMP"
     printf 'BM memory register picture\n' >"$1/memory.bmp"
     printf 'notes of the simulator\r\n' >"$1/readme.txt"
 }
@@ -275,6 +277,51 @@ expected_after_apply() {
         existing=$(find "$out" -maxdepth 1 -iname "$name" -print -quit)
         cp "$f" "${existing:-$out/$name}"
     done < <(find "$skin" -maxdepth 1 -type f -iname '*.bmp' -print0)
+}
+
+# What the look folders in <skins folder> hold once <skin folder> is applied
+# over <bitmaps>, made under the same names in <out> (a folder absent when it
+# will not exist): the previous look is what the apply replaces, under the
+# bitmap folder's names; the original is taken once, from every bitmap.
+expected_looks_after_apply() {
+    local bitmaps=$1 skin=$2 skins=$3 out=$4 f existing
+    rm -rf "$out" && mkdir -p "$out/(previous look)"
+    while IFS= read -r -d '' f; do
+        existing=$(find "$bitmaps" -maxdepth 1 -type f -iname "$(basename "$f")" -print -quit)
+        [[ -z $existing ]] || cp "$existing" "$out/(previous look)/"
+    done < <(find "$skin" -maxdepth 1 -type f -iname '*.bmp' -print0)
+    rmdir "$out/(previous look)" 2>/dev/null || true
+    if [[ -d "$skins/(original look)" ]]; then
+        cp -a "$skins/(original look)" "$out/"
+    else
+        mkdir "$out/(original look)"
+        find "$bitmaps" -maxdepth 1 -type f -iname '*.bmp' -exec cp {} "$out/(original look)/" \;
+    fi
+}
+
+# The bitmap folder and both look folders of <skins folder>, as one list.
+looks_and_bitmaps() {
+    local bitmaps=$1 skins=$2 look
+    echo "== bitmaps" && contents "$bitmaps"
+    for look in previous original; do
+        echo "== $look"
+        if [[ -d "$skins/($look look)" ]]; then contents "$skins/($look look)"; else echo none; fi
+    done
+}
+
+# The keys that move Dir1's highlight from the open <folder> to its
+# subfolder <name>: the list is sorted by the upper-cased name.
+downs_to() {
+    local i=0 name
+    while IFS=$'\t' read -r _ name; do
+        i=$((i + 1))
+        if [[ $name == "$2" ]]; then
+            printf 'Down %.0s' $(seq "$i")
+            return
+        fi
+    done < <(find "$1" -mindepth 1 -maxdepth 1 -type d ! -name '.*' -printf '%f\n' |
+        awk '{ print toupper($0) "\t" $0 }' | LC_ALL=C sort)
+    fail "no subfolder $2 in $1"
 }
 
 # --- the program ---------------------------------------------------------
