@@ -119,8 +119,11 @@ int discard(const std::filesystem::path& dir);
 // errno (it went on with the rest).
 int undo(const std::filesystem::path& dir, const std::vector<Entry>& entries, bool placing,
          const std::filesystem::path& previous = {});
-// Removes the replaced files and any stage left, after a commit.
-void finish(const std::filesystem::path& dir, const std::vector<Entry>& entries);
+// Removes the replaced files and, unless every stage is known to be in
+// place, any stage left, after a commit.
+void finish(const std::filesystem::path& dir, const std::vector<Entry>& entries, bool stagesPlaced);
+// Removes files, a few at once; `step` is reported for each one removed.
+void removeFiles(const std::vector<std::filesystem::path>& files, const char* step);
 
 // The look folders back as they were: our hidden files gone, a folder this
 // apply made removed when nothing else is in it. 0 or the first errno.

@@ -68,30 +68,6 @@ std::optional<Refusal> otherLooks(const fs::path& journal, const Journal& j, con
                                 (at != nullptr ? at->previousWin : std::string("none"))};
 }
 
-// Removing a file waits for the file system to free its blocks; a skin of
-// hundreds of files spent most of its time there, one file after another.
-// A few at once overlap those waits (about 3x faster on ext4 for 200 x 1 MB).
-void removeFiles(const std::vector<fs::path>& files, const char* step) {
-    constexpr std::size_t kMaxThreads = 4, kFilesPerThread = 16;
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        for (std::size_t i = next++; i < files.size(); i = next++) {
-            if (::unlink(files[i].c_str()) == 0) faults::step(step);
-        }
-    };
-    std::vector<std::thread> helpers;
-    const std::size_t threads = std::min(kMaxThreads, files.size() / kFilesPerThread);
-    for (std::size_t t = 1; t < threads; ++t) {
-        try {
-            helpers.emplace_back(work);
-        } catch (const std::system_error&) {
-            break;  // fewer helpers: this thread does the rest
-        }
-    }
-    work();
-    for (std::thread& t : helpers) t.join();
-}
-
 int removeIfThere(const fs::path& p) {
     return ::unlink(p.c_str()) != 0 && errno != ENOENT ? errno : 0;
 }
@@ -117,6 +93,30 @@ int undoPlaced(const fs::path& dir, const Entry& e, const fs::path& previous) {
 
 }  // namespace
 
+// Removing a file waits for the file system to free its blocks; a skin of
+// hundreds of files spent most of its time there, one file after another.
+// A few at once overlap those waits (about 3x faster on ext4 for 200 x 1 MB).
+void removeFiles(const std::vector<fs::path>& files, const char* step) {
+    constexpr std::size_t kMaxThreads = 4, kFilesPerThread = 16;
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i = next++; i < files.size(); i = next++) {
+            if (::unlink(files[i].c_str()) == 0) faults::step(step);
+        }
+    };
+    std::vector<std::thread> helpers;
+    const std::size_t threads = std::min(kMaxThreads, files.size() / kFilesPerThread);
+    for (std::size_t t = 1; t < threads; ++t) {
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // fewer helpers: this thread does the rest
+        }
+    }
+    work();
+    for (std::thread& t : helpers) t.join();
+}
+
 int undo(const fs::path& dir, const std::vector<Entry>& entries, bool placing,
          const fs::path& previous) {
     int first = 0;
@@ -130,12 +130,13 @@ int undo(const fs::path& dir, const std::vector<Entry>& entries, bool placing,
     return first;
 }
 
-void finish(const fs::path& dir, const std::vector<Entry>& entries) {
+void finish(const fs::path& dir, const std::vector<Entry>& entries, bool stagesPlaced) {
     std::vector<fs::path> left;
     for (const Entry& e : entries) {
         if (!e.keep.empty() && !e.keptInLook) left.push_back(dir / e.keep);
     }
     removeFiles(left, "drop");
+    if (stagesPlaced) return;  // a failing unlink each costs a round trip on a FUSE stick
     for (const Entry& e : entries) ::unlink((dir / e.stage).c_str());
 }
 
@@ -148,7 +149,7 @@ Outcome recover(const fs::path& dir, const LookPaths* looks) {
     if (!j.complete) return Outcome{discard(dir), {}};  // nothing was staged yet
     int err = 0;
     if (j.committed) {
-        finish(dir, j.entries);
+        finish(dir, j.entries, false);
         if (j.looks) err = settleLooks(*j.looks, *looks);
     } else {
         err = undo(dir, j.entries, j.placing, looks != nullptr ? looks->previous : fs::path());

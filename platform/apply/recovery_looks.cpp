@@ -73,16 +73,18 @@ int undoLooks(const Looks& looks, const LookPaths& at) {
 int settleLooks(const Looks& looks, const LookPaths& at) {
     int first = 0;
     std::set<std::string> replaced;
+    std::vector<fs::path> drop;
     for (const OldFile& f : looks.old) {
         replaced.insert(foldName(f.name));
         struct stat st;
         const fs::path p = at.previous / f.name;
         if (present(p, st) && S_ISREG(st.st_mode) &&
             FileId{st.st_dev, st.st_ino, static_cast<std::uint64_t>(st.st_size)} == f.id) {
-            keepFirst(first, unlinkIfThere(p));
-            faults::step("old");
+            drop.push_back(p);
         }
     }
+    // One left by a failed unlink is still that file: the next recovery tries again.
+    removeFiles(drop, "old");
     for (const LookFile& f : looks.previous) {
         keepFirst(first, settle(at.previous, f, replaced));
         faults::step("settle");

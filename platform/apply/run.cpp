@@ -161,25 +161,21 @@ Result<void> Run::commit() {
     if (progress_ != nullptr && !progress_->passCommitPoint()) {
         return undo(cancelled(), plan_.files.size());
     }
-    // The replaced files moved into the previous look are there before the
-    // mark that keeps them.
-    if (const int err = looks_ && looks_->keepsMove ? syncLooks(true, false) : 0; err != 0) {
-        return undo(hostio::folderError(err, looks_->previous.str()), plan_.files.size());
-    }
     if (const int err = journal::markCommitted(dir_); err != 0) {
         return undo(hostio::folderError(err, plan_.folder.str()), plan_.files.size());
     }
     faults::step("commit");
-    // The commit is on the medium before the program can say done.
-    static_cast<void>(hostio::syncFolder(dir_));
-    journal::finish(dir_, entries_);
+    // Not synced on its own: the syncs at the end put the commit on the
+    // medium with the rest before the program says done, and until then a
+    // lost mark undoes the apply whole.
+    journal::finish(dir_, entries_, true);
     if (looks_) {
         // Should a look not settle, the journal stays for a recovery to end it.
         if (journal::settleLooks(looks_->record, looks_->paths()) != 0) return {};
         static_cast<void>(syncLooks(true, true));
     }
     static_cast<void>(journal::discard(dir_));  // a journal left is finished by a recovery
-    // Nor are the old files left half-removed on a stick pulled right after.
+    // The commit and the old files' removal are on the medium before done.
     static_cast<void>(hostio::syncFolder(dir_));
     return {};
 }
