@@ -27,18 +27,32 @@ struct OpenSource {
     struct stat st {};
 };
 
+Result<void> typeCheck(const struct stat& st, const std::string& win) {
+    if (S_ISDIR(st.st_mode)) return Error{ErrorKind::PermissionDenied, win, "it is a folder"};
+    if (!S_ISREG(st.st_mode)) {
+        return Error{ErrorKind::PermissionDenied, win,
+                     "not a regular file but a device, pipe or socket"};
+    }
+    return {};
+}
+
 // Opens without waiting and refuses anything but a regular file before a
 // byte is read: a FIFO or a device under a bitmap's name.
 Result<OpenSource> openSource(const fs::path& host, const std::string& win) {
     auto opened = hostio::openForReading(host, win);
     if (!opened) return opened.error();
     OpenSource s{std::move(opened->fd), opened->st};
-    if (S_ISDIR(s.st.st_mode)) return Error{ErrorKind::PermissionDenied, win, "it is a folder"};
-    if (!S_ISREG(s.st.st_mode)) {
-        return Error{ErrorKind::PermissionDenied, win,
-                     "not a regular file but a device, pipe or socket"};
-    }
+    if (auto r = typeCheck(s.st, win); !r) return r.error();
     return s;
+}
+
+// The same check without opening: the copy opens each file once, and on a
+// FAT stick through FUSE every open is a round trip of its own.
+Result<struct stat> statSource(const fs::path& host, const std::string& win) {
+    struct stat st;
+    if (::stat(host.c_str(), &st) != 0) return hostio::notFoundOrErrno(errno, host, win);
+    if (auto r = typeCheck(st, win); !r) return r.error();
+    return st;
 }
 
 // A name that stays a single name in the folder (trailing dots and spaces
@@ -72,10 +86,10 @@ Result<SourceSet> checkSources(ResolvedPath folder, const std::vector<std::strin
                          prefix + *twin + " has the same name in another case"};
         }
         const fs::path host = set.folder.host / stored;
-        auto source = openSource(host, prefix + *clean);
-        if (!source) return source.error();
+        auto st = statSource(host, prefix + *clean);
+        if (!st) return st.error();
         if (!folded.insert(foldName(*clean)).second) continue;
-        set.files.push_back(SourceFile{host, *clean, prefix + *clean, source->st});
+        set.files.push_back(SourceFile{host, *clean, prefix + *clean, *st});
     }
     return set;
 }

@@ -41,8 +41,9 @@ struct SourceSet {
 
 // Each name must stay a single plain name in the folder, be a regular file
 // (a FIFO or a device is refused before a byte is read) and have no twin in
-// another case there. The files are closed again: a skin may hold more files
-// than a process may keep open.
+// another case there. Checked by their status, not opened: each is opened
+// once, when it is copied (a file that cannot be read fails the apply then,
+// and it is undone).
 Result<SourceSet> checkSources(ResolvedPath folder, const std::vector<std::string>& names);
 
 // Whether the destination is the source itself; an error when it cannot be
