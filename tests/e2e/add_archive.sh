@@ -33,18 +33,6 @@ export HOME=$E2E_TMP/home XDG_CONFIG_HOME=$E2E_TMP/home/.config
 downloads=$HOME/Downloads
 mkdir -p "$downloads" "$XDG_CONFIG_HOME"
 
-# zip_of <archive> <folder> <name in the archive>: the folder's files stored
-# under that name; written beside and renamed, so the program never sees half.
-zip_of() {
-    python3 - "$@" <<'EOF'
-import os, sys, zipfile
-out, folder, inside = sys.argv[1:4]
-with zipfile.ZipFile(out + ".part", "w", zipfile.ZIP_DEFLATED) as z:
-    for name in sorted(os.listdir(folder)):
-        z.write(os.path.join(folder, name), inside + "/" + name)
-os.rename(out + ".part", out)
-EOF
-}
 raw_zip() {
     python3 - "$@" <<'EOF'
 import os, sys, zipfile
