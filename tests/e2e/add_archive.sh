@@ -120,7 +120,11 @@ expect_same "refused archives changed D:" "$E2E_LOGS/drive-before" "$E2E_LOGS/dr
 [[ ! -e $sim/escaped.bmp && ! -e $(drive d)/escaped.bmp ]] || fail "an entry climbed out of the skins folder"
 
 open_archives "Blue Skin v2.zip"
-wait_until 10 "OK to be enabled by the new skin" ok_enabled
+# The progress dialog may stand over OK's caption (a slow drive), so OK counts
+# only in a shot taken while no dialog was up.
+adding_shown() { xdotool search --onlyvisible --name '^Adding ' >/dev/null 2>&1; }
+added_and_ok() { ok_enabled && ! adding_shown; }
+wait_until 30 "the adding to end with OK enabled by the new skin" added_and_ok
 [[ -d "$skins/blue (2)" ]] || fail "the skin was not added as \"blue (2)\": $(ls "$skins")"
 contents "$(built_skin blue)" >"$E2E_LOGS/skin-built"
 contents "$skins/blue (2)" >"$E2E_LOGS/skin-added"
