@@ -95,16 +95,16 @@ void ChooserWindow::openArchiveDialog() {
 }
 
 void ChooserWindow::addSkinArchives(const QStringList& hostPaths) {
-    // One job at a time: a second drop waits for no first.
+    // One job at a time: what comes while one runs is not taken.
     if (job_ != nullptr || hostPaths.isEmpty()) return;
     QStringList refused;
     std::vector<std::string> archives;
     for (const QString& host : hostPaths) {
         const std::string win = system_.windowsPath(host.toStdString());
         if (win.empty()) {
-            refused.push_back(QString::fromStdString(platform::Error{
-                platform::ErrorKind::PathNotFound, host.toStdString(), "no drive holds it"}
-                                                         .message()));
+            const platform::Error nowhere{platform::ErrorKind::PathNotFound, host.toStdString(),
+                                          "no drive holds it"};
+            refused.push_back(QString::fromStdString(nowhere.message()));
         } else {
             archives.push_back(win);
         }

@@ -193,7 +193,10 @@ Result<std::vector<std::string>> moveSkins(const platform::System& system, const
     std::vector<std::string> added(archive.found.size());
     for (std::size_t i = archive.found.size(); i-- > 0;) {
         auto target = moveSkin(archive.staging, archive.found[i], names[i]);
-        if (!target) return Error{target.error().kind, archive.label, target.error().message()};
+        if (!target) {
+            const Error& e = target.error();
+            return Error{e.kind, archive.label, e.path + ": " + e.reason};
+        }
         added[i] = join(skins, *target);
         platform::faults::step("moved");
     }
