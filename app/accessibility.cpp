@@ -1,6 +1,8 @@
 #include "app/accessibility.h"
 
 #include <QAccessibleWidget>
+#include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
 #include <algorithm>
@@ -98,6 +100,29 @@ void makeAccessible(QWidget& window) {
     }
     useWindowInterface(window);
     keepTextReadable(window);
+}
+
+void nameMessageIcon(QMessageBox& box) {
+    QString kind;
+    switch (box.icon()) {
+        case QMessageBox::Warning:
+            kind = QMessageBox::tr("Warning");
+            break;
+        case QMessageBox::Critical:
+            kind = QMessageBox::tr("Error");
+            break;
+        case QMessageBox::Information:
+            kind = QMessageBox::tr("Information");
+            break;
+        case QMessageBox::Question:
+            kind = QMessageBox::tr("Question");
+            break;
+        case QMessageBox::NoIcon:
+            return;
+    }
+    for (QLabel* label : box.findChildren<QLabel*>()) {
+        if (label->text().isEmpty() && !label->pixmap().isNull()) label->setAccessibleName(kind);
+    }
 }
 
 }  // namespace app

@@ -3,6 +3,7 @@
 // only makes one call once it has built them.
 #pragma once
 
+class QMessageBox;
 class QWidget;
 
 namespace app {
@@ -11,5 +12,9 @@ namespace app {
 // helper lists invisible to assistive technology, and keeps every text that
 // sits on a fixed background readable under any theme.
 void makeAccessible(QWidget& window);
+
+// A message box's icon is a picture like any other: named for what it
+// says (its kind: "Warning"), so a screen reader does not meet it unnamed.
+void nameMessageIcon(QMessageBox& box);
 
 }  // namespace app

@@ -1,6 +1,7 @@
 // Skins from archives: a drop on the window or Ctrl+O and its file dialog.
-// The chooser adds them; the window says what was refused and opens the
-// first new skin, so one more key (OK has the focus) applies it.
+// The chooser adds them on a worker, as one job however many were given;
+// the window says what was refused and opens the first new skin, so one
+// more key (OK has the focus) applies it.
 #include <cctype>
 
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <QUrl>
 
 #include "app/chooser_window.h"
+#include "app/job_progress.h"
 #include "controls/dir_list.h"
 #include "controls/drive_list.h"
 #include "controls/push_button.h"
@@ -33,6 +35,17 @@ QStringList droppedArchives(const QMimeData* data) {
     return paths;
 }
 
+// What the progress dialog says it is doing.
+QString addingTitle(const std::vector<std::string>& archives) {
+    if (archives.size() != 1) {
+        return ChooserWindow::tr("Adding %1 skin archives")
+            .arg(static_cast<qsizetype>(archives.size()));
+    }
+    const std::string& one = archives.front();
+    return ChooserWindow::tr("Adding %1")
+        .arg(QString::fromStdString(one.substr(one.find_last_of('\\') + 1)));
+}
+
 }  // namespace
 
 void ChooserWindow::createArchiveOpening() {
@@ -48,18 +61,21 @@ void ChooserWindow::removeArchiveLeftoversLater() {
     QTimer::singleShot(0, this, [this] { chooser_.removeArchiveLeftovers(); });
 }
 
+// While a job runs nothing more is taken, so the pointer says no.
 void ChooserWindow::dragEnterEvent(QDragEnterEvent* event) {
-    if (!droppedArchives(event->mimeData()).isEmpty()) event->acceptProposedAction();
+    if (job_ == nullptr && !droppedArchives(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
 }
 
 // Said again on every move, whatever the platform assumes from the enter.
 void ChooserWindow::dragMoveEvent(QDragMoveEvent* event) {
-    if (!droppedArchives(event->mimeData()).isEmpty()) event->acceptProposedAction();
+    if (job_ == nullptr && !droppedArchives(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
 }
 
 void ChooserWindow::dropEvent(QDropEvent* event) {
     const QStringList archives = droppedArchives(event->mimeData());
-    if (archives.isEmpty()) return;
+    if (job_ != nullptr || archives.isEmpty()) return;
     event->acceptProposedAction();
     addSkinArchives(archives);
 }
@@ -79,22 +95,39 @@ void ChooserWindow::openArchiveDialog() {
 }
 
 void ChooserWindow::addSkinArchives(const QStringList& hostPaths) {
+    // One job at a time: what comes while one runs is not taken.
+    if (job_ != nullptr || hostPaths.isEmpty()) return;
     QStringList refused;
-    std::string first;
+    std::vector<std::string> archives;
     for (const QString& host : hostPaths) {
         const std::string win = system_.windowsPath(host.toStdString());
-        auto added =
-            win.empty()
-                ? platform::Result<std::vector<std::string>>(platform::Error{
-                      platform::ErrorKind::PathNotFound, host.toStdString(), "no drive holds it"})
-                : chooser_.addSkinArchive(win);
-        if (!added) {
-            refused.push_back(QString::fromStdString(added.error().message()));
-        } else if (first.empty() && !added->empty()) {
-            first = added->front();
+        if (win.empty()) {
+            const platform::Error nowhere{platform::ErrorKind::PathNotFound, host.toStdString(),
+                                          "no drive holds it"};
+            refused.push_back(QString::fromStdString(nowhere.message()));
+        } else {
+            archives.push_back(win);
         }
     }
-    if (!first.empty()) openNewSkin(first);
+    setup::AddedArchives added;
+    if (!archives.empty()) {
+        // Written by the worker, read here once it has ended.
+        auto ran = runWithProgress(
+            this, addingTitle(archives),
+            [&](platform::Progress& p) -> platform::Result<void> {
+                auto r = chooser_.addSkinArchives(archives, &p);
+                if (!r) return r.error();
+                added = std::move(*r);
+                return {};
+            },
+            &job_);
+        // Cancelled: the skins folder is as it was, and the user knows.
+        if (!ran && ran.error().kind == platform::ErrorKind::Cancelled) return;
+        if (!ran) refused.push_back(QString::fromStdString(ran.error().message()));
+    }
+    for (const platform::Error& e : added.refused)
+        refused.push_back(QString::fromStdString(e.message()));
+    if (!added.skins.empty()) openNewSkin(added.skins.front());
     if (!refused.isEmpty()) {
         showMessage(
             tr("These skin archives were not added:\n%1").arg(refused.join(QLatin1Char('\n'))));

@@ -160,7 +160,10 @@ void ChooserWindow::showMessage(const QString& text) {
         messages_(text);
         return;
     }
-    QMessageBox::warning(this, QString::fromLatin1(kCaption), text);
+    QMessageBox box(QMessageBox::Warning, QString::fromLatin1(kCaption), text, QMessageBox::Ok,
+                    this);
+    nameMessageIcon(box);
+    box.exec();
 }
 
 }  // namespace app

@@ -64,6 +64,12 @@ struct FolderView {
     bool canApply() const { return !listing.names.empty(); }
 };
 
+// What adding archives came to.
+struct AddedArchives {
+    std::vector<std::string> skins;        // the new skins' full Windows paths, in order
+    std::vector<platform::Error> refused;  // one per archive not added, naming it and why
+};
+
 class Chooser {
   public:
     explicit Chooser(const platform::System& system) : system_(system) {}
@@ -110,6 +116,13 @@ class Chooser {
     // place whole and on the medium before this returns. Touches no state
     // of the chooser, so it may run on any thread.
     platform::Result<std::vector<std::string>> addSkinArchive(std::string_view archive) const;
+    // The same for several archives as one job: each is unpacked and checked
+    // first, and only then are the skins of those not refused moved into
+    // place, so `progress` can cancel (Cancelled) up to the first move and
+    // the skins folder is left as it was; from that move on it finishes.
+    // A refused archive does not stop the others.
+    platform::Result<AddedArchives> addSkinArchives(const std::vector<std::string>& archives,
+                                                    platform::Progress* progress = nullptr) const;
     // What a killed addSkinArchive left in the skins folder goes; once
     // started, whenever the window has time (it may be a large tree).
     void removeArchiveLeftovers() const;

@@ -9,8 +9,11 @@
 #include <system_error>
 #include <vector>
 
+#include <unistd.h>
+
 #include "platform/archive/staging.h"
 #include "platform/archive/zip_extractor.h"
+#include "platform/base/faults.h"
 #include "platform/bitmap/bmp.h"
 #include "platform/text/casefold.h"
 #include "setup/chooser.h"
@@ -20,6 +23,7 @@ namespace {
 
 using platform::Error;
 using platform::ErrorKind;
+using platform::Progress;
 using platform::Result;
 
 // The archive's root inside the staging folder: a folder of its own, so that
@@ -150,6 +154,73 @@ Result<void> checkUnpacked(const platform::ExtractReport& report, const std::str
     return Error{first.kind, archive, reason};
 }
 
+// One archive unpacked into a hidden folder of its own and checked: its
+// skins are ready to move into place.
+struct Unpacked {
+    std::string label;  // the archive, as errors name it
+    platform::StagingFolder staging;
+    std::vector<FoundSkin> found;
+};
+
+Result<Unpacked> unpackChecked(const platform::System& system, std::string_view archive,
+                               const platform::ResolvedPath& skins, Progress* progress) {
+    const auto from = system.resolve(archive);
+    if (!from) return from.error();
+    std::string label = from->str();
+    auto staging = platform::StagingFolder::make(skins.host, skins.str());
+    if (!staging) return staging.error();
+    const std::string root =
+        join(join(skins.str(), staging->path().filename().string()), kUnpacked);
+    auto unpacked = platform::ZipExtractor(system).unpack(label, root, progress);
+    if (!unpacked) return Error{unpacked.error().kind, label, unpacked.error().reason};
+    if (auto whole = checkUnpacked(*unpacked, label); !whole) return whole.error();
+
+    std::vector<FoundSkin> found;
+    std::vector<std::string> parts;
+    if (auto listed = findSkins(system, root, parts, found); !listed) return listed.error();
+    if (found.empty()) return Error{ErrorKind::BadArchive, label, "it holds no bitmap (*.bmp)"};
+    for (const FoundSkin& skin : found) {
+        if (auto face = checkFace(system, skin, label); !face) return face.error();
+    }
+    return Unpacked{std::move(label), std::move(*staging), std::move(found)};
+}
+
+// The skins of one archive into place, deepest first: a skin inside another
+// leaves before its parent moves. Answers their full Windows paths.
+Result<std::vector<std::string>> moveSkins(const platform::System& system, const std::string& skins,
+                                           const Unpacked& archive) {
+    const std::vector<std::string> names = freeNames(system, skins, archive.found, archive.label);
+    std::vector<std::string> added(archive.found.size());
+    for (std::size_t i = archive.found.size(); i-- > 0;) {
+        auto target = moveSkin(archive.staging, archive.found[i], names[i]);
+        if (!target) {
+            const Error& e = target.error();
+            return Error{e.kind, archive.label, e.path + ": " + e.reason};
+        }
+        added[i] = join(skins, *target);
+        platform::faults::step("moved");
+    }
+    return added;
+}
+
+// What the archives weigh together, for the progress bar: the extractor
+// counts the bytes it reads of each.
+std::uint64_t totalBytes(const platform::System& system, const std::vector<std::string>& archives) {
+    std::uint64_t total = 0;
+    for (const std::string& archive : archives) {
+        std::error_code ec;
+        if (const auto at = system.resolve(archive)) {
+            const auto size = std::filesystem::file_size(at->host, ec);
+            if (!ec) total += size;
+        }
+    }
+    return total;
+}
+
+Error cancelled(const std::string& skins) {
+    return Error{ErrorKind::Cancelled, skins, "adding the skins was cancelled"};
+}
+
 }  // namespace
 
 void Chooser::removeArchiveLeftovers() const {
@@ -157,42 +228,57 @@ void Chooser::removeArchiveLeftovers() const {
 }
 
 Result<std::vector<std::string>> Chooser::addSkinArchive(std::string_view archive) const {
-    const auto from = system_.resolve(archive);
-    if (!from) return from.error();
-    const std::string label = from->str();
+    auto added = addSkinArchives({std::string(archive)});
+    if (!added) return added.error();
+    if (!added->refused.empty()) return added->refused.front();
+    return std::move(added->skins);
+}
+
+Result<AddedArchives> Chooser::addSkinArchives(const std::vector<std::string>& archives,
+                                               Progress* progress) const {
     const auto skins = system_.resolve(folders_.skins);
     if (!skins) return skins.error();
     std::error_code ec;
-    std::filesystem::create_directories(skins->host, ec);
+    const bool made = std::filesystem::create_directories(skins->host, ec);
     if (ec) return platform::errorFromErrno(ec.value(), skins->str());
-    auto staging = platform::StagingFolder::make(skins->host, skins->str());
-    if (!staging) return staging.error();
+    // A skins folder made for nothing goes again; rmdir takes only an empty one.
+    struct Unmake {
+        const std::filesystem::path* folder;
+        ~Unmake() {
+            if (folder != nullptr) ::rmdir(folder->c_str());
+        }
+    } unmake{made ? &skins->host : nullptr};
 
-    const std::string root =
-        join(join(skins->str(), staging->path().filename().string()), kUnpacked);
-    auto unpacked = platform::ZipExtractor(system_).unpack(label, root);
-    if (!unpacked) return Error{unpacked.error().kind, label, unpacked.error().reason};
-    if (auto whole = checkUnpacked(*unpacked, label); !whole) return whole.error();
-
-    std::vector<FoundSkin> found;
-    std::vector<std::string> parts;
-    if (auto listed = findSkins(system_, root, parts, found); !listed) return listed.error();
-    if (found.empty()) return Error{ErrorKind::BadArchive, label, "it holds no bitmap (*.bmp)"};
-    for (const FoundSkin& skin : found) {
-        if (auto face = checkFace(system_, skin, label); !face) return face.error();
+    if (progress != nullptr) progress->setTotals(0, totalBytes(system_, archives));
+    AddedArchives result;
+    std::vector<Unpacked> ready;
+    for (const std::string& archive : archives) {
+        auto unpacked = unpackChecked(system_, archive, *skins, progress);
+        if (platform::stopRequested(progress)) return cancelled(skins->str());
+        if (!unpacked) {
+            result.refused.push_back(std::move(unpacked.error()));
+        } else {
+            ready.push_back(std::move(*unpacked));
+        }
+        platform::faults::step("unpacked");
     }
-
-    if (auto synced = staging->syncToMedium(); !synced) return synced.error();
-    // Deepest first: a skin inside another leaves before its parent moves.
-    const std::vector<std::string> names = freeNames(system_, skins->str(), found, label);
-    std::vector<std::string> added(found.size());
-    for (std::size_t i = found.size(); i-- > 0;) {
-        auto target = moveSkin(*staging, found[i], names[i]);
-        if (!target) return target.error();
-        added[i] = join(skins->str(), *target);
+    if (ready.empty()) return result;
+    // One sync for every archive: their hidden folders share the file system.
+    if (auto synced = ready.front().staging.syncToMedium(); !synced) return synced.error();
+    // From the first move on, the job finishes: a cancel would leave some
+    // skins in place and not others.
+    if (progress != nullptr && !progress->passCommitPoint()) return cancelled(skins->str());
+    unmake.folder = nullptr;
+    for (const Unpacked& archive : ready) {
+        auto moved = moveSkins(system_, skins->str(), archive);
+        if (!moved) {
+            result.refused.push_back(std::move(moved.error()));
+            continue;
+        }
+        result.skins.insert(result.skins.end(), moved->begin(), moved->end());
     }
-    if (auto synced = staging->syncMoves(); !synced) return synced.error();
-    return added;
+    if (auto synced = ready.front().staging.syncMoves(); !synced) return synced.error();
+    return result;
 }
 
 }  // namespace setup

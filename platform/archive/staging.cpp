@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
@@ -43,35 +44,56 @@ int renameNoReplace(const fs::path& from, const fs::path& to) {
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
-// The mark inside a folder being filled file by file.
-std::string unfinishedMark() {
-    return std::string(hostio::tempStem(TempKind::Staging)) + "unfinished.tmp";
-}
+struct Entry {
+    std::string name;
+    bool folder;
+};
 
-// Moves what `from` holds into `to`, which exists, file by file.
-int moveContents(const fs::path& from, const fs::path& to) {
-    DIR* d = ::opendir(from.c_str());
-    if (d == nullptr) return errno;
-    std::vector<std::pair<std::string, bool>> entries;  // name, is a folder
+// In name order, so a kill stops every run at the same file.
+std::vector<Entry> entriesOf(const fs::path& dir) {
+    std::vector<Entry> found;
+    DIR* d = ::opendir(dir.c_str());
+    if (d == nullptr) return found;
     while (const dirent* e = ::readdir(d)) {
-        const std::string_view name = e->d_name;
+        const std::string name = e->d_name;
         if (name == "." || name == "..") continue;
         struct stat st {};
-        const bool folder = ::lstat((from / e->d_name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-        entries.emplace_back(e->d_name, folder);
+        const bool folder =
+            e->d_type == DT_DIR || (e->d_type == DT_UNKNOWN &&
+                                    ::lstat((dir / name).c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+        found.push_back({name, folder});
     }
     ::closedir(d);
-    for (const auto& [name, folder] : entries) {
+    std::sort(found.begin(), found.end(),
+              [](const Entry& a, const Entry& b) { return a.name < b.name; });
+    return found;
+}
+
+// Moves what `from` holds into `to`, an existing folder; 0 or errno. The
+// folders moved into are noted, for syncing.
+int moveContents(const fs::path& from, const fs::path& to, std::vector<fs::path>& made) {
+    for (const Entry& e : entriesOf(from)) {
         int err = 0;
-        if (folder) {
-            err = ::mkdir((to / name).c_str(), 0777) == 0 ? moveContents(from / name, to / name)
-                                                          : errno;
-        } else if (::rename((from / name).c_str(), (to / name).c_str()) != 0) {
-            err = errno;
+        if (e.folder) {
+            if (::mkdir((to / e.name).c_str(), 0777) != 0 && errno != EEXIST) return errno;
+            made.push_back(to / e.name);
+            err = moveContents(from / e.name, to / e.name, made);
+        } else {
+            err = hostio::renameFile(from / e.name, to / e.name);
         }
         if (err != 0) return err;
     }
     return 0;
+}
+
+// The mark, held for as long as this run fills the folder: a run that
+// ended early lets go, and its folder can be told from a live one's.
+Fd holdMark(const fs::path& mark) {
+    Fd held(::open(mark.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (held.valid() && ::flock(held.get(), LOCK_EX | LOCK_NB) != 0 && errno != ENOLCK &&
+        errno != EOPNOTSUPP)
+        return Fd();
+    return held;
 }
 
 }  // namespace
@@ -99,15 +121,19 @@ StagingFolder::~StagingFolder() {
     lock_.close();  // let go only once it is gone
 }
 
+std::string StagingFolder::windowsName(const std::string& target) const {
+    return winParent_ + (winParent_.ends_with('\\') ? "" : "\\") + target;
+}
+
 Result<void> StagingFolder::moveIntoPlace(const std::string& name,
                                           const std::string& target) const {
-    const std::string win = winParent_ + (winParent_.ends_with('\\') ? "" : "\\") + target;
+    const std::string win = windowsName(target);
     if (hostio::findEntry(parent_, target)) {
         return Error{ErrorKind::AlreadyExists, win, "a folder of that name is there already"};
     }
     struct stat st {};
     if (::lstat((path_ / name).c_str(), &st) == 0 && S_ISDIR(st.st_mode) && !renameKeepsFolders())
-        return moveByFiles(path_ / name, parent_ / target, win);
+        return fillInPlace(name, target);
     if (const int err = renameNoReplace(path_ / name, parent_ / target); err != 0) {
         return err == EEXIST || err == ENOTEMPTY
                    ? Error{ErrorKind::AlreadyExists, win, "a folder of that name is there already"}
@@ -140,21 +166,23 @@ bool StagingFolder::renameKeepsFolders() const {
     return renameKeepsFolders_ == 1;
 }
 
-Result<void> StagingFolder::moveByFiles(const fs::path& from, const fs::path& to,
-                                        const std::string& win) const {
-    if (::mkdir(to.c_str(), 0777) != 0) {
-        return errno == EEXIST
-                   ? Error{ErrorKind::AlreadyExists, win, "a folder of that name is there already"}
-                   : errorFromErrno(errno, win);
-    }
-    const fs::path mark = to / unfinishedMark();
-    Fd held(::open(mark.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+Result<void> StagingFolder::fillInPlace(const std::string& name, const std::string& target) const {
+    const std::string win = windowsName(target);
+    const fs::path to = parent_ / target;
+    const Error taken{ErrorKind::AlreadyExists, win, "a folder of that name is there already"};
+    if (hostio::findEntry(parent_, target)) return taken;
+    if (::mkdir(to.c_str(), 0777) != 0) return errno == EEXIST ? taken : errorFromErrno(errno, win);
+    const fs::path mark = hostio::tempName(to, TempKind::Filling);
+    Fd held = holdMark(mark);
     int err = held.valid() ? 0 : errno;
-    if (err == 0 && ::flock(held.get(), LOCK_EX | LOCK_NB) != 0 && errno != ENOLCK &&
-        errno != EOPNOTSUPP)
-        err = errno;
-    if (err == 0) err = moveContents(from, to);
+    std::vector<fs::path> made = {to};
+    if (err == 0) err = moveContents(path_ / name, to, made);
+    // The data is on the medium already; the names go there before the mark goes.
+    for (const fs::path& dir : made) {
+        if (err == 0) err = hostio::syncFolder(dir);
+    }
     if (err == 0 && ::unlink(mark.c_str()) != 0) err = errno;
+    if (err == 0) err = hostio::syncFolder(to);
     if (err != 0) {
         static_cast<void>(hostio::removeTree(to));
         return errorFromErrno(err, win);
@@ -178,20 +206,18 @@ void removeStaleStaging(const fs::path& parent) {
     if (d == nullptr) return;
     std::vector<fs::path> stale;
     std::vector<fs::path> unfinished;
-    const std::string mark = unfinishedMark();
     while (const dirent* e = ::readdir(d)) {
         const std::string_view name = e->d_name;
         if (isStagingName(name)) {
             stale.push_back(parent / e->d_name);
         } else if (name != "." && name != ".." && !name.starts_with('.')) {
-            struct stat st {};
-            if (::lstat((parent / e->d_name / mark).c_str(), &st) == 0)
-                unfinished.push_back(parent / e->d_name);
+            if (beingFilled(parent / e->d_name)) unfinished.push_back(parent / e->d_name);
         }
     }
     ::closedir(d);
     for (const fs::path& dir : unfinished) {
-        Fd held(::open((dir / mark).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+        Fd held(::open(hostio::tempName(dir, TempKind::Filling).c_str(),
+                       O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
         if (held.valid() && ::flock(held.get(), LOCK_EX | LOCK_NB) == 0)
             static_cast<void>(hostio::removeTree(dir));
     }
@@ -200,6 +226,10 @@ void removeStaleStaging(const fs::path& parent) {
         const Fd held = lockFolder(dir, LOCK_EX | LOCK_NB);
         if (held.valid()) static_cast<void>(hostio::removeTree(dir));
     }
+}
+
+bool beingFilled(const fs::path& dir) {
+    return hostio::present(hostio::tempName(dir, TempKind::Filling));
 }
 
 }  // namespace platform

@@ -4,10 +4,10 @@
 // folder, which the next start removes (removeStaleStaging).
 //
 // FAT through fusefat moves a folder's entry without what is in it. Where a
-// trial rename shows that, a folder is put in place by making it under its
-// name with a hidden mark inside, held while in use, moving its files in one
-// by one and removing the mark last; removeStaleStaging also removes a
-// marked folder that no live run holds.
+// trial rename shows that, a folder is filled in place instead: made under
+// its name with a hidden filling mark inside, held while in use, its files
+// moved in one by one, every folder made synced, and the mark removed last;
+// removeStaleStaging also removes a marked folder that no live run holds.
 #pragma once
 
 #include <filesystem>
@@ -36,8 +36,14 @@ class StagingFolder {
 
     // Moves `name`, an entry of the staging folder (a relative path below it),
     // into the parent as `target`; never over anything: a name taken there in
-    // any case is AlreadyExists.
+    // any case is AlreadyExists. One rename where renaming keeps a folder's
+    // contents, else filled in place.
     Result<void> moveIntoPlace(const std::string& name, const std::string& target) const;
+    // Moves the folder `name` into the parent as `target` file by file under
+    // the filling mark, whatever renames do: the folder is whole, and on the
+    // medium, once it stands there without the mark. The data must be on the
+    // medium already (syncToMedium).
+    Result<void> fillInPlace(const std::string& name, const std::string& target) const;
 
     // Puts everything written on the staging folder's file system on the
     // medium (syncfs): before the moves, so a folder in place never holds
@@ -56,8 +62,7 @@ class StagingFolder {
           lock_(std::move(lock)) {}
 
     bool renameKeepsFolders() const;
-    Result<void> moveByFiles(const std::filesystem::path& from, const std::filesystem::path& to,
-                             const std::string& win) const;
+    std::string windowsName(const std::string& target) const;
 
     std::filesystem::path parent_, path_;
     std::string winParent_;
@@ -69,5 +74,9 @@ class StagingFolder {
 // and folders there a run that ended early was filling file by file; one
 // that a live run holds stays. Costs a look into every folder of `parent`.
 void removeStaleStaging(const std::filesystem::path& parent);
+
+// Whether `dir` holds the filling mark: a run is filling it, or one that
+// ended early was.
+bool beingFilled(const std::filesystem::path& dir);
 
 }  // namespace platform

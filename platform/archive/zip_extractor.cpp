@@ -249,7 +249,8 @@ Result<ExtractReport> ZipExtractor::extract(const std::filesystem::path& archive
     const auto file = hostio::openForReading(archivePath, archiveLabel);
     if (!file) return file.error();
     if (!S_ISREG(file->st.st_mode)) return Error{ErrorKind::BadArchive, archiveLabel, "not a file"};
-    if (progress != nullptr) progress->setTotals(0, static_cast<std::uint64_t>(file->st.st_size));
+    if (progress != nullptr && progress->counts().bytesTotal == 0)
+        progress->setTotals(0, static_cast<std::uint64_t>(file->st.st_size));
     const auto library = libArchive();
     if (!library) return library.error();
     const LibArchive& la = **library;
@@ -299,12 +300,12 @@ Result<ExtractReport> ZipExtractor::extract(const std::filesystem::path& archive
 }
 
 Result<ExtractReport> ZipExtractor::unpack(const std::string& archive,
-                                           const std::string& destination) {
+                                           const std::string& destination, Progress* progress) {
     const auto from = system_.resolve(archive);
     if (!from) return from.error();
     const auto to = system_.resolve(destination);
     if (!to) return to.error();
-    return extract(from->host, to->host, from->str(), to->str(), nullptr);
+    return extract(from->host, to->host, from->str(), to->str(), progress);
 }
 
 }  // namespace platform

@@ -34,8 +34,11 @@ class ZipExtractor {
     // extracted. Fails when the archive cannot be read at all, the
     // destination cannot be made, or the files to extract do not fit in the
     // destination's free space (DiskFull naming the archive, before anything
-    // is written).
-    Result<ExtractReport> unpack(const std::string& archive, const std::string& destination);
+    // is written). `progress`, when given, counts files and the archive's
+    // bytes read, and a cancel stops the extraction (Cancelled); a byte total
+    // set before (several archives in one job) is kept.
+    Result<ExtractReport> unpack(const std::string& archive, const std::string& destination,
+                                 Progress* progress = nullptr);
 
     // The same on host paths (tests, fuzzing, benchmarks).
     static Result<ExtractReport> extract(const std::filesystem::path& archive,

@@ -1,8 +1,8 @@
 // A seam for tests: makes the nth call of one kind of host operation inside
 // System's copy functions fail with a chosen errno, where the machine gives
 // no real way to cause that fault, and lets a test stop at a named step of
-// an apply (to kill the process there). Off by default; when off each
-// operation costs one relaxed atomic load.
+// an apply or of adding archives (to kill the process or cancel there). Off
+// by default; when off each operation costs one relaxed atomic load.
 #pragma once
 
 #include <atomic>
@@ -43,7 +43,9 @@ inline int injected(Operation op) {
 
 // Called by an apply after each step that changes the bitmap folder ("lock",
 // "journal", "stage", "aside", "place", "commit", "drop", "done", and
-// "undo" for each file put back by an undo or a recovery); the hook
+// "undo" for each file put back by an undo or a recovery), and by the
+// adding of skin archives ("unpacked" once each archive is unpacked and
+// checked or refused, "moved" after each skin moved into place); the hook
 // may be called from several threads at once.
 inline void step(const char* name) {
     if (const auto hook = detail::stepHook.load(std::memory_order_relaxed)) hook(name);

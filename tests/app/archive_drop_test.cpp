@@ -3,14 +3,12 @@
 // said, and that one more key applies the new skin.
 #include <gtest/gtest.h>
 
-#include <QMimeData>
-#include <QUrl>
-#include <QWindow>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/host/hostio.h"
+#include "tests/app/drop_files.h"
 #include "tests/app/shown_window.h"
 #include "tests/support/zip_builder.h"
 
@@ -36,25 +34,8 @@ class ArchiveDrop : public Shown {
         return zip;
     }
 
-    // Drags the files in over `target` and drops them there; false when the
-    // window did not take the drag.
     bool dropOn(QWidget* target, const std::vector<fs::path>& files) {
-        QMimeData data;
-        QList<QUrl> urls;
-        for (const fs::path& f : files)
-            urls.push_back(QUrl::fromLocalFile(QString::fromStdString(f)));
-        data.setUrls(urls);
-        QWindow* handle = window().windowHandle();
-        const QPoint at = target->mapTo(&window(), target->rect().center());
-        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(handle, &enter);
-        if (!enter.isAccepted()) return false;
-        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(handle, &move);
-        if (!move.isAccepted()) return false;
-        QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(handle, &drop);
-        return drop.isAccepted();
+        return dropFiles(window(), target, files);
     }
 
     controls::ImageView* preview() { return run_.control<controls::ImageView>("Image1"); }

@@ -33,18 +33,6 @@ export HOME=$E2E_TMP/home XDG_CONFIG_HOME=$E2E_TMP/home/.config
 downloads=$HOME/Downloads
 mkdir -p "$downloads" "$XDG_CONFIG_HOME"
 
-# zip_of <archive> <folder> <name in the archive>: the folder's files stored
-# under that name; written beside and renamed, so the program never sees half.
-zip_of() {
-    python3 - "$@" <<'EOF'
-import os, sys, zipfile
-out, folder, inside = sys.argv[1:4]
-with zipfile.ZipFile(out + ".part", "w", zipfile.ZIP_DEFLATED) as z:
-    for name in sorted(os.listdir(folder)):
-        z.write(os.path.join(folder, name), inside + "/" + name)
-os.rename(out + ".part", out)
-EOF
-}
 raw_zip() {
     python3 - "$@" <<'EOF'
 import os, sys, zipfile
@@ -132,7 +120,11 @@ expect_same "refused archives changed D:" "$E2E_LOGS/drive-before" "$E2E_LOGS/dr
 [[ ! -e $sim/escaped.bmp && ! -e $(drive d)/escaped.bmp ]] || fail "an entry climbed out of the skins folder"
 
 open_archives "Blue Skin v2.zip"
-wait_until 10 "OK to be enabled by the new skin" ok_enabled
+# The progress dialog may stand over OK's caption (a slow drive), so OK counts
+# only in a shot taken while no dialog was up.
+adding_shown() { xdotool search --onlyvisible --name '^Adding ' >/dev/null 2>&1; }
+added_and_ok() { ok_enabled && ! adding_shown; }
+wait_until 30 "the adding to end with OK enabled by the new skin" added_and_ok
 [[ -d "$skins/blue (2)" ]] || fail "the skin was not added as \"blue (2)\": $(ls "$skins")"
 contents "$(built_skin blue)" >"$E2E_LOGS/skin-built"
 contents "$skins/blue (2)" >"$E2E_LOGS/skin-added"

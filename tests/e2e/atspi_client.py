@@ -4,6 +4,8 @@
     atspi_client.py <pid> tree                 roles, names, states, actions
     atspi_client.py <pid> names                fails on an unnamed control
     atspi_client.py <pid> find <role> <name>   prints its description
+    atspi_client.py <pid> saying <role> <text> prints the whole name of the
+                                               first whose name holds the text
     atspi_client.py <pid> press <role> <name>  runs the Press action
     atspi_client.py <pid> state <role> <name> <state> yes|no
     atspi_client.py <pid> listen               prints focus and showing events
@@ -99,6 +101,13 @@ def find(app, role, name):
     fail("no %s named %r" % (role, name))
 
 
+def saying(app, role, text):
+    for node, _ in walk(app):
+        if node.getRoleName() == role and text in node.name:
+            return node
+    fail("no %s whose name holds %r" % (role, text))
+
+
 def press(app, role, name):
     node = find(app, role, name)
     action = node.queryAction()
@@ -151,6 +160,8 @@ def main(argv):
         names(app)
     elif command == "find" and len(args) == 2:
         print(find(app, *args).description)
+    elif command == "saying" and len(args) == 2:
+        print(saying(app, *args).name)
     elif command == "press" and len(args) == 2:
         press(app, *args)
     elif command == "state" and len(args) == 4:

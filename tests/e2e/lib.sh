@@ -221,6 +221,19 @@ write_whole() {
     mv -f "$1.tmp-$BASHPID" "$1"
 }
 
+# zip_of <archive> <folder> <name in the archive>: the folder's files stored
+# under that name; written beside and renamed, so the program never sees half.
+zip_of() {
+    python3 - "$@" <<'EOF'
+import os, sys, zipfile
+out, folder, inside = sys.argv[1:4]
+with zipfile.ZipFile(out + ".part", "w", zipfile.ZIP_DEFLATED) as z:
+    for name in sorted(os.listdir(folder)):
+        z.write(os.path.join(folder, name), inside + "/" + name)
+os.rename(out + ".part", out)
+EOF
+}
+
 # read_number <file>: its whole number, or the run fails naming the file.
 read_number() {
     local value

@@ -55,6 +55,10 @@ cancelled_apply() {
     snapshot "$bmps" >"$E2E_LOGS/bmps-before"
     local daemon
     daemon=$(fuse_daemon d)
+    # The stick stalls our file work, not the program's own code: any program
+    # run from a stalled stick freezes at its next page of code not read yet,
+    # so which pages an apply needs must not decide this run. All are read in.
+    cat "$skins/quvex-skins" >/dev/null
     press alt+o
     stop_medium d "$daemon"
     wait_progress "Applying blue"

@@ -6,9 +6,11 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <fstream>
 
 #include "platform/archive/staging.h"
+#include "platform/base/faults.h"
 #include "tests/support/zip_builder.h"
 
 namespace {
@@ -71,7 +73,7 @@ TEST(Staging, LeftoversGoButALiveRunsFolderStays) {
 // stays, and a skin that merely holds a hidden file stays.
 TEST(Staging, HalfFilledFoldersOfDeadRunsGo) {
     testzip::TempDir temp;
-    const std::string mark = ".~qs-staging-unfinished.tmp";
+    const std::string mark = ".~qs-filling.tmp";
     fs::create_directories(temp.path() / "dead");
     std::ofstream(temp.path() / "dead" / mark) << "";
     std::ofstream(temp.path() / "dead" / "half.bmp") << "cut";
@@ -88,6 +90,35 @@ TEST(Staging, HalfFilledFoldersOfDeadRunsGo) {
 
     EXPECT_EQ(entries(temp.path()), (std::vector<std::string>{"live", "whole"}));
     EXPECT_EQ(entries(temp.path() / "whole"), (std::vector<std::string>{".hidden.bmp"}));
+}
+
+// Filled in place file by file (as where renaming a folder drops what it
+// holds): the folder stands whole without the mark once done; a file that
+// cannot be moved takes the whole folder out again.
+TEST(Staging, FillingInPlaceLeavesAWholeFolderOrNone) {
+    testzip::TempDir temp;
+    auto staging = StagingFolder::make(temp.path(), "C:\\skins");
+    ASSERT_TRUE(staging.ok());
+    for (const char* name : {"red", "blue"}) {
+        fs::create_directories(staging->path() / name / "deeper");
+        std::ofstream(staging->path() / name / "a.bmp") << name;
+        std::ofstream(staging->path() / name / "deeper" / "b.bmp") << "b";
+    }
+
+    ASSERT_TRUE(staging->fillInPlace("red", "Red").ok());
+    {
+        const platform::faults::ScopedFault fault(platform::faults::Operation::Rename, 2, EIO);
+        const auto failed = staging->fillInPlace("blue", "blue");
+        ASSERT_FALSE(failed.ok());
+        EXPECT_EQ(failed.error().path, "C:\\skins\\blue");
+    }
+    const auto taken = staging->fillInPlace("blue", "RED");
+    ASSERT_FALSE(taken.ok());
+
+    EXPECT_EQ(entries(temp.path() / "Red"), (std::vector<std::string>{"a.bmp", "deeper"}));
+    EXPECT_EQ(entries(temp.path() / "Red" / "deeper"), (std::vector<std::string>{"b.bmp"}));
+    EXPECT_FALSE(fs::exists(temp.path() / "blue"));
+    EXPECT_FALSE(platform::beingFilled(temp.path() / "Red"));
 }
 
 TEST(Staging, AMissingParentIsAnError) {
