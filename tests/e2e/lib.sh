@@ -205,7 +205,10 @@ start_on_blue() {
 put_bitmaps() {
     mkdir -p "$1"
     cp "$(built_skin quvex)"/*.bmp "$1/"
-    mv "$1/card.bmp" "$1/CARD.BMP"
+    # Through a third name: fusefat takes a rename that only changes case
+    # for one onto another file and frees the file's clusters.
+    mv "$1/card.bmp" "$1/card.tmp"
+    mv "$1/card.tmp" "$1/CARD.BMP"
     printf 'BM memory register picture\n' >"$1/memory.bmp"
     printf 'notes of the simulator\r\n' >"$1/readme.txt"
 }
