@@ -196,14 +196,15 @@ answer() {
     wait_until 10 "the question to close" question_gone
 }
 
+# The files are compared once the program has ended: an apply started by
+# the answer would have had no time to show before.
 expect_nothing_changed() {
     expect_running
-    shot after-answer
     ok_enabled || fail "OK is no longer usable after the question"
-    snapshot "$E2E_WORLD" >"$E2E_LOGS/world-after"
-    expect_same "$1 changed files" "$E2E_LOGS/world-before" "$E2E_LOGS/world-after"
     press alt+e
     expect_exit_status 0
+    snapshot "$E2E_WORLD" >"$E2E_LOGS/world-after"
+    expect_same "$1 changed files" "$E2E_LOGS/world-before" "$E2E_LOGS/world-after"
 }
 
 case $E2E_VARIANT in
