@@ -179,8 +179,12 @@ ask_on_blue() {
     press alt+o
     wait_dialog question
     atspi tree >"$E2E_LOGS/tree" || fail "the AT-SPI client could not read the program"
-    grep -Eq "^ *[a-z ]+ 'The look cannot be kept' " "$E2E_LOGS/tree" ||
-        fail "no window named \"The look cannot be kept\" (see $E2E_LOGS/tree)"
+    grep -q "^  alert 'The look cannot be kept' " "$E2E_LOGS/tree" ||
+        fail "no alert named \"The look cannot be kept\" (see $E2E_LOGS/tree)"
+    grep -q "push button 'Apply without keeping the look' " "$E2E_LOGS/tree" ||
+        fail "the question has no button \"Apply without keeping the look\" (see $E2E_LOGS/tree)"
+    grep -Eq "push button 'Cancel' \(.*is default" "$E2E_LOGS/tree" ||
+        fail "Cancel is not the question's default button (see $E2E_LOGS/tree)"
     local says
     says=$(grep -F "cannot be kept in D:\\Calc\\quvex\\skins (" "$E2E_LOGS/tree" | grep "Read-only" || true)
     [[ -n $says ]] || fail "the question does not name the skins folder and \"Read-only\" (see $E2E_LOGS/tree)"
