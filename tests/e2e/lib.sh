@@ -408,8 +408,9 @@ click() {
         fail "could not click at $1,$2"
 }
 
-# shot <name>: the window into shots/<name>.png.
-shot() { import -window "${2:-$APP_WIN}" "$E2E_SHOTS/$1.png"; }
+# shot <name>: the window into shots/<name>.png. import waits for ever on a
+# window that goes away while it reads it.
+shot() { timeout 10 import -window "${2:-$APP_WIN}" "$E2E_SHOTS/$1.png"; }
 
 # pixel <name> <x> <y>: RRGGBB of a saved shot.
 pixel() { convert "$E2E_SHOTS/$1.png" -format "%[hex:u.p{$2,$3}]" info:; }
