@@ -29,8 +29,9 @@ void keepFirst(int& first, int err) {
     if (first == 0) first = err;
 }
 
-// A look's hidden file under its name; a stranger's file under that name
-// (one that is not the look being replaced) stays, and ours goes.
+// A look's hidden file under its name, renamed over the last look's file of
+// that name (one rename, where removing it first would cost a second call);
+// a stranger's file under that name stays, and ours goes.
 int settle(const fs::path& folder, const LookFile& f, const std::set<std::string>& replaced) {
     struct stat st;
     const fs::path from = folder / f.stage, to = folder / f.name;
@@ -73,9 +74,14 @@ int undoLooks(const Looks& looks, const LookPaths& at) {
 int settleLooks(const Looks& looks, const LookPaths& at) {
     int first = 0;
     std::set<std::string> replaced;
+    for (const OldFile& f : looks.old) replaced.insert(foldName(f.name));
+    for (const LookFile& f : looks.previous) {
+        keepFirst(first, settle(at.previous, f, replaced));
+        faults::step("settle");
+    }
+    // The last look's files no new one took the place of, while still theirs.
     std::vector<fs::path> drop;
     for (const OldFile& f : looks.old) {
-        replaced.insert(foldName(f.name));
         struct stat st;
         const fs::path p = at.previous / f.name;
         if (present(p, st) && S_ISREG(st.st_mode) &&
@@ -85,10 +91,6 @@ int settleLooks(const Looks& looks, const LookPaths& at) {
     }
     // One left by a failed unlink is still that file: the next recovery tries again.
     removeFiles(drop, "old");
-    for (const LookFile& f : looks.previous) {
-        keepFirst(first, settle(at.previous, f, replaced));
-        faults::step("settle");
-    }
     for (const LookFile& f : looks.original) {
         keepFirst(first, settle(at.original, f, {}));
         faults::step("settle");
