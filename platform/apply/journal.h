@@ -122,6 +122,8 @@ int undo(const std::filesystem::path& dir, const std::vector<Entry>& entries, bo
 // Removes the replaced files and, unless every stage is known to be in
 // place, any stage left, after a commit.
 void finish(const std::filesystem::path& dir, const std::vector<Entry>& entries, bool stagesPlaced);
+// Removes a file; 0 when it is gone or was never there, else errno.
+int removeIfThere(const std::filesystem::path& p);
 // Removes files, a few at once; `step` is reported for each one removed.
 void removeFiles(const std::vector<std::filesystem::path>& files, const char* step);
 

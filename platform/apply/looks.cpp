@@ -66,7 +66,7 @@ void planPrevious(LookPlan& looks, ApplyPlan& plan, bool there) {
     const std::string prefix = withSeparator(plan.folder.str());
     for (PlannedFile& f : plan.files) {
         if (f.entry.keep.empty()) continue;
-        if (looks.keepsMove) {
+        if (!looks.otherFileSystem) {
             // Renamed aside into the look itself: kept for nothing.
             f.entry.keptInLook = true;
             looks.record.previous.push_back({f.entry.dst, f.entry.keep});
@@ -109,7 +109,7 @@ Result<void> checkLookSpace(const LookPlan& looks, const ApplyPlan& plan, const 
 
 }  // namespace
 
-journal::LookPaths LookPlan::paths() const {
+journal::LookPaths lookPaths(const ResolvedPath& previous, const ResolvedPath& original) {
     return {previous.host, original.host, previous.str(), original.str()};
 }
 
@@ -119,7 +119,7 @@ Result<LookPlan> planLooks(ResolvedPath previous, ResolvedPath original, ApplyPl
     std::error_code ec;
     fs::create_directories(home, ec);
     if (ec) return notKept(winHome, ec.message());
-    LookPlan looks{std::move(previous), std::move(original), {}, {}, false, false};
+    LookPlan looks{std::move(previous), std::move(original), {}, {}, false};
     looks.record.previousWin = looks.previous.str();
     looks.record.originalWin = looks.original.str();
     auto previousThere = writable(looks.previous, home, winHome);
@@ -138,7 +138,6 @@ Result<LookPlan> planLooks(ResolvedPath previous, ResolvedPath original, ApplyPl
         return notKept(winHome, std::strerror(errno));
     }
     looks.otherFileSystem = bitmaps.st_dev != skins.st_dev;
-    looks.keepsMove = !looks.otherFileSystem;
     planPrevious(looks, plan, *previousThere);
     if (!originalThere) planOriginal(looks, plan);
     if (auto r = checkLookSpace(looks, plan, home, winHome); !r) return r.error();

@@ -16,6 +16,9 @@ namespace platform::apply {
 
 struct ApplyPlan;
 
+// What recovery needs of the two look folders.
+journal::LookPaths lookPaths(const ResolvedPath& previous, const ResolvedPath& original);
+
 // A file copied into a look folder before anything moves.
 struct LookCopy {
     SourceFile source;
@@ -27,10 +30,11 @@ struct LookPlan {
     ResolvedPath previous, original;
     journal::Looks record;  // what the journal says of them
     std::vector<LookCopy> copies;
-    bool keepsMove = false;  // the previous look is on the bitmap folder's file system
+    // The looks are not on the bitmap folder's file system: the replaced
+    // bitmaps are copied into the previous look, not moved.
     bool otherFileSystem = false;
 
-    journal::LookPaths paths() const;
+    journal::LookPaths paths() const { return lookPaths(previous, original); }
 };
 
 // Plans the looks for `plan` and marks the entries whose replaced file

@@ -68,10 +68,6 @@ std::optional<Refusal> otherLooks(const fs::path& journal, const Journal& j, con
                                 (at != nullptr ? at->previousWin : std::string("none"))};
 }
 
-int removeIfThere(const fs::path& p) {
-    return ::unlink(p.c_str()) != 0 && errno != ENOENT ? errno : 0;
-}
-
 // One entry put back, once placing had begun.
 int undoPlaced(const fs::path& dir, const Entry& e, const fs::path& previous) {
     const fs::path dst = dir / e.dst;
@@ -92,6 +88,10 @@ int undoPlaced(const fs::path& dir, const Entry& e, const fs::path& previous) {
 }
 
 }  // namespace
+
+int removeIfThere(const fs::path& p) {
+    return ::unlink(p.c_str()) != 0 && errno != ENOENT ? errno : 0;
+}
 
 // Removing a file waits for the file system to free its blocks; a skin of
 // hundreds of files spent most of its time there, one file after another.

@@ -21,10 +21,6 @@ bool present(const fs::path& p, struct stat& st) {
     return ::lstat(p.c_str(), &st) == 0;
 }
 
-int unlinkIfThere(const fs::path& p) {
-    return ::unlink(p.c_str()) != 0 && errno != ENOENT ? errno : 0;
-}
-
 void keepFirst(int& first, int err) {
     if (first == 0) first = err;
 }
@@ -36,7 +32,7 @@ int settle(const fs::path& folder, const LookFile& f, const std::set<std::string
     struct stat st;
     const fs::path from = folder / f.stage, to = folder / f.name;
     if (!present(from, st)) return 0;  // settled already
-    if (present(to, st) && !replaced.contains(foldName(f.name))) return unlinkIfThere(from);
+    if (present(to, st) && !replaced.contains(foldName(f.name))) return removeIfThere(from);
     if (::rename(from.c_str(), to.c_str()) == 0) return 0;
     // Some FUSE file systems rename over nothing but an absent name.
     if (present(to, st) && ::unlink(to.c_str()) == 0 && ::rename(from.c_str(), to.c_str()) == 0) {
@@ -60,10 +56,10 @@ int undoLooks(const Looks& looks, const LookPaths& at) {
     for (const LookFile& f : looks.previous) {
         // A keep moved there went back with its entry; only copies are left.
         if (f.stage.starts_with(".~qs-stage-")) {
-            keepFirst(first, unlinkIfThere(at.previous / f.stage));
+            keepFirst(first, removeIfThere(at.previous / f.stage));
         }
     }
-    for (const LookFile& f : looks.original) keepFirst(first, unlinkIfThere(at.original / f.stage));
+    for (const LookFile& f : looks.original) keepFirst(first, removeIfThere(at.original / f.stage));
     // Only an empty folder goes: anything put in it since stays.
     if (looks.madePrevious) ::rmdir(at.previous.c_str());
     if (looks.madeOriginal) ::rmdir(at.original.c_str());

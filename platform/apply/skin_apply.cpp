@@ -50,9 +50,7 @@ Error recoveryError(const journal::Outcome& outcome, const std::string& folder) 
 // The two look folders resolved once; none when no look is kept.
 struct ResolvedLooks {
     ResolvedPath previous, original;
-    journal::LookPaths paths() const {
-        return {previous.host, original.host, previous.str(), original.str()};
-    }
+    journal::LookPaths paths() const { return apply::lookPaths(previous, original); }
 };
 Result<std::optional<ResolvedLooks>> resolveLooks(const System& system, const LookFolders& looks) {
     if (!looks.keep()) return std::optional<ResolvedLooks>();

@@ -8,7 +8,6 @@
 
 #include <csignal>
 #include <memory>
-#include <sstream>
 
 #include "platform/apply/skin_apply.h"
 #include "tests/platform/apply/apply_scene.h"
@@ -27,12 +26,7 @@ std::vector<std::string> stepsOfAnApply() {
     const int status = child->wait();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << child->output();
     EXPECT_EQ(scene.now(), scene.applied("Blue"));
-    std::vector<std::string> steps;
-    std::istringstream lines(child->output());
-    int n = 0;
-    std::string name;
-    while (lines >> n >> name) steps.push_back(name);
-    return steps;
+    return ApplyScene::steps(child->output());
 }
 
 TEST(ApplyKilled, AfterEveryStepTheNextStartLeavesTheOldOrTheNewSkinWhole) {

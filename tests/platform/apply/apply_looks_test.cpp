@@ -8,7 +8,6 @@
 #include <sys/wait.h>
 
 #include <csignal>
-#include <sstream>
 
 #include "platform/apply/skin_apply.h"
 #include "tests/platform/apply/apply_scene.h"
@@ -177,12 +176,7 @@ std::vector<std::string> stepsOf(bool otherFileSystem, bool second) {
     }
     auto child = scene.start("Blue", {{"QS_TRACE", "1"}, {"QS_LOOKS", "C:\\Skins"}});
     EXPECT_EQ(child->wait(), 0) << child->output();
-    std::vector<std::string> steps;
-    std::istringstream lines(child->output());
-    int n = 0;
-    std::string name;
-    while (lines >> n >> name) steps.push_back(name);
-    return steps;
+    return ApplyScene::steps(child->output());
 }
 
 struct KillCase {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,16 @@ class ApplyScene {
             want[stored] = TempPrefix::readFile(skin(name) / kNames[i]);
         }
         return want;
+    }
+
+    // The step names a child run with QS_TRACE reported, in order.
+    static std::vector<std::string> steps(const std::string& output) {
+        std::vector<std::string> names;
+        std::istringstream lines(output);
+        int n = 0;
+        std::string name;
+        while (lines >> n >> name) names.push_back(name);
+        return names;
     }
 
     // apply_child applying skin `name` to D:\bmps, or recovering it when
