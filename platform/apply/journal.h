@@ -38,6 +38,18 @@ struct FileId {
     bool operator==(const FileId&) const = default;
 };
 
+// An apply's hidden files lie in a folder of its own, made fresh in each
+// folder it writes in and removed at its end: on FAT a new name in a folder
+// of many costs a scan of all of them (about 40 ms per file through FUSE),
+// in a small one a few. `work` is that folder's name, the same in each.
+enum class Hidden : char { Stage = 's', Keep = 'k', Copy = 'c' };
+std::string hiddenName(const std::string& work, Hidden kind, std::size_t n);
+// The work folder a hidden name lies in; empty for the single names of an
+// older journal, which lie in the folder itself.
+std::string_view workOf(std::string_view hidden);
+// Whether a look file's hidden name is a copy (not a keep moved there).
+bool isCopy(std::string_view hidden);
+
 // One destination: names in the bitmap folder. `keep` is empty when the
 // destination did not exist before; `placed` is the staged file once
 // placing has begun. A keep in the previous look's folder (`keptInLook`:
@@ -122,6 +134,9 @@ int undo(const std::filesystem::path& dir, const std::vector<Entry>& entries, bo
 // Removes the replaced files and, unless every stage is known to be in
 // place, any stage left, after a commit.
 void finish(const std::filesystem::path& dir, const std::vector<Entry>& entries, bool stagesPlaced);
+// Removes the work folder `hidden` lies in under `base`, once it is empty:
+// anything put there since stays, and so does the folder.
+void removeWork(const std::filesystem::path& base, std::string_view hidden);
 // Removes a file; 0 when it is gone or was never there, else errno.
 int removeIfThere(const std::filesystem::path& p);
 // Removes files, a few at once; `step` is reported for each one removed.

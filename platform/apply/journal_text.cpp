@@ -13,6 +13,7 @@ namespace platform::journal {
 namespace {
 
 constexpr std::string_view kFile = "file", kPlaced = "placed", kEnd = "end";
+constexpr std::string_view kWork = "work";
 constexpr std::string_view kLooks = "looks", kMade = "made", kPrevious = "previous",
                            kOriginal = "original", kOld = "old";
 
@@ -30,12 +31,17 @@ std::string id(const FileId& f) {
     return std::to_string(f.dev) + '/' + std::to_string(f.ino) + '/' + std::to_string(f.size);
 }
 
+// A hidden name as written: its work folder is said once, in the work record.
+std::string_view field(std::string_view hidden) {
+    return hidden.substr(workOf(hidden).empty() ? 0 : workOf(hidden).size() + 1);
+}
+
 void encodeLooks(std::string& out, const Looks& l) {
     add(out, {kLooks, l.previousWin, l.originalWin});
     if (l.madePrevious) add(out, {kMade, kPrevious});
     if (l.madeOriginal) add(out, {kMade, kOriginal});
-    for (const LookFile& f : l.previous) add(out, {kPrevious, f.name, f.stage});
-    for (const LookFile& f : l.original) add(out, {kOriginal, f.name, f.stage});
+    for (const LookFile& f : l.previous) add(out, {kPrevious, f.name, field(f.stage)});
+    for (const LookFile& f : l.original) add(out, {kOriginal, f.name, field(f.stage)});
     for (const OldFile& f : l.old) add(out, {kOld, f.name, id(f.id)});
 }
 
@@ -84,15 +90,38 @@ bool windowsPath(std::string_view path) {
     return path.size() > 3 && path[1] == ':' && path[2] == '\\';
 }
 
+// A name in a work folder: the kind's letter and a number.
+bool shortName(std::string_view name, Hidden kind) {
+    unsigned long n = 0;
+    return name.size() > 1 && name[0] == static_cast<char>(kind) && number(name.substr(1), n);
+}
+
 }  // namespace
+
+std::string hiddenName(const std::string& work, Hidden kind, std::size_t n) {
+    return work + '/' + static_cast<char>(kind) + std::to_string(n);
+}
+
+std::string_view workOf(std::string_view hidden) {
+    const auto slash = hidden.find('/');
+    return slash == std::string_view::npos ? std::string_view() : hidden.substr(0, slash);
+}
+
+bool isCopy(std::string_view hidden) {
+    return workOf(hidden).empty() ? ourName(hidden, hostio::TempKind::Stage)
+                                  : shortName(field(hidden), Hidden::Copy);
+}
 
 std::string encode(const std::vector<Entry>& entries, const Looks* looks, bool placed) {
     std::string out;
     add(out, {kHeader});
-    for (const Entry& e : entries) add(out, {kFile, e.dst, e.stage, e.keep});
+    if (!entries.empty() && !workOf(entries.front().stage).empty()) {
+        add(out, {kWork, workOf(entries.front().stage)});
+    }
+    for (const Entry& e : entries) add(out, {kFile, e.dst, field(e.stage), field(e.keep)});
     if (looks != nullptr) encodeLooks(out, *looks);
     for (const Entry& e : entries) {
-        if (placed && e.placed) add(out, {kPlaced, e.stage, id(*e.placed)});
+        if (placed && e.placed) add(out, {kPlaced, field(e.stage), id(*e.placed)});
     }
     add(out, {kEnd});
     return out;
@@ -106,6 +135,7 @@ bool Parser::record(std::string_view record) {
     if (f[0] == kPlaced) return placed(f);
     // The plan comes whole before the first placed record.
     if (j_.placing) return false;
+    if (f[0] == kWork) return work(f);
     if (f[0] == kFile) return !j_.looks && file(f);
     if (f[0] == kLooks) return !j_.looks && looks(f);
     if (!j_.looks) return false;
@@ -120,23 +150,43 @@ bool Parser::once(std::string_view hidden) {
     return hidden.empty() || names_.insert(std::string(hidden)).second;
 }
 
-bool Parser::file(const std::vector<std::string_view>& f) {
-    if (f.size() != 4 || !destination(f[1]) || !ourName(f[2], hostio::TempKind::Stage) ||
-        (!f[3].empty() && !ourName(f[3], hostio::TempKind::Keep))) {
-        return false;
+// Said once, before the first file.
+bool Parser::work(const std::vector<std::string_view>& f) {
+    if (f.size() != 2 || !work_.empty() || !j_.entries.empty()) return false;
+    if (!ourName(f[1], hostio::TempKind::Work)) return false;
+    work_ = f[1];
+    return true;
+}
+
+std::optional<std::string> Parser::hidden(std::string_view field, Hidden kind) const {
+    if (!work_.empty()) {
+        if (!shortName(field, kind)) return std::nullopt;
+        return work_ + '/' + std::string(field);
     }
-    if (!once(f[2]) || !once(f[3])) return false;
+    const auto older = kind == Hidden::Keep ? hostio::TempKind::Keep : hostio::TempKind::Stage;
+    if (!ourName(field, older)) return std::nullopt;
+    return std::string(field);
+}
+
+bool Parser::file(const std::vector<std::string_view>& f) {
+    if (f.size() != 4 || !destination(f[1])) return false;
+    const auto stage = hidden(f[2], Hidden::Stage);
+    const auto keep = f[3].empty() ? std::optional<std::string>("") : hidden(f[3], Hidden::Keep);
+    if (!stage || !keep) return false;
+    if (!once(*stage) || !once(*keep)) return false;
     if (!destinations_.insert(foldName(f[1])).second) return false;
-    j_.entries.push_back(Entry{std::string(f[1]), std::string(f[2]), std::string(f[3]), {}});
+    j_.entries.push_back(Entry{std::string(f[1]), *stage, *keep, {}});
     return true;
 }
 
 bool Parser::placed(const std::vector<std::string_view>& f) {
     FileId id;
     if (f.size() != 5 || !fileId(f[2], f[3], f[4], id)) return false;
+    const auto stage = hidden(f[1], Hidden::Stage);
+    if (!stage) return false;
     j_.placing = true;
     for (Entry& e : j_.entries) {
-        if (e.stage != f[1]) continue;
+        if (e.stage != *stage) continue;
         if (e.placed) return false;
         e.placed = id;
         ++placedCount_;
@@ -165,20 +215,22 @@ bool Parser::lookFile(const std::vector<std::string_view>& f) {
     if (f.size() != 3 || !destination(f[1])) return false;
     std::set<std::string>& names = previous ? previous_ : original_;
     if (!names.insert(foldName(f[1])).second) return false;
-    if (ourName(f[2], hostio::TempKind::Stage)) {
-        if (!once(f[2])) return false;
+    std::optional<std::string> name = hidden(f[2], Hidden::Copy);
+    if (name) {
+        if (!once(*name)) return false;
     } else {
-        if (!previous) return false;
+        name = hidden(f[2], Hidden::Keep);
+        if (!previous || !name) return false;
         Entry* kept = nullptr;
         for (Entry& e : j_.entries) {
-            if (!e.keep.empty() && e.keep == f[2]) kept = &e;
+            if (!e.keep.empty() && e.keep == *name) kept = &e;
         }
         // Its own name in the look: the name it had in the bitmap folder.
         if (kept == nullptr || kept->keptInLook || kept->dst != f[1]) return false;
         kept->keptInLook = true;
     }
     auto& into = previous ? j_.looks->previous : j_.looks->original;
-    into.push_back(LookFile{std::string(f[1]), std::string(f[2])});
+    into.push_back(LookFile{std::string(f[1]), std::move(*name)});
     return true;
 }
 

@@ -2,6 +2,7 @@
 // is something this program would have written. Inside journal.cpp only.
 #pragma once
 
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -32,8 +33,12 @@ class Parser {
     bool lookFile(const std::vector<std::string_view>& f);
     bool old(const std::vector<std::string_view>& f);
     bool once(std::string_view hidden);
+    bool work(const std::vector<std::string_view>& f);
+    // A hidden name of `kind` as this journal writes it, as the apply names it.
+    std::optional<std::string> hidden(std::string_view field, Hidden kind) const;
 
     Journal j_;
+    std::string work_;  // empty: an older journal, whose names lie in the folder itself
     bool header_ = false;
     std::set<std::string> names_, destinations_;       // destinations folded
     std::set<std::string> previous_, original_, old_;  // look names folded

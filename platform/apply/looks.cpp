@@ -8,13 +8,11 @@
 #include <cstring>
 
 #include "platform/apply/plan.h"
-#include "platform/host/hostio.h"
 #include "platform/text/casefold.h"
 
 namespace platform::apply {
 
 namespace fs = std::filesystem;
-using hostio::TempKind;
 
 namespace {
 
@@ -75,8 +73,10 @@ void planPrevious(LookPlan& looks, ApplyPlan& plan, bool there) {
         struct stat st;
         const fs::path replaced = plan.folder.host / f.entry.dst;
         if (::lstat(replaced.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-        const fs::path to = hostio::tempName(looks.previous.host, TempKind::Stage);
-        looks.record.previous.push_back({f.entry.dst, to.filename().string()});
+        const std::string hidden =
+            journal::hiddenName(plan.work, journal::Hidden::Copy, looks.copies.size());
+        const fs::path to = looks.previous.host / hidden;
+        looks.record.previous.push_back({f.entry.dst, hidden});
         looks.copies.push_back(LookCopy{SourceFile{replaced, f.entry.dst, prefix + f.entry.dst, st},
                                         to, withSeparator(looks.previous.str()) + f.entry.dst});
     }
@@ -86,8 +86,10 @@ void planOriginal(LookPlan& looks, const ApplyPlan& plan) {
     looks.record.madeOriginal = true;
     const std::string prefix = withSeparator(plan.folder.str());
     for (const auto& [name, st] : bitmapsIn(plan.folder.host)) {
-        const fs::path to = hostio::tempName(looks.original.host, TempKind::Stage);
-        looks.record.original.push_back({name, to.filename().string()});
+        const std::string hidden =
+            journal::hiddenName(plan.work, journal::Hidden::Copy, looks.copies.size());
+        const fs::path to = looks.original.host / hidden;
+        looks.record.original.push_back({name, hidden});
         looks.copies.push_back(
             LookCopy{SourceFile{plan.folder.host / name, name, prefix + name, st}, to,
                      withSeparator(looks.original.str()) + name});

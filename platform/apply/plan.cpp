@@ -9,8 +9,6 @@ namespace platform::apply {
 namespace fs = std::filesystem;
 using hostio::TempKind;
 
-namespace {}  // namespace
-
 std::vector<Need> needs(const ApplyPlan& plan) {
     std::vector<Need> out;
     for (const PlannedFile& f : plan.files) {
@@ -32,8 +30,17 @@ std::vector<journal::Entry> ApplyPlan::entries() const {
     return out;
 }
 
-Result<ApplyPlan> planApply(const SourceSet& sources, ResolvedPath folder) {
-    ApplyPlan plan{std::move(folder), {}, {}};
+std::string freeWorkName(const std::vector<fs::path>& folders) {
+    for (;;) {
+        std::string name = hostio::tempName(folders.front(), TempKind::Work).filename();
+        bool free = true;
+        for (const fs::path& f : folders) free = free && !hostio::present(f / name);
+        if (free) return name;
+    }
+}
+
+Result<ApplyPlan> planApply(const SourceSet& sources, ResolvedPath folder, std::string work) {
+    ApplyPlan plan{std::move(folder), std::move(work), {}, {}};
     if (sameFolder(sources, plan.folder)) return plan;
     const fs::path& dir = plan.folder.host;
     const std::string prefix = withSeparator(plan.folder.str());
@@ -44,9 +51,11 @@ Result<ApplyPlan> planApply(const SourceSet& sources, ResolvedPath folder) {
         auto same = sameAsSource(dir / dst, source.st, winDst);
         if (!same) return same.error();
         if (*same) continue;
-        journal::Entry entry{dst, hostio::tempName(dir, TempKind::Stage).filename(), {}, {}};
+        const std::size_t n = plan.files.size();
+        journal::Entry entry{
+            dst, journal::hiddenName(plan.work, journal::Hidden::Stage, n), {}, {}};
         if (hostio::present(dir / dst))
-            entry.keep = hostio::tempName(dir, TempKind::Keep).filename();
+            entry.keep = journal::hiddenName(plan.work, journal::Hidden::Keep, n);
         plan.files.push_back(PlannedFile{source, winDst, std::move(entry)});
     }
     // The old files stay until the end, so the whole skin must fit beside them.

@@ -22,6 +22,7 @@ struct PlannedFile {
 
 struct ApplyPlan {
     ResolvedPath folder;  // the bitmap folder
+    std::string work;     // the name of the apply's work folders
     std::vector<PlannedFile> files;
     std::optional<LookPlan> looks;  // none: no look is kept
 
@@ -36,7 +37,10 @@ bool sameFolder(const SourceSet& sources, const ResolvedPath& folder);
 // is a skin that does not fit beside the files it replaces. Destination
 // names come from the folder's listing: on a file system that ignores case
 // an lstat answers for any case.
-Result<ApplyPlan> planApply(const SourceSet& sources, ResolvedPath folder);
+Result<ApplyPlan> planApply(const SourceSet& sources, ResolvedPath folder, std::string work);
+
+// A work folder name free in each of `folders`.
+std::string freeWorkName(const std::vector<std::filesystem::path>& folders);
 
 // The bytes the skin's files need in the bitmap folder, one per file.
 std::vector<Need> needs(const ApplyPlan& plan);

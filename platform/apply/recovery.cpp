@@ -39,8 +39,28 @@ std::optional<Refusal> notAFile(const fs::path& p) {
     return Refusal{p, "a folder, link or device named like a file of ours"};
 }
 
+// A work folder named in the journal must be a folder, never a link that
+// would take our removals elsewhere.
+std::optional<Refusal> notAFolder(const fs::path& base, std::string_view hidden) {
+    const std::string_view work = workOf(hidden);
+    struct stat st;
+    if (work.empty() || ::lstat((base / work).c_str(), &st) != 0 || S_ISDIR(st.st_mode)) {
+        return std::nullopt;
+    }
+    return Refusal{base / work, "a file, link or device named like a folder of ours"};
+}
+
 // The stage and keep names, where present, must be regular files.
 std::optional<Refusal> check(const fs::path& dir, const Journal& j, const LookPaths* at) {
+    if (j.entries.empty()) return std::nullopt;  // cut short: nothing was made yet
+    if (auto r = notAFolder(dir, j.entries.front().stage)) return r;
+    if (j.looks && at != nullptr) {
+        for (const auto& [base, files] : {std::pair{&at->previous, &j.looks->previous},
+                                          std::pair{&at->original, &j.looks->original}}) {
+            if (files->empty()) continue;
+            if (auto r = notAFolder(*base, files->front().stage)) return r;
+        }
+    }
     for (const Entry& e : j.entries) {
         if (auto r = notAFile(dir / e.stage)) return r;
         if (e.keep.empty()) continue;
@@ -88,6 +108,12 @@ int undoPlaced(const fs::path& dir, const Entry& e, const fs::path& previous) {
 }
 
 }  // namespace
+
+void removeWork(const fs::path& base, std::string_view hidden) {
+    if (const std::string_view work = workOf(hidden); !work.empty()) {
+        ::rmdir((base / work).c_str());
+    }
+}
 
 int removeIfThere(const fs::path& p) {
     return ::unlink(p.c_str()) != 0 && errno != ENOENT ? errno : 0;
@@ -156,6 +182,7 @@ Outcome recover(const fs::path& dir, const LookPaths* looks) {
         if (err == 0 && j.looks) err = undoLooks(*j.looks, *looks);
     }
     if (err != 0) return Outcome{err, {}};  // kept for the next try
+    removeWork(dir, j.entries.front().stage);
     return Outcome{discard(dir), {}};
 }
 

@@ -49,17 +49,23 @@ bool holdsBitmaps(const fs::path& folder) {
     return false;
 }
 
+void dropWork(const Looks& looks, const LookPaths& at) {
+    if (!looks.previous.empty()) removeWork(at.previous, looks.previous.front().stage);
+    if (!looks.original.empty()) removeWork(at.original, looks.original.front().stage);
+}
+
 }  // namespace
 
 int undoLooks(const Looks& looks, const LookPaths& at) {
     int first = 0;
     for (const LookFile& f : looks.previous) {
         // A keep moved there went back with its entry; only copies are left.
-        if (f.stage.starts_with(".~qs-stage-")) {
+        if (isCopy(f.stage)) {
             keepFirst(first, removeIfThere(at.previous / f.stage));
         }
     }
     for (const LookFile& f : looks.original) keepFirst(first, removeIfThere(at.original / f.stage));
+    dropWork(looks, at);
     // Only an empty folder goes: anything put in it since stays.
     if (looks.madePrevious) ::rmdir(at.previous.c_str());
     if (looks.madeOriginal) ::rmdir(at.original.c_str());
@@ -91,6 +97,7 @@ int settleLooks(const Looks& looks, const LookPaths& at) {
         keepFirst(first, settle(at.original, f, {}));
         faults::step("settle");
     }
+    dropWork(looks, at);
     // An apply that replaced nothing leaves no previous look: an older one
     // would bring back an older state.
     if (looks.previous.empty() && first == 0 && !holdsBitmaps(at.previous)) {

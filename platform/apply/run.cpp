@@ -24,6 +24,7 @@ class Run {
           progress_(progress) {}
 
     Result<void> makeLookFolders();
+    Result<void> makeWorkFolders();
     Result<void> stageAll();
     Result<void> copyLooks();
     Result<void> makeDurable();
@@ -97,6 +98,26 @@ Result<void> Run::makeLookFolders() {
     return {};
 }
 
+// Fresh and empty, so that no name in them needs a probe, and small, so
+// that a new name there costs little on FAT.
+Result<void> Run::makeWorkFolders() {
+    std::vector<fs::path> folders{dir_ / plan_.work};
+    if (looks_ && !looks_->record.previous.empty()) {
+        folders.push_back(looks_->previous.host / plan_.work);
+    }
+    if (looks_ && !looks_->record.original.empty()) {
+        folders.push_back(looks_->original.host / plan_.work);
+    }
+    for (const fs::path& folder : folders) {
+        if (::mkdir(folder.c_str(), 0777) != 0) {
+            return undo(hostio::folderError(errno, plan_.folder.str()), 0);
+        }
+        giveToOwnerOfParent(folder);
+        faults::step("work");
+    }
+    return {};
+}
+
 Result<void> Run::copyLooks() {
     if (!looks_) return {};
     for (const LookCopy& c : looks_->copies) {
@@ -131,6 +152,7 @@ Result<void> Run::makeDurable() {
     if (err == 0 && looks_ && looks_->otherFileSystem) {
         err = hostio::syncFileSystem(looks_->previous.host);
     }
+    if (err == 0) err = hostio::syncFolder(dir_ / plan_.work);
     if (err == 0) err = hostio::syncFolder(dir_);
     // On one file system the previous look gets no copy: its files move in.
     if (err == 0 && looks_) err = syncLooks(looks_->otherFileSystem, true);
@@ -169,6 +191,7 @@ Result<void> Run::commit() {
     // medium with the rest before the program says done, and until then a
     // lost mark undoes the apply whole.
     journal::finish(dir_, entries_, true);
+    journal::removeWork(dir_, entries_.front().stage);
     if (looks_) {
         // Should a look not settle, the journal stays for a recovery to end it.
         if (journal::settleLooks(looks_->record, looks_->paths()) != 0) return {};
@@ -187,7 +210,10 @@ Error Run::undo(Error why, std::size_t staged) {
                                      entries_.begin() + static_cast<std::ptrdiff_t>(staged));
     int err = journal::undo(dir_, done, placing_, looks_ ? looks_->previous.host : fs::path());
     if (err == 0 && looks_) err = journal::undoLooks(looks_->record, looks_->paths());
-    if (err == 0) static_cast<void>(journal::discard(dir_));
+    if (err == 0) {
+        journal::removeWork(dir_, entries_.front().stage);
+        static_cast<void>(journal::discard(dir_));
+    }
     return why;
 }
 
@@ -226,6 +252,7 @@ Result<void> runPlan(const ApplyPlan& plan, Progress* progress) {
     if (progress != nullptr) setTotals(plan, *progress);
     Run run(plan, progress);
     if (auto r = run.makeLookFolders(); !r) return r;
+    if (auto r = run.makeWorkFolders(); !r) return r;
     if (auto r = run.stageAll(); !r) return r;
     if (auto r = run.copyLooks(); !r) return r;
     if (auto r = run.makeDurable(); !r) return r;

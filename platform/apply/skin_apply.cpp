@@ -33,18 +33,36 @@ Error unfinished(int err, const std::string& folder) {
     return e;
 }
 
-std::string inFolder(const std::string& folder, const fs::path& file) {
-    return folder + (folder.back() == '\\' ? "" : "\\") + file.filename().string();
+// The Windows path of a host path under the bitmap folder or a look folder.
+std::string windowsName(const fs::path& file, const ResolvedPath& folder,
+                        const journal::LookPaths* looks) {
+    std::vector<std::pair<fs::path, std::string>> folders{{folder.host, folder.str()}};
+    if (looks != nullptr) {
+        folders.insert(folders.end(), {{looks->previous, looks->previousWin},
+                                       {looks->original, looks->originalWin}});
+    }
+    for (const auto& [host, win] : folders) {
+        const fs::path rel = file.lexically_relative(host);
+        if (rel.empty() || *rel.begin() == "..") continue;
+        std::string out = win;
+        for (const fs::path& part : rel) {
+            if (out.back() != '\\') out += '\\';
+            out += part.string();
+        }
+        return out;
+    }
+    return file.string();
 }
 
 // A journal refused is named, never a silent block: its file is the one
 // the user must remove.
-Error recoveryError(const journal::Outcome& outcome, const std::string& folder) {
+Error recoveryError(const journal::Outcome& outcome, const ResolvedPath& folder,
+                    const journal::LookPaths* looks) {
     if (outcome.refused) {
-        return Error{ErrorKind::NotOurs, inFolder(folder, outcome.refused->file),
+        return Error{ErrorKind::NotOurs, windowsName(outcome.refused->file, folder, looks),
                      outcome.refused->reason};
     }
-    return unfinished(outcome.err, folder);
+    return unfinished(outcome.err, folder.str());
 }
 
 // The two look folders resolved once; none when no look is kept.
@@ -86,9 +104,12 @@ Result<void> SkinApply::apply(std::string_view fromFolder, const std::vector<std
     const auto paths = *lookPaths ? std::optional((*lookPaths)->paths()) : std::nullopt;
     if (const auto r = journal::recover(to->host, paths ? &*paths : nullptr);
         r.refused || r.err != 0) {
-        return recoveryError(r, folder);
+        return recoveryError(r, *to, paths ? &*paths : nullptr);
     }
-    auto plan = apply::planApply(*sources, std::move(*to));
+    std::vector<fs::path> folders{to->host};
+    if (*lookPaths)
+        folders.insert(folders.end(), {(*lookPaths)->previous.host, (*lookPaths)->original.host});
+    auto plan = apply::planApply(*sources, std::move(*to), apply::freeWorkName(folders));
     if (!plan) return plan.error();
     if (*lookPaths && !plan->files.empty()) {
         auto planned = apply::planLooks(std::move((*lookPaths)->previous),
@@ -115,7 +136,7 @@ Result<void> SkinApply::recover(std::string_view folder, const LookFolders& look
     const auto paths = *lookPaths ? std::optional((*lookPaths)->paths()) : std::nullopt;
     const auto r = journal::recover(dir, paths ? &*paths : nullptr);
     if (!r.refused && r.err == 0) return {};
-    return recoveryError(r, at->str());
+    return recoveryError(r, *at, paths ? &*paths : nullptr);
 }
 
 }  // namespace platform

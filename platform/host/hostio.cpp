@@ -99,6 +99,8 @@ const char* tempStem(TempKind kind) {
             return ".~qs-unpack-";
         case TempKind::Staging:
             return ".~qs-staging-";
+        case TempKind::Work:
+            return ".~qs-work-";
         default:
             return "";
     }

@@ -65,11 +65,11 @@ Result<ReadOnlyFile> openForReading(const std::filesystem::path& host, const std
 bool readOnly(const struct stat& st);
 
 // Every name our code gives a file or folder of its own in a folder. Stage,
-// Keep, Unpack and Staging are unique (".~qs-stage-<pid>-<n>.tmp"); Stage,
-// Keep and Staging are free when made, an Unpack name is for an O_EXCL
+// Keep, Unpack, Staging and Work are unique (".~qs-stage-<pid>-<n>.tmp");
+// all but Unpack are free when made, an Unpack name is for an O_EXCL
 // create that tries the next one when it is taken. The others are one fixed
 // name per folder; Filling marks a folder an unpacking is still filling.
-enum class TempKind { Stage, Keep, Unpack, Staging, Journal, Committed, Lock, Filling };
+enum class TempKind { Stage, Keep, Unpack, Staging, Work, Journal, Committed, Lock, Filling };
 // The start of every unique name of that kind (".~qs-stage-").
 const char* tempStem(TempKind kind);
 std::filesystem::path tempName(const std::filesystem::path& dir, TempKind kind);

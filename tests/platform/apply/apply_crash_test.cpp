@@ -31,14 +31,16 @@ std::vector<std::string> stepsOfAnApply() {
 
 TEST(ApplyKilled, AfterEveryStepTheNextStartLeavesTheOldOrTheNewSkinWhole) {
     const std::vector<std::string> steps = stepsOfAnApply();
-    // lock, journal, a stage per file, durable, placing, an aside per
-    // replaced file, a place per file, commit, a drop per replaced file, done.
-    ASSERT_EQ(steps.size(), 22u);
+    // lock, journal, work folder, a stage per file, durable, placing, an
+    // aside per replaced file, a place per file, commit, a drop per replaced
+    // file, done.
+    ASSERT_EQ(steps.size(), 23u);
     ASSERT_EQ(steps.front(), "lock");
-    ASSERT_EQ(steps[7], "durable");
-    ASSERT_EQ(steps[8], "placing");
-    ASSERT_EQ(steps[16], "place");  // the other tests stop at 17: every file in place
-    ASSERT_EQ(steps[17], "commit");
+    ASSERT_EQ(steps[2], "work");
+    ASSERT_EQ(steps[8], "durable");
+    ASSERT_EQ(steps[9], "placing");
+    ASSERT_EQ(steps[17], "place");  // the other tests stop at 18: every file in place
+    ASSERT_EQ(steps[18], "commit");
     bool committed = false;
     for (std::size_t k = 0; k < steps.size(); ++k) {
         committed = committed || steps[k] == "commit";
@@ -58,7 +60,7 @@ TEST(ApplyKilled, ARecoveryKilledAfterEachFileItPutBackIsFinishedByTheNext) {
     for (int k = 1; k <= 5; ++k) {
         SCOPED_TRACE("recovery killed after putting back " + std::to_string(k) + " of 5");
         ApplyScene scene;
-        auto apply = scene.start("Blue", {{"QS_STOP_AT", "17:KILL"}});  // all in place
+        auto apply = scene.start("Blue", {{"QS_STOP_AT", "18:KILL"}});  // all in place
         ASSERT_TRUE(WIFSIGNALED(apply->wait()));
         auto recovery = scene.start("", {{"QS_STOP_AT", std::to_string(k) + ":KILL"}});
         ASSERT_TRUE(WIFSIGNALED(recovery->wait())) << recovery->output();

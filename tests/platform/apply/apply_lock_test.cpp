@@ -93,7 +93,7 @@ TEST(ApplyWithoutLinksOrKernelCopies, AppliesAndRollsBackAllTheSame) {
         // Killed once every file is in place, before the commit mark: undone
         // from the files renamed aside.
         auto killed =
-            scene.start("Red", {{"QS_DENY", std::to_string(err)}, {"QS_STOP_AT", "17:KILL"}});
+            scene.start("Red", {{"QS_DENY", std::to_string(err)}, {"QS_STOP_AT", "18:KILL"}});
         ASSERT_TRUE(WIFSIGNALED(killed->wait()));
         auto recovery = scene.start("", {{"QS_DENY", std::to_string(err)}});
         EXPECT_TRUE(exitedWith(recovery->wait(), 0)) << recovery->output();

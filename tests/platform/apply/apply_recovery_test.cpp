@@ -3,6 +3,7 @@
 // left as it is, and the next apply names the file to remove; a file the
 // user put under a new name after the kill stays.
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -53,6 +54,16 @@ struct Killed {
             records.push_back(journal.substr(at, nul - at));
         }
     }
+    // The apply's work folder, from its record.
+    std::string work() const {
+        for (const std::string& r : records) {
+            if (r.starts_with("work/")) return r.substr(5);
+        }
+        ADD_FAILURE() << "no work record";
+        return {};
+    }
+    // The path under the bitmap folder of a hidden name of the journal.
+    std::string hidden(const std::string& dst, int n) const { return work() + "/" + field(dst, n); }
     // Field `n` of the file record of `dst`: 1 dst, 2 stage, 3 keep.
     std::string field(const std::string& dst, int n) const {
         for (const std::string& r : records) {
@@ -146,29 +157,36 @@ const std::vector<Damage> kDamages = {
     {"a placed file missing",
      [](Killed& k) {
          std::string j = k.journal;
-         replaceAll(j, "placed/" + k.field("d.bmp", 2), "placed/.~qs-stage-0-0.tmp");
+         replaceAll(j, "placed/" + k.field("d.bmp", 2), "placed/s99");
          k.rewrite(j);
          return kJournal;
      }},
     {"a keep that is a folder",
      [](Killed& k) {
-         const std::string keep = k.field("A.BMP", 3);
+         const std::string keep = k.hidden("A.BMP", 3);
          fs::remove(k.at(keep));
          fs::create_directory(k.at(keep));
          return keep;
      }},
     {"a stage that is a link",
      [](Killed& k) {
-         const std::string stage = k.field("b.bmp", 2);
+         const std::string stage = k.hidden("b.bmp", 2);
          fs::remove(k.at(stage));
          fs::create_symlink("keep.txt", k.at(stage));
          return stage;
      }},
     {"a stage that is a device",
      [](Killed& k) {
-         const std::string stage = k.field("b.bmp", 2);
+         const std::string stage = k.hidden("b.bmp", 2);
          k.mkdev(stage);
          return stage;
+     }},
+    {"the work folder is a link to its files elsewhere",
+     [](Killed& k) {
+         const fs::path elsewhere = k.scene.bmps().parent_path() / "elsewhere";
+         fs::rename(k.at(k.work()), elsewhere);
+         fs::create_symlink(elsewhere, k.at(k.work()));
+         return k.work();
      }},
     {"the journal is a folder",
      [](Killed& k) {
@@ -215,13 +233,15 @@ TEST(ApplyRecovery, ADamagedOrPlantedJournalIsRefusedWholeAndTheNextApplyNamesIt
             continue;  // on to the other rows
         }
         EXPECT_EQ(recovered.error().kind, platform::ErrorKind::NotOurs);
-        EXPECT_EQ(recovered.error().path, "D:\\bmps\\" + named);
+        std::string win = "D:\\bmps\\" + named;
+        std::replace(win.begin(), win.end(), '/', '\\');
+        EXPECT_EQ(recovered.error().path, win);
         EXPECT_EQ(k.scene.now(), before);
 
         auto apply = k.scene.start("Red", {});
         const int status = apply->wait();
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << apply->output();
-        EXPECT_NE(apply->output().find("D:\\bmps\\" + named), std::string::npos) << apply->output();
+        EXPECT_NE(apply->output().find(win), std::string::npos) << apply->output();
         EXPECT_EQ(k.scene.now(), before);
     }
 }
@@ -250,7 +270,7 @@ TEST(ApplyRecovery, FilesCopiedByHandAfterAKillStayWhereverTheApplyWasKilled) {
 // any more: the rest is undone around it.
 TEST(ApplyRecovery, ANewNameHoldingAnotherFileThanThePlacedOneStays) {
     ApplyScene scene;
-    auto child = scene.start("Blue", {{"QS_STOP_AT", "17:KILL"}});  // every file in place
+    auto child = scene.start("Blue", {{"QS_STOP_AT", "18:KILL"}});  // every file in place
     ASSERT_TRUE(killed(*child)) << child->output();
     fs::remove(scene.bmps() / "b.bmp");
     TempPrefix::writeFile(scene.bmps() / "b.bmp", "the user's own b");
@@ -266,12 +286,14 @@ TEST(ApplyRecovery, ANewNameHoldingAnotherFileThanThePlacedOneStays) {
 TEST(ApplyRecovery, AnotherAccountsLockAndJournalBlockNothing) {
     ASSERT_EQ(::geteuid(), 0u) << "needs root to leave files of another account";
     ApplyScene scene;
+    constexpr uid_t kNobody = 65534;
+    // The account's own folder from the start: what root makes in it is given to them.
+    ASSERT_EQ(::chown(scene.bmps().c_str(), kNobody, kNobody), 0);
     auto child = scene.start("Blue", {{"QS_STOP_AT", "place:KILL"}});
     ASSERT_TRUE(killed(*child)) << child->output();
     const fs::path lock = TempPrefix::writeFile(scene.bmps() / ".~qs-apply-lock.tmp", "");
     fs::permissions(lock, fs::perms::owner_read | fs::perms::owner_write);
 
-    constexpr uid_t kNobody = 65534;
     for (fs::path p = scene.bmps(); p != p.root_path(); p = p.parent_path()) {
         fs::permissions(p, fs::perms::others_exec | fs::perms::others_read, fs::perm_options::add);
     }
