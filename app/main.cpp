@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 
@@ -30,7 +31,12 @@ int main(int argc, char** argv) {
         window.start();
         app::keepOnScreen(window);
         window.show();
-        return QApplication::exec();
+        const int status = QApplication::exec();
+        // Every job has ended and every file is closed and on the medium:
+        // taking the window and the toolkit apart would only keep the user
+        // waiting (5 to 10 ms).
+        std::fflush(nullptr);
+        std::_Exit(status);
     } catch (const std::exception& e) {
         platform::reportFailure(app::kCaption, {platform::ErrorKind::IoError, {}, e.what()});
     }

@@ -41,11 +41,11 @@ std::uint64_t sizeLimit(const fs::path& dir) {
 
 // Readable by every account: a journal left by another (a killed run under
 // sudo) is recovered by the next, in a folder both may write.
-int writeFile(const fs::path& path, std::string_view bytes) {
+int writeFile(const fs::path& path, std::string_view bytes, bool flush) {
     Fd fd = hostio::createAt(path, 0644, hostio::Bits::Exact);
     if (!fd.valid()) return errno;
     int err = hostio::writeAll(fd.get(), bytes.data(), bytes.size());
-    if (err == 0 && ::fdatasync(fd.get()) != 0) err = errno;
+    if (err == 0 && flush && ::fdatasync(fd.get()) != 0) err = errno;
     if (const int closeErr = fd.close(); err == 0) err = closeErr;
     if (err != 0) ::unlink(path.c_str());
     return err;
@@ -97,7 +97,7 @@ Found load(const fs::path& dir, const fs::path& path, std::optional<std::string>
 
 int write(const fs::path& dir, const std::vector<Entry>& entries, const Looks* looks) {
     const fs::path path = pathIn(dir);
-    int err = writeFile(path, encode(entries, looks, false));
+    int err = writeFile(path, encode(entries, looks, false), true);
     if (err == 0) err = hostio::syncFolder(dir);
     if (err != 0) ::unlink(path.c_str());
     return err;
@@ -105,13 +105,13 @@ int write(const fs::path& dir, const std::vector<Entry>& entries, const Looks* l
 
 int markPlacing(const fs::path& dir, const std::vector<Entry>& entries, const Looks* looks) {
     // Written whole under its own name and renamed over the first, so the
-    // journal's name always holds one whole journal. The rename is not
-    // synced: the renames that place files come after it, and a journalling
-    // file system never keeps a later rename without an earlier one.
+    // journal's name always holds one whole journal. Neither is flushed
+    // here: the durable pass that follows, before any file moves, takes it
+    // with the stages.
     const fs::path next = placingPath(dir);
     const std::string bytes = encode(entries, looks, true);
-    int err = writeFile(next, bytes);
-    if (err == EEXIST && ::unlink(next.c_str()) == 0) err = writeFile(next, bytes);
+    int err = writeFile(next, bytes, false);
+    if (err == EEXIST && ::unlink(next.c_str()) == 0) err = writeFile(next, bytes, false);
     if (err != 0) return err;
     if (::rename(next.c_str(), pathIn(dir).c_str()) != 0) {
         err = errno;

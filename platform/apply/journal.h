@@ -104,7 +104,8 @@ struct Refusal {
 int write(const std::filesystem::path& dir, const std::vector<Entry>& entries,
           const Looks* looks = nullptr);
 // Writes the plan again with each stage's FileId, the mark that placing
-// begins; 0 or errno. Every entry must have `placed` set.
+// begins; 0 or errno. Every entry must have `placed` set. Not flushed: the
+// caller makes it durable with the stages, before any file moves.
 int markPlacing(const std::filesystem::path& dir, const std::vector<Entry>& entries,
                 const Looks* looks = nullptr);
 // Marks the journal committed; 0 or errno.

@@ -47,15 +47,15 @@ Result<ApplyPlan> planApply(const SourceSet& sources, ResolvedPath folder, std::
     hostio::FolderIndex index(dir);
     for (const SourceFile& source : sources.files) {
         const std::string winDst = prefix + source.name;
-        const std::string dst = index.find(source.name).value_or(source.name);
+        const auto stored = index.find(source.name);
+        const std::string dst = stored.value_or(source.name);
         auto same = sameAsSource(dir / dst, source.st, winDst);
         if (!same) return same.error();
         if (*same) continue;
         const std::size_t n = plan.files.size();
         journal::Entry entry{
             dst, journal::hiddenName(plan.work, journal::Hidden::Stage, n), {}, {}};
-        if (hostio::present(dir / dst))
-            entry.keep = journal::hiddenName(plan.work, journal::Hidden::Keep, n);
+        if (stored) entry.keep = journal::hiddenName(plan.work, journal::Hidden::Keep, n);
         plan.files.push_back(PlannedFile{source, winDst, std::move(entry)});
     }
     // The old files stay until the end, so the whole skin must fit beside them.

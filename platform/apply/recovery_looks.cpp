@@ -28,12 +28,13 @@ void keepFirst(int& first, int err) {
 // A look's hidden file under its name, renamed over the last look's file of
 // that name (one rename, where removing it first would cost a second call);
 // a stranger's file under that name stays, and ours goes.
+// Only a name the last look did not hold needs a look first: each look is
+// a lookup of the folder on a FAT stick.
 int settle(const fs::path& folder, const LookFile& f, const std::set<std::string>& replaced) {
     struct stat st;
     const fs::path from = folder / f.stage, to = folder / f.name;
-    if (!present(from, st)) return 0;  // settled already
-    if (present(to, st) && !replaced.contains(foldName(f.name))) return removeIfThere(from);
-    if (::rename(from.c_str(), to.c_str()) == 0) return 0;
+    if (!replaced.contains(foldName(f.name)) && present(to, st)) return removeIfThere(from);
+    if (::rename(from.c_str(), to.c_str()) == 0 || errno == ENOENT) return 0;  // or settled already
     // Some FUSE file systems rename over nothing but an absent name.
     if (present(to, st) && ::unlink(to.c_str()) == 0 && ::rename(from.c_str(), to.c_str()) == 0) {
         return 0;
@@ -75,15 +76,17 @@ int undoLooks(const Looks& looks, const LookPaths& at) {
 
 int settleLooks(const Looks& looks, const LookPaths& at) {
     int first = 0;
-    std::set<std::string> replaced;
+    std::set<std::string> replaced, taken;
     for (const OldFile& f : looks.old) replaced.insert(foldName(f.name));
     for (const LookFile& f : looks.previous) {
         keepFirst(first, settle(at.previous, f, replaced));
+        taken.insert(foldName(f.name));
         faults::step("settle");
     }
     // The last look's files no new one took the place of, while still theirs.
     std::vector<fs::path> drop;
     for (const OldFile& f : looks.old) {
+        if (taken.contains(foldName(f.name))) continue;
         struct stat st;
         const fs::path p = at.previous / f.name;
         if (present(p, st) && S_ISREG(st.st_mode) &&

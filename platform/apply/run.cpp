@@ -56,15 +56,10 @@ Result<void> Run::stageAll() {
     for (std::size_t i = 0; i < plan_.files.size(); ++i) {
         if (stopRequested(progress_)) return undo(cancelled(), i);
         const PlannedFile& f = plan_.files[i];
-        if (auto r = stage(f.source, dir_ / f.entry.stage, f.winDst); !r) {
-            return undo(r.error(), i);
-        }
-        struct stat st;
-        if (::lstat((dir_ / f.entry.stage).c_str(), &st) != 0) {
-            return undo(hostio::folderError(errno, f.winDst), i + 1);
-        }
+        auto st = stage(f.source, dir_ / f.entry.stage, f.winDst);
+        if (!st) return undo(st.error(), i);
         entries_[i].placed =
-            journal::FileId{st.st_dev, st.st_ino, static_cast<std::uint64_t>(st.st_size)};
+            journal::FileId{st->st_dev, st->st_ino, static_cast<std::uint64_t>(st->st_size)};
         faults::step("stage");
         if (progress_ != nullptr) {
             progress_->addFile();
@@ -146,7 +141,8 @@ Result<void> Run::markPlacing() {
 // Every stage's write-back was started as it was written; one wait for all
 // of it here costs what a sync after cp costs, where a flush per file would
 // cost a metadata round trip each (about 10 ms on a FAT stick through FUSE).
-// The folder follows, so the stage names are there before any rename.
+// The folders follow, so the stage names and the placing journal are there
+// before any rename.
 Result<void> Run::makeDurable() {
     int err = hostio::syncFileSystem(dir_);
     if (err == 0 && looks_ && looks_->otherFileSystem) {
@@ -255,8 +251,8 @@ Result<void> runPlan(const ApplyPlan& plan, Progress* progress) {
     if (auto r = run.makeWorkFolders(); !r) return r;
     if (auto r = run.stageAll(); !r) return r;
     if (auto r = run.copyLooks(); !r) return r;
-    if (auto r = run.makeDurable(); !r) return r;
     if (auto r = run.markPlacing(); !r) return r;
+    if (auto r = run.makeDurable(); !r) return r;
     if (auto r = run.placeAll(); !r) return r;
     return run.commit();
 }

@@ -108,7 +108,7 @@ Result<bool> sameAsSource(const fs::path& dst, const struct stat& src, const std
     return false;
 }
 
-Result<void> stage(const SourceFile& src, const fs::path& staged, const std::string& win) {
+Result<struct stat> stage(const SourceFile& src, const fs::path& staged, const std::string& win) {
     auto in = openSource(src.host, src.win);
     if (!in) return in.error();
     if (!sameInode(in->st, src.st)) {
@@ -126,9 +126,12 @@ Result<void> stage(const SourceFile& src, const fs::path& staged, const std::str
     // write-back starts now instead, as ext4 does by itself for a file
     // renamed over another, so the data is not left for minutes in memory.
     if (err == 0) ::sync_file_range(out.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    // Asked of the open file: by its name it costs a lookup on a FUSE stick.
+    struct stat made {};
+    if (err == 0 && ::fstat(out.get(), &made) != 0) err = errno;
     const int closeErr = out.close();
     if (err == 0) err = closeErr;
-    if (err == 0) return {};
+    if (err == 0) return made;
     ::unlink(staged.c_str());
     if (err == hostio::kSourceShrank) {
         return Error{ErrorKind::IoError, src.win, "the file got shorter while it was copied"};

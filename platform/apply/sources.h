@@ -52,10 +52,10 @@ Result<bool> sameAsSource(const std::filesystem::path& dst, const struct stat& s
                           const std::string& win);
 
 // Copies the source, opened again and checked to be the file first seen,
-// into `staged`, a new file next to its destination named `win`; on failure
-// nothing of it is left.
-Result<void> stage(const SourceFile& src, const std::filesystem::path& staged,
-                   const std::string& win);
+// into `staged`, a new file next to its destination named `win`; the staged
+// file's status, or on failure nothing of it left.
+Result<struct stat> stage(const SourceFile& src, const std::filesystem::path& staged,
+                          const std::string& win);
 
 // A file to be written: its size and its Windows path.
 struct Need {

@@ -31,14 +31,14 @@ std::vector<std::string> stepsOfAnApply() {
 
 TEST(ApplyKilled, AfterEveryStepTheNextStartLeavesTheOldOrTheNewSkinWhole) {
     const std::vector<std::string> steps = stepsOfAnApply();
-    // lock, journal, work folder, a stage per file, durable, placing, an
+    // lock, journal, work folder, a stage per file, placing, durable, an
     // aside per replaced file, a place per file, commit, a drop per replaced
     // file, done.
     ASSERT_EQ(steps.size(), 23u);
     ASSERT_EQ(steps.front(), "lock");
     ASSERT_EQ(steps[2], "work");
-    ASSERT_EQ(steps[8], "durable");
-    ASSERT_EQ(steps[9], "placing");
+    ASSERT_EQ(steps[8], "placing");
+    ASSERT_EQ(steps[9], "durable");
     ASSERT_EQ(steps[17], "place");  // the other tests stop at 18: every file in place
     ASSERT_EQ(steps[18], "commit");
     bool committed = false;
