@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <tuple>
 
 #include "platform/base/faults.h"
 #include "platform/host/hostio.h"
@@ -38,8 +39,9 @@ class Run {
     fs::path keepPath(const journal::Entry& e) const {
         return (e.keptInLook ? looks_->previous.host : dir_) / e.keep;
     }
-    // Syncs the folders asked for that this apply writes in; 0 or errno.
-    int syncLooks(bool previous, bool original) const;
+    // Syncs the look folders asked for that this apply writes in, with their
+    // work folders when `work`; 0 or errno.
+    int syncLooks(bool previous, bool original, bool work) const;
     Error cancelled() const {
         return Error{ErrorKind::Cancelled, plan_.folder.str(), "the apply was cancelled"};
     }
@@ -151,7 +153,7 @@ Result<void> Run::makeDurable() {
     if (err == 0) err = hostio::syncFolder(dir_ / plan_.work);
     if (err == 0) err = hostio::syncFolder(dir_);
     // On one file system the previous look gets no copy: its files move in.
-    if (err == 0 && looks_) err = syncLooks(looks_->otherFileSystem, true);
+    if (err == 0 && looks_) err = syncLooks(looks_->otherFileSystem, true, true);
     if (err != 0) return undo(hostio::folderError(err, plan_.folder.str()), plan_.files.size());
     faults::step("durable");
     return {};
@@ -191,7 +193,7 @@ Result<void> Run::commit() {
     if (looks_) {
         // Should a look not settle, the journal stays for a recovery to end it.
         if (journal::settleLooks(looks_->record, looks_->paths()) != 0) return {};
-        static_cast<void>(syncLooks(true, true));
+        static_cast<void>(syncLooks(true, true, false));
     }
     static_cast<void>(journal::discard(dir_));  // a journal left is finished by a recovery
     // The commit and the old files' removal are on the medium before done.
@@ -213,13 +215,17 @@ Error Run::undo(Error why, std::size_t staged) {
     return why;
 }
 
-int Run::syncLooks(bool previous, bool original) const {
+int Run::syncLooks(bool previous, bool original, bool work) const {
     if (!looks_) return 0;
     int err = 0;
-    if (previous && !looks_->record.previous.empty())
-        err = hostio::syncFolder(looks_->previous.host);
-    if (err == 0 && original && !looks_->record.original.empty())
-        err = hostio::syncFolder(looks_->original.host);
+    for (const auto& [asked, files, folder] :
+         {std::tuple{previous, &looks_->record.previous, &looks_->previous.host},
+          std::tuple{original, &looks_->record.original, &looks_->original.host}}) {
+        if (!asked || files->empty()) continue;
+        // Copies are named in the work folder, which is itself named in the look.
+        if (err == 0 && work) err = hostio::syncFolder(*folder / plan_.work);
+        if (err == 0) err = hostio::syncFolder(*folder);
+    }
     return err;
 }
 

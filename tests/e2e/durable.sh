@@ -2,10 +2,10 @@
 # What is on the medium when the program says done, read from strace's log
 # of the whole program (every file call, and the flushes):
 #   apply   OK on blue: every staged bitmap (in the apply's work folder) and
-#           the placing journal are written before one syncfs, the bitmap
-#           folder is synced after it, and all come before the first staged
-#           bitmap is renamed into place; the commit mark is synced before
-#           the program ends.
+#           the placing journal are written before one syncfs, the work and
+#           bitmap folders are synced after it, and all come before the
+#           first staged bitmap is renamed into place; the commit mark is
+#           synced before the program ends.
 #   unpack  the first start: every unpacked file is written before one
 #           syncfs and the hidden folder synced, before the marker folder
 #           quvex is made; quvex is synced before its filling mark goes.
@@ -48,6 +48,7 @@ apply)
     data=$(last_line "^[0-9]+ +(write|pwrite64|copy_file_range|sendfile)\(.*<$stage>")
     sync=$(first_line "^[0-9]+ +syncfs\([0-9]+<$dir>")
     folder=$(first_after "$sync" "^[0-9]+ +fsync\([0-9]+<$dir>")
+    work=$(first_after "$sync" "^[0-9]+ +fsync\([0-9]+<$dir/\.~qs-work-[0-9-]+\.tmp>")
     place=$(first_line "^[0-9]+ +rename\(\"$stage\"")
     mark=$(first_line "^[0-9]+ +rename\(\"$dir/\.~qs-apply-journal\.tmp\", \"$dir/\.~qs-apply-committed\.tmp\"")
     after=$(first_after "$mark" "^[0-9]+ +fsync\([0-9]+<$dir>")
@@ -56,6 +57,7 @@ apply)
     before "the placing journal is written before the syncfs" "$placing" "$sync"
     before "the syncfs comes before the folder's fsync" "$sync" "$folder"
     before "the folder's fsync comes before the first bitmap is put in place" "$folder" "$place"
+    before "the work folder's fsync comes before the first bitmap is put in place" "$work" "$place"
     before "the first bitmap is put in place before the commit mark" "$place" "$mark"
     before "the commit mark is synced before the program ends" "$mark" "$after"
     ;;
