@@ -167,25 +167,50 @@ bool StagingFolder::renameKeepsFolders() const {
 }
 
 Result<void> StagingFolder::fillInPlace(const std::string& name, const std::string& target) const {
-    const std::string win = windowsName(target);
-    const fs::path to = parent_ / target;
-    const Error taken{ErrorKind::AlreadyExists, win, "a folder of that name is there already"};
-    if (hostio::findEntry(parent_, target)) return taken;
-    if (::mkdir(to.c_str(), 0777) != 0) return errno == EEXIST ? taken : errorFromErrno(errno, win);
-    const fs::path mark = hostio::tempName(to, TempKind::Filling);
-    Fd held = holdMark(mark);
-    int err = held.valid() ? 0 : errno;
-    std::vector<fs::path> made = {to};
-    if (err == 0) err = moveContents(path_ / name, to, made);
-    // The data is on the medium already; the names go there before the mark goes.
-    for (const fs::path& dir : made) {
-        if (err == 0) err = hostio::syncFolder(dir);
+    return fillInPlace({{name, target}});
+}
+
+// All marked and filled first, then all synced, then all unmarked: on a
+// journalling file system the first fsync commits every folder at once,
+// where one folder at a time cost two commits each.
+Result<void> StagingFolder::fillInPlace(const std::vector<Move>& folders) const {
+    struct Filling {
+        fs::path to, mark;
+        std::string win;
+        Fd held;
+        std::vector<fs::path> made;  // the folder and every folder made in it
+    };
+    std::vector<Filling> filling;
+    auto fail = [&](Error why) {
+        for (const Filling& f : filling) static_cast<void>(hostio::removeTree(f.to));
+        return why;
+    };
+    for (const auto& [name, target] : folders) {
+        const std::string win = windowsName(target);
+        const fs::path to = parent_ / target;
+        const Error taken{ErrorKind::AlreadyExists, win, "a folder of that name is there already"};
+        if (hostio::findEntry(parent_, target)) return fail(taken);
+        if (::mkdir(to.c_str(), 0777) != 0) {
+            return fail(errno == EEXIST ? taken : errorFromErrno(errno, win));
+        }
+        const fs::path mark = hostio::tempName(to, TempKind::Filling);
+        filling.push_back({to, mark, win, holdMark(mark), {to}});
+        Filling& f = filling.back();
+        int err = f.held.valid() ? 0 : errno;
+        if (err == 0) err = moveContents(path_ / name, to, f.made);
+        if (err != 0) return fail(errorFromErrno(err, win));
     }
-    if (err == 0 && ::unlink(mark.c_str()) != 0) err = errno;
-    if (err == 0) err = hostio::syncFolder(to);
-    if (err != 0) {
-        static_cast<void>(hostio::removeTree(to));
-        return errorFromErrno(err, win);
+    // The data is on the medium already; the names go there before a mark goes.
+    for (const Filling& f : filling) {
+        for (const fs::path& dir : f.made) {
+            if (const int err = hostio::syncFolder(dir)) return fail(errorFromErrno(err, f.win));
+        }
+    }
+    for (const Filling& f : filling) {
+        if (::unlink(f.mark.c_str()) != 0) return fail(errorFromErrno(errno, f.win));
+    }
+    for (const Filling& f : filling) {
+        if (const int err = hostio::syncFolder(f.to)) return fail(errorFromErrno(err, f.win));
     }
     return {};
 }

@@ -12,6 +12,8 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/base/fd.h"
 #include "platform/base/result.h"
@@ -44,6 +46,10 @@ class StagingFolder {
     // medium, once it stands there without the mark. The data must be on the
     // medium already (syncToMedium).
     Result<void> fillInPlace(const std::string& name, const std::string& target) const;
+    // The same for several folders at once (name, target), each whole or,
+    // should any fail, none of them.
+    using Move = std::pair<std::string, std::string>;
+    Result<void> fillInPlace(const std::vector<Move>& folders) const;
 
     // Puts everything written on the staging folder's file system on the
     // medium (syncfs): before the moves, so a folder in place never holds

@@ -46,16 +46,18 @@ Result<void> placeAll(const StagingFolder& staging, const fs::path& dest, const 
                       const std::string& marker) {
     const auto top = topEntries(staging.path());
     bool hasMarker = false;
+    std::vector<StagingFolder::Move> looks;
     for (const auto& [name, folder] : top) {
         if (name == marker) hasMarker = true;
         if (name == marker || hostio::findEntry(dest, name)) continue;
         if (folder) {
-            if (auto placed = staging.fillInPlace(name, name); !placed) return placed.error();
+            looks.emplace_back(name, name);
         } else if (const int err = hostio::renameFile(staging.path() / name, dest / name);
                    err != 0) {
             return errorFromErrno(err, win);
         }
     }
+    if (auto placed = staging.fillInPlace(looks); !placed) return placed.error();
     if (auto synced = staging.syncMoves(); !synced) return synced.error();
     if (!hasMarker) return {};
     if (auto placed = staging.fillInPlace(marker, marker); !placed) return placed.error();

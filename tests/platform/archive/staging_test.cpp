@@ -121,6 +121,42 @@ TEST(Staging, FillingInPlaceLeavesAWholeFolderOrNone) {
     EXPECT_FALSE(platform::beingFilled(temp.path() / "Red"));
 }
 
+// Several at once, as a pack's looks are placed: a file that cannot be moved
+// in the last folder takes every folder of the batch out again.
+TEST(Staging, FillingSeveralInPlaceLeavesAllOrNone) {
+    testzip::TempDir temp;
+    auto staging = StagingFolder::make(temp.path(), "C:\\skins");
+    ASSERT_TRUE(staging.ok());
+    for (const char* name : {"red", "blue"}) {
+        fs::create_directories(staging->path() / name / "deeper");
+        std::ofstream(staging->path() / name / "a.bmp") << name;
+        std::ofstream(staging->path() / name / "deeper" / "b.bmp") << "b";
+    }
+    const std::vector<StagingFolder::Move> both = {{"red", "Red"}, {"blue", "blue"}};
+    {
+        const platform::faults::ScopedFault fault(platform::faults::Operation::Rename, 3, EIO);
+        const auto failed = staging->fillInPlace(both);
+        ASSERT_FALSE(failed.ok());
+        EXPECT_EQ(failed.error().path, "C:\\skins\\blue");
+    }
+    EXPECT_FALSE(fs::exists(temp.path() / "Red"));
+    EXPECT_FALSE(fs::exists(temp.path() / "blue"));
+
+    auto again = StagingFolder::make(temp.path(), "C:\\skins");
+    ASSERT_TRUE(again.ok());
+    for (const char* name : {"red", "blue"}) {
+        fs::create_directories(again->path() / name / "deeper");
+        std::ofstream(again->path() / name / "a.bmp") << name;
+        std::ofstream(again->path() / name / "deeper" / "b.bmp") << "b";
+    }
+    ASSERT_TRUE(again->fillInPlace(both).ok());
+    for (const char* name : {"Red", "blue"}) {
+        EXPECT_EQ(entries(temp.path() / name), (std::vector<std::string>{"a.bmp", "deeper"}));
+        EXPECT_EQ(entries(temp.path() / name / "deeper"), (std::vector<std::string>{"b.bmp"}));
+        EXPECT_FALSE(platform::beingFilled(temp.path() / name));
+    }
+}
+
 TEST(Staging, AMissingParentIsAnError) {
     testzip::TempDir temp;
     auto staging = StagingFolder::make(temp.path() / "gone", "C:\\gone");
