@@ -19,6 +19,7 @@
 #include "controls/dir_list.h"
 #include "controls/push_button.h"
 #include "platform/base/faults.h"
+#include "tests/app/stop_job.h"
 #include "tests/app/window_fixture.h"
 
 namespace qs_test {
@@ -36,7 +37,7 @@ struct Gate {
     }
 };
 
-enum class Stop { CancelButton, Escape, DialogCloseBox, WindowCloseBox };
+using qs_test::Stop;
 
 struct StopRow {
     const char* name;
@@ -109,20 +110,7 @@ class ApplyProgress : public ::testing::TestWithParam<StopRow> {
         // Cancel is offered exactly up to the commit mark.
         EXPECT_TRUE(
             QTest::qWaitFor([&] { return cancelButton()->isEnabled() == row.undone; }, 2000));
-        switch (row.how) {
-            case Stop::CancelButton:
-                QTest::mouseClick(cancelButton(), Qt::LeftButton);
-                break;
-            case Stop::Escape:
-                QTest::keyClick(d, Qt::Key_Escape);
-                break;
-            case Stop::DialogCloseBox:
-                d->close();
-                break;
-            case Stop::WindowCloseBox:
-                run_.window().close();
-                break;
-        }
+        qs_test::stopJob(row.how, d, cancelButton(), run_.window());
         // The dialog stays up, saying so (on its next refresh), until the
         // worker has undone its work.
         EXPECT_TRUE(QTest::qWaitFor(

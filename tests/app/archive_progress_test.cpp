@@ -17,6 +17,7 @@
 #include "platform/base/faults.h"
 #include "tests/app/drop_files.h"
 #include "tests/app/shown_window.h"
+#include "tests/app/stop_job.h"
 #include "tests/support/zip_builder.h"
 
 namespace qs_test {
@@ -35,7 +36,7 @@ struct Gate {
     }
 };
 
-enum class Stop { CancelButton, Escape, DialogCloseBox, WindowCloseBox };
+using qs_test::Stop;
 
 struct StopRow {
     const char* name;
@@ -104,20 +105,7 @@ class ArchiveProgress : public Shown, public ::testing::WithParamInterface<StopR
         EXPECT_FALSE(dropFiles(window(), dir(), {downloads_ / "late.zip"}));
         EXPECT_TRUE(
             QTest::qWaitFor([&] { return cancelButton()->isEnabled() == row.undone; }, 2000));
-        switch (row.how) {
-            case Stop::CancelButton:
-                QTest::mouseClick(cancelButton(), Qt::LeftButton);
-                break;
-            case Stop::Escape:
-                QTest::keyClick(d, Qt::Key_Escape);
-                break;
-            case Stop::DialogCloseBox:
-                d->close();
-                break;
-            case Stop::WindowCloseBox:
-                window().close();
-                break;
-        }
+        qs_test::stopJob(row.how, d, cancelButton(), window());
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return d->labelText().startsWith(QStringLiteral("Cancelling")) == row.undone; },
             1000))

@@ -92,6 +92,15 @@ TEST(Staging, HalfFilledFoldersOfDeadRunsGo) {
     EXPECT_EQ(entries(temp.path() / "whole"), (std::vector<std::string>{".hidden.bmp"}));
 }
 
+// Two looks, red and blue, each with a file and a folder holding another.
+void putRedAndBlue(const fs::path& dir) {
+    for (const char* name : {"red", "blue"}) {
+        fs::create_directories(dir / name / "deeper");
+        std::ofstream(dir / name / "a.bmp") << name;
+        std::ofstream(dir / name / "deeper" / "b.bmp") << "b";
+    }
+}
+
 // Filled in place file by file (as where renaming a folder drops what it
 // holds): the folder stands whole without the mark once done; a file that
 // cannot be moved takes the whole folder out again.
@@ -99,11 +108,7 @@ TEST(Staging, FillingInPlaceLeavesAWholeFolderOrNone) {
     testzip::TempDir temp;
     auto staging = StagingFolder::make(temp.path(), "C:\\skins");
     ASSERT_TRUE(staging.ok());
-    for (const char* name : {"red", "blue"}) {
-        fs::create_directories(staging->path() / name / "deeper");
-        std::ofstream(staging->path() / name / "a.bmp") << name;
-        std::ofstream(staging->path() / name / "deeper" / "b.bmp") << "b";
-    }
+    putRedAndBlue(staging->path());
 
     ASSERT_TRUE(staging->fillInPlace("red", "Red").ok());
     {
@@ -127,11 +132,7 @@ TEST(Staging, FillingSeveralInPlaceLeavesAllOrNone) {
     testzip::TempDir temp;
     auto staging = StagingFolder::make(temp.path(), "C:\\skins");
     ASSERT_TRUE(staging.ok());
-    for (const char* name : {"red", "blue"}) {
-        fs::create_directories(staging->path() / name / "deeper");
-        std::ofstream(staging->path() / name / "a.bmp") << name;
-        std::ofstream(staging->path() / name / "deeper" / "b.bmp") << "b";
-    }
+    putRedAndBlue(staging->path());
     const std::vector<StagingFolder::Move> both = {{"red", "Red"}, {"blue", "blue"}};
     {
         const platform::faults::ScopedFault fault(platform::faults::Operation::Rename, 3, EIO);
@@ -144,11 +145,7 @@ TEST(Staging, FillingSeveralInPlaceLeavesAllOrNone) {
 
     auto again = StagingFolder::make(temp.path(), "C:\\skins");
     ASSERT_TRUE(again.ok());
-    for (const char* name : {"red", "blue"}) {
-        fs::create_directories(again->path() / name / "deeper");
-        std::ofstream(again->path() / name / "a.bmp") << name;
-        std::ofstream(again->path() / name / "deeper" / "b.bmp") << "b";
-    }
+    putRedAndBlue(again->path());
     ASSERT_TRUE(again->fillInPlace(both).ok());
     for (const char* name : {"Red", "blue"}) {
         EXPECT_EQ(entries(temp.path() / name), (std::vector<std::string>{"a.bmp", "deeper"}));

@@ -1,0 +1,28 @@
+// The ways a user stops a long job shown in its progress dialog.
+#pragma once
+
+#include <QTest>
+#include <QWidget>
+
+namespace qs_test {
+
+enum class Stop { CancelButton, Escape, DialogCloseBox, WindowCloseBox };
+
+inline void stopJob(Stop how, QWidget* dialog, QWidget* cancelButton, QWidget& window) {
+    switch (how) {
+        case Stop::CancelButton:
+            QTest::mouseClick(cancelButton, Qt::LeftButton);
+            break;
+        case Stop::Escape:
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            break;
+        case Stop::DialogCloseBox:
+            dialog->close();
+            break;
+        case Stop::WindowCloseBox:
+            window.close();
+            break;
+    }
+}
+
+}  // namespace qs_test
