@@ -159,17 +159,23 @@ Result<void> Run::makeDurable() {
     return {};
 }
 
+// Every replaced file goes aside before any new one moves in. On FAT
+// through FUSE a name made in a folder whose short names are all taken
+// searches for a free one, a scan of the folder per try: moving one file
+// at a time made each new name search (about 0.35 s of a 60-file apply on
+// a stick), where all asides first leave the short names free.
 Result<void> Run::placeAll() {
     for (const PlannedFile& f : plan_.files) {
+        if (f.entry.keep.empty()) continue;
         if (stopRequested(progress_)) return undo(cancelled(), plan_.files.size());
-        const fs::path dst = dir_ / f.entry.dst;
-        if (!f.entry.keep.empty()) {
-            if (const int err = hostio::moveAside(dst, keepPath(f.entry)); err != 0) {
-                return undo(hostio::folderError(err, f.winDst), plan_.files.size());
-            }
-            faults::step("aside");
+        if (const int err = hostio::moveAside(dir_ / f.entry.dst, keepPath(f.entry)); err != 0) {
+            return undo(hostio::folderError(err, f.winDst), plan_.files.size());
         }
-        if (const int err = hostio::renameFile(dir_ / f.entry.stage, dst); err != 0) {
+        faults::step("aside");
+    }
+    for (const PlannedFile& f : plan_.files) {
+        if (stopRequested(progress_)) return undo(cancelled(), plan_.files.size());
+        if (const int err = hostio::renameFile(dir_ / f.entry.stage, dir_ / f.entry.dst); err != 0) {
             return undo(hostio::folderError(err, f.winDst), plan_.files.size());
         }
         faults::step("place");

@@ -128,7 +128,7 @@ Result<struct stat> stage(const SourceFile& src, const fs::path& staged, const s
     if (err == 0) ::sync_file_range(out.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
     // Asked of the open file: by its name it costs a lookup on a FUSE stick.
     struct stat made {};
-    if (err == 0 && ::fstat(out.get(), &made) != 0) err = errno;
+    if (err == 0) err = hostio::statOpen(out.get(), made);
     const int closeErr = out.close();
     if (err == 0) err = closeErr;
     if (err == 0) return made;

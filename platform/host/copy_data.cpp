@@ -77,7 +77,7 @@ bool onFuse(int fd) {
     static std::atomic<dev_t> lastDev{0};
     static std::atomic<bool> lastFuse{false};
     struct stat st;
-    if (::fstat(fd, &st) != 0) return false;
+    if (statOpen(fd, st) != 0) return false;
     if (st.st_dev == lastDev.load(std::memory_order_acquire)) {
         return lastFuse.load(std::memory_order_relaxed);
     }

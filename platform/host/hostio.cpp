@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -83,6 +84,24 @@ Result<ReadOnlyFile> openForReading(const fs::path& host, const std::string& win
     if (!f.fd.valid()) return notFoundOrErrno(errno, host, winPath);
     if (::fstat(f.fd.get(), &f.st) != 0) return errorFromErrno(errno, winPath);
     return f;
+}
+
+int statOpen(int fd, struct stat& st) {
+    struct statx x;
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_BASIC_STATS, &x) != 0) {
+        return errno;
+    }
+    st = {};
+    st.st_dev = ::makedev(x.stx_dev_major, x.stx_dev_minor);
+    st.st_ino = static_cast<ino_t>(x.stx_ino);
+    st.st_mode = x.stx_mode;
+    st.st_nlink = x.stx_nlink;
+    st.st_uid = x.stx_uid;
+    st.st_gid = x.stx_gid;
+    st.st_size = static_cast<off_t>(x.stx_size);
+    st.st_blksize = static_cast<blksize_t>(x.stx_blksize);
+    st.st_blocks = static_cast<blkcnt_t>(x.stx_blocks);
+    return 0;
 }
 
 bool readOnly(const struct stat& st) {

@@ -60,6 +60,12 @@ struct ReadOnlyFile {
 // takes (a folder opens too).
 Result<ReadOnlyFile> openForReading(const std::filesystem::path& host, const std::string& winPath);
 
+// fstat of a file this process has open, from what the kernel holds: its
+// device, inode and type never change, and its size is current after our
+// own writes. Asking again costs a FUSE stick a walk of the whole path.
+// 0 or errno.
+int statOpen(int fd, struct stat& st);
+
 // A file without any write permission bit is read-only, as its Windows
 // attribute would say, whoever asks (root included).
 bool readOnly(const struct stat& st);

@@ -8,6 +8,8 @@
 
 #include <csignal>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/apply/skin_apply.h"
 #include "tests/platform/apply/apply_scene.h"
@@ -32,13 +34,16 @@ std::vector<std::string> stepsOfAnApply() {
 TEST(ApplyKilled, AfterEveryStepTheNextStartLeavesTheOldOrTheNewSkinWhole) {
     const std::vector<std::string> steps = stepsOfAnApply();
     // lock, journal, work folder, a stage per file, placing, durable, an
-    // aside per replaced file, a place per file, commit, a drop per replaced
-    // file, done.
+    // aside per replaced file, then a place per file, commit, a drop per
+    // replaced file, done.
     ASSERT_EQ(steps.size(), 23u);
     ASSERT_EQ(steps.front(), "lock");
     ASSERT_EQ(steps[2], "work");
     ASSERT_EQ(steps[8], "placing");
     ASSERT_EQ(steps[9], "durable");
+    const std::vector<std::string> moves(steps.begin() + 10, steps.begin() + 18);
+    EXPECT_EQ(moves, (std::vector<std::string>{"aside", "aside", "aside", "place", "place", "place",
+                                               "place", "place"}));
     ASSERT_EQ(steps[17], "place");  // the other tests stop at 18: every file in place
     ASSERT_EQ(steps[18], "commit");
     bool committed = false;

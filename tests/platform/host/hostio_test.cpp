@@ -223,6 +223,27 @@ TEST(CreateAtTaken, NeverOpensWhatIsThere) {
     EXPECT_FALSE(fs::exists(tp.dir() / "target"));  // a link is not followed
 }
 
+// Recovery knows its own files by these: a wrong device or inode would
+// leave a killed apply's files for good.
+TEST(StatOpen, SaysOfAFileJustWrittenWhatItsPathSays) {
+    TempPrefix tp;
+    const fs::path file = tp.dir() / "written";
+    Fd fd = createAt(file, 0640, Bits::Exact);
+    ASSERT_TRUE(fd.valid()) << std::strerror(errno);
+    const std::string data(3000, 'x');
+    ASSERT_EQ(writeAll(fd.get(), data.data(), data.size()), 0);
+    struct stat open {}, byPath {};
+    ASSERT_EQ(statOpen(fd.get(), open), 0);
+    ASSERT_EQ(::stat(file.c_str(), &byPath), 0);
+    EXPECT_EQ(open.st_dev, byPath.st_dev);
+    EXPECT_EQ(open.st_ino, byPath.st_ino);
+    EXPECT_EQ(open.st_size, 3000);
+    EXPECT_EQ(open.st_mode, byPath.st_mode);
+    const int raw = fd.get();
+    ASSERT_EQ(fd.close(), 0);
+    EXPECT_EQ(statOpen(raw, open), EBADF);
+}
+
 bool isOpen(int fd) {
     return ::fcntl(fd, F_GETFD) != -1;
 }
