@@ -201,9 +201,13 @@ Result<void> Run::commit() {
         if (journal::settleLooks(looks_->record, looks_->paths()) != 0) return {};
         static_cast<void>(syncLooks(true, true, false));
     }
-    static_cast<void>(journal::discard(dir_));  // a journal left is finished by a recovery
     // The commit and the old files' removal are on the medium before done.
+    // On ext4 this is the same journal commit as the looks' sync: the
+    // journal's removal after it would have cost one more.
     static_cast<void>(hostio::syncFolder(dir_));
+    // Not synced: should a power cut bring the journal back, the next start
+    // finds everything it says done already and removes it.
+    static_cast<void>(journal::discard(dir_));
     return {};
 }
 
