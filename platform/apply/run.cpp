@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "platform/base/faults.h"
+#include "platform/base/two_at_once.h"
 #include "platform/host/hostio.h"
 
 namespace platform::apply {
@@ -27,6 +28,7 @@ class Run {
     Result<void> makeLookFolders();
     Result<void> makeWorkFolders();
     Result<void> stageAll();
+    Result<void> stageOne(std::size_t i);
     Result<void> copyLooks();
     Result<void> makeDurable();
     Result<void> markPlacing();
@@ -54,20 +56,31 @@ class Run {
     Progress* progress_;
 };
 
-Result<void> Run::stageAll() {
-    for (std::size_t i = 0; i < plan_.files.size(); ++i) {
-        if (stopRequested(progress_)) return undo(cancelled(), i);
-        const PlannedFile& f = plan_.files[i];
-        auto st = stage(f.source, dir_ / f.entry.stage, f.winDst);
-        if (!st) return undo(st.error(), i);
-        entries_[i].placed =
-            journal::FileId{st->st_dev, st->st_ino, static_cast<std::uint64_t>(st->st_size)};
-        faults::step("stage");
-        if (progress_ != nullptr) {
-            progress_->addFile();
-            progress_->addBytes(static_cast<std::uint64_t>(f.source.st.st_size));
-        }
+Result<void> Run::stageOne(std::size_t i) {
+    const PlannedFile& f = plan_.files[i];
+    auto st = stage(f.source, dir_ / f.entry.stage, f.winDst);
+    if (!st) return st.error();
+    entries_[i].placed =
+        journal::FileId{st->st_dev, st->st_ino, static_cast<std::uint64_t>(st->st_size)};
+    faults::step("stage");
+    if (progress_ != nullptr) {
+        progress_->addFile();
+        progress_->addBytes(static_cast<std::uint64_t>(f.source.st.st_size));
     }
+    return {};
+}
+
+// Where blocks are taken at write-back (ext4, xfs, btrfs, tmpfs) a copy is
+// a core's work, and two files at once take about half the time. Where
+// they are taken as the data comes (FAT, exFAT, FUSE), two at once would
+// interleave both files on the medium: one at a time there.
+Result<void> Run::stageAll() {
+    const AtOnce done = forEachTwoAtOnce(
+        plan_.files.size(), hostio::allocatesAtWriteBack(dir_), [&](std::size_t i) {
+            return stopRequested(progress_) ? Result<void>(cancelled()) : stageOne(i);
+        });
+    // Every file handed out may have left a stage; the rest made none.
+    if (done.error) return undo(*done.error, done.handedOut);
     return {};
 }
 
@@ -175,7 +188,8 @@ Result<void> Run::placeAll() {
     }
     for (const PlannedFile& f : plan_.files) {
         if (stopRequested(progress_)) return undo(cancelled(), plan_.files.size());
-        if (const int err = hostio::renameFile(dir_ / f.entry.stage, dir_ / f.entry.dst); err != 0) {
+        if (const int err = hostio::renameFile(dir_ / f.entry.stage, dir_ / f.entry.dst);
+            err != 0) {
             return undo(hostio::folderError(err, f.winDst), plan_.files.size());
         }
         faults::step("place");

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -102,6 +103,14 @@ int statOpen(int fd, struct stat& st) {
     st.st_blksize = static_cast<blksize_t>(x.stx_blksize);
     st.st_blocks = static_cast<blkcnt_t>(x.stx_blocks);
     return 0;
+}
+
+bool allocatesAtWriteBack(const fs::path& dir) {
+    constexpr long kExt4 = 0xEF53, kXfs = 0x58465342, kBtrfs = 0x9123683E, kTmpfs = 0x01021994;
+    struct statfs vfs;
+    if (::statfs(dir.c_str(), &vfs) != 0) return false;
+    const long type = static_cast<long>(vfs.f_type);
+    return type == kExt4 || type == kXfs || type == kBtrfs || type == kTmpfs;
 }
 
 bool readOnly(const struct stat& st) {

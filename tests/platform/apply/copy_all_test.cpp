@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <optional>
+#include <set>
 #include <tuple>
 
 #include "platform/apply/skin_apply.h"
@@ -208,7 +209,14 @@ TEST_P(CopyAllFails, LeavesTheDestinationByteForByteAsItWas) {
     seam.reset();
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error().kind, kind) << r.error().message();
-    EXPECT_EQ(r.error().path, errPath);
+    // Files are staged two at once where the file system allows it, so a
+    // fault while staging may meet either neighbour of the one it was aimed at.
+    std::set<std::string> errPaths{errPath};
+    if (fault == Fault::DiskFull || (fault == Fault::FolderGone && at > 0)) {
+        if (at > 0) errPaths.insert("D:\\BMPS\\" + kNames[at - 1]);
+        if (at + 1 < kNames.size()) errPaths.insert("D:\\BMPS\\" + kNames[at + 1]);
+    }
+    EXPECT_TRUE(errPaths.contains(r.error().path)) << r.error().path;
     EXPECT_EQ(TempPrefix::snapshot(tp_.dir() / "drive_d"), dstBefore);
     EXPECT_EQ(TempPrefix::snapshot(src_), srcBefore);
 }

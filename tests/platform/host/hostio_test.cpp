@@ -232,7 +232,8 @@ TEST(StatOpen, SaysOfAFileJustWrittenWhatItsPathSays) {
     ASSERT_TRUE(fd.valid()) << std::strerror(errno);
     const std::string data(3000, 'x');
     ASSERT_EQ(writeAll(fd.get(), data.data(), data.size()), 0);
-    struct stat open {}, byPath {};
+    struct stat open {
+    }, byPath{};
     ASSERT_EQ(statOpen(fd.get(), open), 0);
     ASSERT_EQ(::stat(file.c_str(), &byPath), 0);
     EXPECT_EQ(open.st_dev, byPath.st_dev);
