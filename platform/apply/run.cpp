@@ -172,11 +172,11 @@ Result<void> Run::makeDurable() {
     return {};
 }
 
-// Every replaced file goes aside before any new one moves in. On FAT
-// through FUSE a name made in a folder whose short names are all taken
-// searches for a free one, a scan of the folder per try: moving one file
-// at a time made each new name search (about 0.35 s of a 60-file apply on
-// a stick), where all asides first leave the short names free.
+// Every replaced file goes aside before any new one moves in. fusefat keeps
+// a moved file's short name unless the folder has it already, and then
+// searches for a free one with two scans of the folder per try; one file at
+// a time left most stages' short names still taken (about 0.35 s of a
+// 60-file apply on a stick), where all asides first free them.
 Result<void> Run::placeAll() {
     for (const PlannedFile& f : plan_.files) {
         if (f.entry.keep.empty()) continue;
