@@ -6,12 +6,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <system_error>
-#include <thread>
 
 #include "platform/apply/journal.h"
+#include "platform/base/at_once.h"
 #include "platform/base/faults.h"
 #include "platform/text/casefold.h"
 
@@ -124,23 +122,11 @@ int removeIfThere(const fs::path& p) {
 // A few at once overlap those waits (about 3x faster on ext4 for 200 x 1 MB).
 void removeFiles(const std::vector<fs::path>& files, const char* step) {
     constexpr std::size_t kMaxThreads = 4, kFilesPerThread = 16;
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        for (std::size_t i = next++; i < files.size(); i = next++) {
-            if (::unlink(files[i].c_str()) == 0) faults::step(step);
-        }
-    };
-    std::vector<std::thread> helpers;
     const std::size_t threads = std::min(kMaxThreads, files.size() / kFilesPerThread);
-    for (std::size_t t = 1; t < threads; ++t) {
-        try {
-            helpers.emplace_back(work);
-        } catch (const std::system_error&) {
-            break;  // fewer helpers: this thread does the rest
-        }
-    }
-    work();
-    for (std::thread& t : helpers) t.join();
+    static_cast<void>(forEachAtOnce(files.size(), threads, [&](std::size_t i) -> Result<void> {
+        if (::unlink(files[i].c_str()) == 0) faults::step(step);
+        return {};
+    }));
 }
 
 int undo(const fs::path& dir, const std::vector<Entry>& entries, bool placing,

@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <tuple>
 
+#include "platform/base/at_once.h"
 #include "platform/base/faults.h"
-#include "platform/base/two_at_once.h"
 #include "platform/host/hostio.h"
 
 namespace platform::apply {
@@ -75,10 +75,10 @@ Result<void> Run::stageOne(std::size_t i) {
 // they are taken as the data comes (FAT, exFAT, FUSE), two at once would
 // interleave both files on the medium: one at a time there.
 Result<void> Run::stageAll() {
-    const AtOnce done = forEachTwoAtOnce(
-        plan_.files.size(), hostio::allocatesAtWriteBack(dir_), [&](std::size_t i) {
-            return stopRequested(progress_) ? Result<void>(cancelled()) : stageOne(i);
-        });
+    const std::size_t threads = hostio::allocatesAtWriteBack(dir_) ? 2 : 1;
+    const AtOnce done = forEachAtOnce(plan_.files.size(), threads, [&](std::size_t i) {
+        return stopRequested(progress_) ? Result<void>(cancelled()) : stageOne(i);
+    });
     // Every file handed out may have left a stage; the rest made none.
     if (done.error) return undo(*done.error, done.handedOut);
     return {};

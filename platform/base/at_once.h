@@ -1,4 +1,4 @@
-// Work over a list of items on this thread and, when asked, one more.
+// Work over a list of items on this thread and, when asked, a few more.
 #pragma once
 
 #include <algorithm>
@@ -8,6 +8,7 @@
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "platform/base/result.h"
 
@@ -18,10 +19,11 @@ struct AtOnce {
     std::size_t handedOut = 0;   // no item at or past it was started
 };
 
-// Calls each(i) for every i < n, two at a time when `two`, in order of i on
-// each thread. Should a call fail, no further item is started.
+// Calls each(i) for every i < n, on up to `threads` threads at a time (this
+// one included), in order of i on each. Should a call fail, no further item
+// is started. Fewer threads when the system gives no more.
 template <typename Each>
-AtOnce forEachTwoAtOnce(std::size_t n, bool two, Each each) {
+AtOnce forEachAtOnce(std::size_t n, std::size_t threads, Each each) {
     std::atomic<std::size_t> next{0};
     std::atomic<bool> stop{false};
     std::mutex failedMutex;
@@ -35,16 +37,16 @@ AtOnce forEachTwoAtOnce(std::size_t n, bool two, Each each) {
             stop = true;
         }
     };
-    std::optional<std::thread> helper;
-    if (two && n > 1) {
+    std::vector<std::thread> helpers;
+    for (std::size_t t = 1; t < std::min(threads, n); ++t) {
         try {
-            helper.emplace(work);
+            helpers.emplace_back(work);
         } catch (const std::system_error&) {
-            // this thread does them all
+            break;  // fewer helpers: this thread does the rest
         }
     }
     work();
-    if (helper) helper->join();
+    for (std::thread& t : helpers) t.join();
     out.handedOut = std::min(next.load(), n);
     return out;
 }

@@ -10,14 +10,14 @@
 #include <thread>
 #include <vector>
 
-#include "platform/base/two_at_once.h"
+#include "platform/base/at_once.h"
 
 namespace {
 
 using platform::AtOnce;
 using platform::Error;
 using platform::ErrorKind;
-using platform::forEachTwoAtOnce;
+using platform::forEachAtOnce;
 using platform::Result;
 
 struct Calls {
@@ -31,12 +31,12 @@ struct Calls {
     }
 };
 
-TEST(TwoAtOnce, CallsEveryItemOnceOnTwoThreadsOrInOrderOnOne) {
+TEST(ForEachAtOnce, CallsEveryItemOnceOnTwoThreadsOrInOrderOnOne) {
     for (const bool two : {true, false}) {
         SCOPED_TRACE(two ? "two" : "one");
         Calls calls;
         std::atomic<int> inside{0}, most{0};
-        const AtOnce done = forEachTwoAtOnce(40, two, [&](std::size_t i) -> Result<void> {
+        const AtOnce done = forEachAtOnce(40, two ? 2 : 1, [&](std::size_t i) -> Result<void> {
             most = std::max(most.load(), ++inside);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
             calls.add(i);
@@ -59,11 +59,11 @@ TEST(TwoAtOnce, CallsEveryItemOnceOnTwoThreadsOrInOrderOnOne) {
     }
 }
 
-TEST(TwoAtOnce, AFailureStopsTheHandingOutAndIsReturned) {
+TEST(ForEachAtOnce, AFailureStopsTheHandingOutAndIsReturned) {
     for (const bool two : {true, false}) {
         SCOPED_TRACE(two ? "two" : "one");
         Calls calls;
-        const AtOnce done = forEachTwoAtOnce(40, two, [&](std::size_t i) -> Result<void> {
+        const AtOnce done = forEachAtOnce(40, two ? 2 : 1, [&](std::size_t i) -> Result<void> {
             calls.add(i);
             if (i == 7) return Error{ErrorKind::DiskFull, "item 7", "full"};
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
