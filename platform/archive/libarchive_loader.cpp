@@ -40,6 +40,7 @@ Result<const LibArchive*> load() {
         bind(library, "archive_entry_hardlink", api.entry_hardlink) &&
         bind(library, "archive_entry_is_encrypted", api.entry_is_encrypted) &&
         bind(library, "archive_entry_size", api.entry_size) &&
+        bind(library, "archive_entry_size_is_set", api.entry_size_is_set) &&
         bind(library, "archive_entry_mtime_is_set", api.entry_mtime_is_set) &&
         bind(library, "archive_entry_mtime", api.entry_mtime) &&
         bind(library, "archive_entry_mtime_nsec", api.entry_mtime_nsec);

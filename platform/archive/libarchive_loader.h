@@ -24,6 +24,7 @@ struct LibArchive {
     decltype(&::archive_entry_hardlink) entry_hardlink;
     decltype(&::archive_entry_is_encrypted) entry_is_encrypted;
     decltype(&::archive_entry_size) entry_size;
+    decltype(&::archive_entry_size_is_set) entry_size_is_set;
     decltype(&::archive_entry_mtime_is_set) entry_mtime_is_set;
     decltype(&::archive_entry_mtime) entry_mtime;
     decltype(&::archive_entry_mtime_nsec) entry_mtime_nsec;

@@ -94,7 +94,7 @@ Result<ExtractReport> ZipExtractor::unpackWhole(const std::string& archive,
     removeStaleStaging(to->host);
     auto staging = StagingFolder::make(to->host, to->str());
     if (!staging) return staging.error();
-    auto report = extract(from->host, staging->path(), from->str(), to->str(), progress);
+    auto report = extract(from->host, staging->path(), from->str(), to->str(), progress, 0);
     if (!report) return report.error();
     if (const int err = makeDurable(staging->path()); err != 0) {
         return errorFromErrno(err, to->str());

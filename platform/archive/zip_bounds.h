@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/archive/libarchive_loader.h"
+#include "platform/archive/zip_name.h"
 #include "platform/base/result.h"
 
 namespace platform {
@@ -15,11 +17,21 @@ namespace platform {
 // thousandfold, so no ratio of packed to unpacked size would tell.
 inline constexpr std::uint64_t kMaxEntry = std::uint64_t{64} << 20;
 
+// What one pass over an archive's headers tells before anything is written.
+struct ArchiveSurvey {
+    std::vector<std::uint64_t> fileSizes;  // of the files that would be extracted
+    bool sizesKnown = true;                // every file's size stands in its header
+    SharedFolders shared;
+};
+
+// Reads only the headers, with `reader` fresh from the start, on a thread
+// under a UTF-8 locale (as the extraction).
+ArchiveSurvey surveyArchive(const LibArchive& la, archive* reader);
+
 // Refuses (DiskFull naming `label`) an archive whose files, those that would
 // be extracted, do not fit in the free space where `destination` is or would
-// be made. Reads only the headers, with `reader` fresh from the start;
-// passes when the file system cannot say.
-Result<void> checkFits(const LibArchive& la, archive* reader, const std::string& label,
+// be made; passes when the file system cannot say.
+Result<void> checkFits(const ArchiveSurvey& survey, const std::string& label,
                        const std::filesystem::path& destination);
 
 }  // namespace platform

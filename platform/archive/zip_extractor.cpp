@@ -1,220 +1,34 @@
-// ZIP extraction on libarchive. Names are matched to what is already on disk
-// without regard to case through a FolderCache (one scan per folder). Each
-// file is written to a hidden temporary name beside its target and renamed
-// into place only once the whole entry was read and its CRC checked, so a
-// damaged entry never leaves a half file. Nothing is written through a link:
-// a link already under the destination stops any entry that would pass
-// through it, and a link as the target is replaced, not followed.
+// ZIP extraction on libarchive. Decompressing is most of an unpack's time,
+// so where files written at once do not interleave on the medium the
+// entries are shared among two readers of the same archive, each on its
+// own thread: one skips what the other extracts at the cost of a seek.
 #include "platform/archive/zip_extractor.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <memory>
+#include <mutex>
 
-#include "platform/archive/libarchive_loader.h"
+#include "platform/archive/extraction.h"
 #include "platform/archive/zip_bounds.h"
-#include "platform/archive/zip_name.h"
-#include "platform/host/folder_cache.h"
+#include "platform/base/at_once.h"
 #include "platform/host/hostio.h"
-#include "platform/text/casefold.h"
 
 namespace platform {
 
 namespace {
 
 constexpr std::size_t kReadBlock = 1u << 20;
-
-// libarchive turns names flagged as UTF-8 into the thread locale's charset
-// and gives up on them in the "C" locale. Under a UTF-8 thread locale that
-// is a plain check, and names without the flag come through as raw bytes.
-class Utf8ThreadLocale {
-  public:
-    Utf8ThreadLocale() {
-        static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
-        if (utf8 != locale_t{}) previous_ = uselocale(utf8);
-    }
-    ~Utf8ThreadLocale() {
-        if (previous_ != locale_t{}) uselocale(previous_);
-    }
-    Utf8ThreadLocale(const Utf8ThreadLocale&) = delete;
-    Utf8ThreadLocale& operator=(const Utf8ThreadLocale&) = delete;
-
-  private:
-    locale_t previous_{};
-};
+constexpr std::size_t kReaders = 2;
 
 struct ArchiveFree {
     const LibArchive* la;
     void operator()(archive* a) const { la->read_free(a); }
 };
-
-Error archiveError(const LibArchive& la, archive* a, const std::string& path) {
-    const char* why = la.error_string(a);
-    return Error{ErrorKind::BadArchive, path, why != nullptr ? why : "unreadable"};
-}
-
-class Extraction {
-  public:
-    Extraction(const LibArchive& la, archive* a, std::string root)
-        : la_(la), a_(a), root_(std::move(root)) {}
-
-    void entry(archive_entry* e);  // one entry the reader has just returned
-    void skip(Error error) { report_.skipped.push_back(std::move(error)); }
-    ExtractReport take() { return std::move(report_); }
-
-  private:
-    Result<std::string> enter(const std::string& parent, const std::string& name,
-                              const std::string& label);
-    Result<std::string> folders(const EntryPath& path, std::size_t count, const std::string& label);
-    Result<void> writeFile(archive_entry* e, const EntryPath& path, const std::string& label);
-    Result<void> copyData(int fd, const std::string& label);
-    // A new hidden file in folder for an entry's data; -1 and errno on failure.
-    Fd createTemp(const std::string& folder, std::string& made);
-
-    const LibArchive& la_;
-    archive* a_;
-    std::string root_;
-    FolderCache cache_;
-    ExtractReport report_;
-};
-
-void Extraction::entry(archive_entry* e) {
-    const char* raw = la_.entry_pathname(e);
-    if (raw == nullptr)
-        return skip(Error{ErrorKind::BadFileName, {}, "an entry name is unreadable"});
-    const std::string label = entryNameToUtf8(raw);
-    const auto type = la_.entry_filetype(e);
-    if (la_.entry_hardlink(e) != nullptr || type == AE_IFLNK) {
-        return skip(Error{ErrorKind::BadArchive, label, "links are not extracted"});
-    }
-    if (type != AE_IFREG && type != AE_IFDIR) {
-        return skip(Error{ErrorKind::BadArchive, label, "not a file or a folder"});
-    }
-    if (la_.entry_is_encrypted(e)) {
-        return skip(Error{ErrorKind::BadArchive, label, "the entry is encrypted"});
-    }
-    if (type == AE_IFREG && static_cast<std::uint64_t>(la_.entry_size(e)) > kMaxEntry) {
-        return skip(Error{ErrorKind::BadArchive, label, "larger than any bitmap (64 MB)"});
-    }
-    const auto path = parseEntryName(label);
-    if (!path) return skip(path.error());
-    Result<void> done;
-    if (type == AE_IFDIR || (path->endsWithSeparator && la_.entry_size(e) == 0)) {
-        const auto made = folders(*path, path->names.size(), label);
-        if (!made) done = made.error();
-    } else {
-        done = writeFile(e, *path, label);
-    }
-    if (!done) return skip(done.error());
-    report_.written.push_back(label);
-}
-
-// The folder that name stands for in parent, made when missing.
-Result<std::string> Extraction::enter(const std::string& parent, const std::string& name,
-                                      const std::string& label) {
-    FolderCache::Children& kids = cache_.children(parent);
-    const std::string folded = foldName(name);
-    if (const FolderChild* c = FolderCache::find(kids, name, folded)) {
-        if (c->type == DT_DIR) return joinHostPath(parent, c->name);
-        const char* why = c->type == DT_LNK ? "a link is in the way" : "a file is in the way";
-        return Error{ErrorKind::AlreadyExists, label, why};
-    }
-    const std::string path = joinHostPath(parent, name);
-    if (::mkdir(path.c_str(), 0777) == 0) {
-        cache_.addEmpty(path);
-    } else {
-        const int err = errno;
-        struct stat st {};
-        if (err != EEXIST) return errorFromErrno(err, label);
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-            return Error{ErrorKind::AlreadyExists, label, "something is in the way"};
-        }
-    }
-    FolderCache::put(kids, folded, FolderChild{name, DT_DIR});
-    return path;
-}
-
-Result<std::string> Extraction::folders(const EntryPath& path, std::size_t count,
-                                        const std::string& label) {
-    std::string folder = root_;
-    for (std::size_t i = 0; i < count; ++i) {
-        auto next = enter(folder, path.names[i], label);
-        if (!next) return next.error();
-        folder = std::move(*next);
-    }
-    return folder;
-}
-
-Result<void> Extraction::copyData(int fd, const std::string& label) {
-    for (;;) {
-        const void* block = nullptr;
-        std::size_t size = 0;
-        la_int64_t offset = 0;
-        const int r = la_.read_data_block(a_, &block, &size, &offset);
-        if (r == ARCHIVE_EOF) return {};
-        if (r != ARCHIVE_OK)
-            return archiveError(la_, a_, label);  // a bad CRC is a mere warning there
-        // Its size in the header may lie: the data itself is bounded too.
-        if (offset < 0 || static_cast<std::uint64_t>(offset) + size > kMaxEntry) {
-            return Error{ErrorKind::BadArchive, label, "larger than any bitmap (64 MB)"};
-        }
-        if (const int err = hostio::writeAll(fd, block, size, static_cast<std::uint64_t>(offset))) {
-            return errorFromErrno(err, label);
-        }
-    }
-}
-
-Fd Extraction::createTemp(const std::string& folder, std::string& made) {
-    for (;;) {  // another run's leftover or an entry may hold the name already
-        made = hostio::tempName(folder, hostio::TempKind::Unpack).string();
-        Fd fd = hostio::createAt(made, 0666);
-        if (fd.valid() || errno != EEXIST) return fd;
-    }
-}
-
-Result<void> Extraction::writeFile(archive_entry* e, const EntryPath& path,
-                                   const std::string& label) {
-    const auto folder = folders(path, path.names.size() - 1, label);
-    if (!folder) return folder.error();
-    FolderCache::Children& kids = cache_.children(*folder);
-    const std::string& want = path.names.back();
-    const std::string folded = foldName(want);
-    const FolderChild* existing = FolderCache::find(kids, want, folded);
-    if (existing != nullptr && existing->type == DT_DIR) {
-        return Error{ErrorKind::AlreadyExists, label, "a folder is in the way"};
-    }
-    const std::string name = existing != nullptr ? existing->name : want;
-
-    std::string temp;
-    Fd fd = createTemp(*folder, temp);
-    if (!fd.valid()) return errorFromErrno(errno, label);
-
-    Result<void> done = copyData(fd.get(), label);
-    if (done && la_.entry_mtime_is_set(e)) {
-        const timespec times[2] = {{0, UTIME_OMIT}, {la_.entry_mtime(e), la_.entry_mtime_nsec(e)}};
-        (void)::futimens(fd.get(), times);  // a lost time stamp is no reason to lose the file
-    }
-    if (const int err = fd.close(); err != 0 && done) done = errorFromErrno(err, label);
-    const std::string target = joinHostPath(*folder, name);
-    // Renaming over a file makes ext4 flush the new data at once (its
-    // auto_da_alloc), three times slower than bsdtar's unlink and create
-    // over a full pack; the old file goes first, the complete new one
-    // follows, and a half file is never visible either way.
-    if (done && existing != nullptr) (void)::unlink(target.c_str());
-    if (done && ::rename(temp.c_str(), target.c_str()) != 0) done = errorFromErrno(errno, label);
-    if (!done) {
-        ::unlink(temp.c_str());
-        return done;
-    }
-    FolderCache::put(kids, folded, FolderChild{name, DT_REG});
-    return {};
-}
 
 using Reader = std::unique_ptr<archive, ArchiveFree>;
 
@@ -229,13 +43,133 @@ Result<Reader> openReader(const LibArchive& la, int fd, const std::string& label
     return reader;
 }
 
-// Counts what the reader consumed of the archive, the one total known
-// before the end: a ZIP's entries are read as they come.
-void count(Progress* progress, int fd, off_t& read, bool file) {
-    if (progress == nullptr) return;
+// The archive once more for another reader: its own offset, the same file.
+Fd reopen(int fd) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    Fd again(::open(self.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat was {};
+    struct stat is {};
+    if (!again.valid() || ::fstat(fd, &was) != 0 || ::fstat(again.get(), &is) != 0 ||
+        was.st_dev != is.st_dev || was.st_ino != is.st_ino) {
+        return Fd{};
+    }
+    return again;
+}
+
+// The progress of all readers: what every one has consumed of the archive,
+// the one total known before the end (a ZIP's entries are read as they come).
+class Tally {
+  public:
+    Tally(std::size_t readers, Progress* progress) : progress_(progress), at_(readers, 0) {}
+    void reached(std::size_t reader, int fd);
+
+  private:
+    Progress* progress_;
+    std::mutex mutex_;
+    std::vector<off_t> at_;
+    off_t counted_ = 0;
+};
+
+void Tally::reached(std::size_t reader, int fd) {
+    if (progress_ == nullptr) return;
     const off_t now = ::lseek(fd, 0, SEEK_CUR);
-    if (now > read) progress->addBytes(static_cast<std::uint64_t>(now - read)), read = now;
-    if (file) progress->addFile();
+    const std::lock_guard<std::mutex> lock(mutex_);
+    at_[reader] = std::max(at_[reader], now);
+    const off_t all = *std::min_element(at_.begin(), at_.end());
+    if (all > counted_) progress_->addBytes(static_cast<std::uint64_t>(all - counted_));
+    counted_ = std::max(counted_, all);
+}
+
+struct Lane {
+    Reader reader;
+    int fd = -1;
+    int first = ARCHIVE_EOF;  // the first header's result
+    archive_entry* entry = nullptr;
+};
+
+// A reader at the archive's first header.
+Result<Lane> startLane(const LibArchive& la, int fd, const std::string& label) {
+    auto reader = openReader(la, fd, label);
+    if (!reader) return reader.error();
+    Lane lane{std::move(*reader), fd};
+    lane.first = la.read_next_header(lane.reader.get(), &lane.entry);
+    if (lane.first == ARCHIVE_FATAL) return archiveError(la, lane.reader.get(), label);
+    return lane;
+}
+
+// What every reader shares with the others.
+struct Readers {
+    const LibArchive& la;
+    std::size_t count;
+    std::size_t sharedFolders;
+    Tally& tally;
+    Progress* progress;
+    const std::string& label;
+};
+
+// The reader that extracts an entry; a name that cannot be used is refused
+// by the first.
+std::size_t readerOf(const Readers& all, ReaderShares& shares, archive_entry* e) {
+    if (all.count == 1) return 0;
+    const auto path = parseHeaderName(all.la.entry_pathname(e));
+    if (!path) return 0;
+    const auto size = static_cast<std::uint64_t>(std::max<la_int64_t>(0, all.la.entry_size(e)));
+    return shares.of(readerKey(*path, all.sharedFolders), size);
+}
+
+// Every header is read by every reader; an error between entries is told by
+// each that meets it, and the report keeps one per place.
+Result<void> runLane(const Readers& all, Lane& lane, std::size_t index, Extraction& x) {
+    const Utf8ThreadLocale locale;
+    const LibArchive& la = all.la;
+    ReaderShares shares(all.count);
+    archive* a = lane.reader.get();
+    archive_entry* e = lane.entry;
+    std::size_t place = 0;
+    for (int r = lane.first; r != ARCHIVE_EOF; r = la.read_next_header(a, &e), ++place) {
+        if (stopRequested(all.progress)) {
+            return Error{ErrorKind::Cancelled, all.label, "the unpacking was cancelled"};
+        }
+        if (r == ARCHIVE_OK || r == ARCHIVE_WARN) {
+            if (readerOf(all, shares, e) != index) continue;
+            x.entry(e, place);
+            if (all.progress != nullptr && la.entry_filetype(e) == AE_IFREG) {
+                all.progress->addFile();
+            }
+            all.tally.reached(index, lane.fd);
+        } else {
+            x.skip(archiveError(la, a, all.label), place);
+            if (r == ARCHIVE_FATAL) break;  // the rest cannot be reached
+        }
+    }
+    all.tally.reached(index, lane.fd);
+    return {};
+}
+
+// The readers' reports as one, in the archive's order.
+ExtractReport merge(std::vector<NumberedReport>& reports) {
+    NumberedReport all;
+    for (NumberedReport& r : reports) {
+        std::move(r.written.begin(), r.written.end(), std::back_inserter(all.written));
+        std::move(r.skipped.begin(), r.skipped.end(), std::back_inserter(all.skipped));
+    }
+    const auto byPlace = [](const auto& a, const auto& b) { return a.first < b.first; };
+    std::stable_sort(all.written.begin(), all.written.end(), byPlace);
+    std::stable_sort(all.skipped.begin(), all.skipped.end(), byPlace);
+    const auto samePlace = [](const auto& a, const auto& b) { return a.first == b.first; };
+    all.skipped.erase(std::unique(all.skipped.begin(), all.skipped.end(), samePlace),
+                      all.skipped.end());
+    ExtractReport out;
+    for (auto& [place, name] : all.written) out.written.push_back(std::move(name));
+    for (auto& [place, error] : all.skipped) out.skipped.push_back(std::move(error));
+    return out;
+}
+
+std::size_t readerCount(std::size_t asked, const std::filesystem::path& destination,
+                        const ArchiveSurvey& survey) {
+    if (asked != 0) return asked;
+    const bool worth = survey.sizesKnown && survey.fileSizes.size() > 1;
+    return worth && hostio::allocatesAtWriteBack(destination) ? kReaders : 1;
 }
 
 }  // namespace
@@ -243,9 +177,10 @@ void count(Progress* progress, int fd, off_t& read, bool file) {
 Result<ExtractReport> ZipExtractor::extract(const std::filesystem::path& archivePath,
                                             const std::filesystem::path& destination,
                                             const std::string& archiveLabel,
-                                            const std::string& destLabel, Progress* progress) {
+                                            const std::string& destLabel, Progress* progress,
+                                            std::size_t readers) {
     const Utf8ThreadLocale locale;
-    // Declared before the reader, so closed after it: libarchive does not own it.
+    // Declared before the readers, so closed after them: libarchive does not own them.
     const auto file = hostio::openForReading(archivePath, archiveLabel);
     if (!file) return file.error();
     if (!S_ISREG(file->st.st_mode)) return Error{ErrorKind::BadArchive, archiveLabel, "not a file"};
@@ -254,19 +189,18 @@ Result<ExtractReport> ZipExtractor::extract(const std::filesystem::path& archive
     const auto library = libArchive();
     if (!library) return library.error();
     const LibArchive& la = **library;
+    ArchiveSurvey survey;
     {
         auto sizing = openReader(la, file->fd.get(), archiveLabel);
         if (!sizing) return sizing.error();
-        if (auto fits = checkFits(la, sizing->get(), archiveLabel, destination); !fits) {
-            return fits.error();
-        }
+        survey = surveyArchive(la, sizing->get());
     }
-    auto reader = openReader(la, file->fd.get(), archiveLabel);
-    if (!reader) return reader.error();
-    archive* a = reader->get();
-    archive_entry* e = nullptr;
-    int r = la.read_next_header(a, &e);
-    if (r == ARCHIVE_FATAL) return archiveError(la, a, archiveLabel);
+    if (auto fits = checkFits(survey, archiveLabel, destination); !fits) return fits.error();
+    std::vector<Fd> more;  // before the readers, so closed after them
+    std::vector<Lane> lanes;
+    auto first = startLane(la, file->fd.get(), archiveLabel);
+    if (!first) return first.error();
+    lanes.push_back(std::move(*first));
 
     std::error_code ec;
     std::filesystem::create_directories(destination, ec);
@@ -276,27 +210,32 @@ Result<ExtractReport> ZipExtractor::extract(const std::filesystem::path& archive
     std::string root = destination.lexically_normal().string();
     while (root.size() > 1 && root.back() == '/') root.pop_back();
 
-    Extraction x(la, a, std::move(root));
-    off_t read = 0;
-    for (; r != ARCHIVE_EOF; r = la.read_next_header(a, &e)) {
-        if (stopRequested(progress)) {
-            return Error{ErrorKind::Cancelled, archiveLabel, "the unpacking was cancelled"};
-        }
-        if (r == ARCHIVE_OK || r == ARCHIVE_WARN) {
-            x.entry(e);
-            count(progress, file->fd.get(), read, la.entry_filetype(e) == AE_IFREG);
-        } else {
-            x.skip(archiveError(la, a, archiveLabel));
-            if (r == ARCHIVE_FATAL) break;  // the rest cannot be reached
-        }
+    // A reader that cannot be had is no failure: fewer read it all.
+    for (std::size_t i = 1; i < readerCount(readers, destination, survey); ++i) {
+        Fd fd = reopen(file->fd.get());
+        if (!fd.valid()) break;
+        auto lane = startLane(la, fd.get(), archiveLabel);
+        if (!lane) break;
+        more.push_back(std::move(fd));
+        lanes.push_back(std::move(*lane));
     }
-    count(progress, file->fd.get(), read, false);
-    return x.take();
+    Tally tally(lanes.size(), progress);
+    const Readers all{la, lanes.size(), survey.shared.count(), tally, progress, archiveLabel};
+    std::vector<Extraction> writers;
+    for (const Lane& lane : lanes) writers.emplace_back(la, lane.reader.get(), root);
+    const AtOnce run = forEachAtOnce(lanes.size(), lanes.size(), [&](std::size_t i) {
+        return runLane(all, lanes[i], i, writers[i]);
+    });
+    if (run.error) return *run.error;
+    std::vector<NumberedReport> reports;
+    for (Extraction& x : writers) reports.push_back(x.take());
+    return merge(reports);
 }
 
 Result<ExtractReport> ZipExtractor::extract(const std::filesystem::path& archive,
-                                            const std::filesystem::path& destination) {
-    return extract(archive, destination, archive.string(), destination.string(), nullptr);
+                                            const std::filesystem::path& destination,
+                                            std::size_t readers) {
+    return extract(archive, destination, archive.string(), destination.string(), nullptr, readers);
 }
 
 Result<ExtractReport> ZipExtractor::unpack(const std::string& archive,
@@ -305,7 +244,7 @@ Result<ExtractReport> ZipExtractor::unpack(const std::string& archive,
     if (!from) return from.error();
     const auto to = system_.resolve(destination);
     if (!to) return to.error();
-    return extract(from->host, to->host, from->str(), to->str(), progress);
+    return extract(from->host, to->host, from->str(), to->str(), progress, 0);
 }
 
 }  // namespace platform

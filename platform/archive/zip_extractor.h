@@ -2,6 +2,7 @@
 // program used on Windows.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -40,9 +41,12 @@ class ZipExtractor {
     Result<ExtractReport> unpack(const std::string& archive, const std::string& destination,
                                  Progress* progress = nullptr);
 
-    // The same on host paths (tests, fuzzing, benchmarks).
+    // The same on host paths (tests, fuzzing, benchmarks), with `readers`
+    // readers sharing the entries; 0 lets the destination's file system
+    // decide. The result is the same however many there are.
     static Result<ExtractReport> extract(const std::filesystem::path& archive,
-                                         const std::filesystem::path& destination);
+                                         const std::filesystem::path& destination,
+                                         std::size_t readers = 0);
 
     // Unpacks a pack whole or not at all: into a hidden folder inside the
     // destination, everything made durable, then each top-level entry moved
@@ -61,7 +65,8 @@ class ZipExtractor {
     static Result<ExtractReport> extract(const std::filesystem::path& archive,
                                          const std::filesystem::path& destination,
                                          const std::string& archiveLabel,
-                                         const std::string& destLabel, Progress* progress);
+                                         const std::string& destLabel, Progress* progress,
+                                         std::size_t readers);
 
     const System& system_;
 };

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <tuple>
 
+#include "platform/text/casefold.h"
 #include "platform/text/codepage.h"
 
 namespace platform {
@@ -71,6 +73,45 @@ Result<EntryPath> parseEntryName(std::string_view utf8Name) {
     const char last = utf8Name.back();
     path.endsWithSeparator = last == '/' || last == '\\';
     return path;
+}
+
+Result<EntryPath> parseHeaderName(const char* raw) {
+    if (raw == nullptr) return Error{ErrorKind::BadFileName, {}, "an entry name is unreadable"};
+    return parseEntryName(entryNameToUtf8(raw));
+}
+
+void SharedFolders::add(const EntryPath& path, bool folder) {
+    const std::size_t in = path.names.size() - (folder || path.names.empty() ? 0 : 1);
+    if (first_) {
+        names_.assign(path.names.begin(), path.names.begin() + static_cast<std::ptrdiff_t>(in));
+        first_ = false;
+        return;
+    }
+    const auto end = path.names.begin() + static_cast<std::ptrdiff_t>(in);
+    const auto differ = std::mismatch(names_.begin(), names_.end(), path.names.begin(), end);
+    names_.erase(differ.first, names_.end());
+}
+
+std::string readerKey(const EntryPath& path, std::size_t shared) {
+    std::string key;
+    for (std::size_t i = 0; i < std::min(shared + 1, path.names.size()); ++i) {
+        key += foldName(path.names[i]) + '/';
+    }
+    return key;
+}
+
+std::size_t ReaderShares::of(const std::string& key, std::uint64_t size) {
+    auto [it, added] = owner_.try_emplace(key, 0);
+    if (added) {
+        std::size_t least = 0;
+        for (std::size_t r = 1; r < bytes_.size(); ++r) {
+            if (std::tie(bytes_[r], keys_[r]) < std::tie(bytes_[least], keys_[least])) least = r;
+        }
+        it->second = least;
+        ++keys_[least];
+    }
+    bytes_[it->second] += size;
+    return it->second;
 }
 
 }  // namespace platform

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/archive/zip_extractor.h"
 #include "tests/support/prefix_fixture.h"
 #include "tests/support/zip_builder.h"
@@ -55,17 +58,33 @@ TEST(ExtractFails, WhenTheDestinationCannotBeMade) {
     EXPECT_EQ(testzip::readBytes(temp.path() / "file"), "in the way");
 }
 
-TEST(ExtractReport, ListsWhatWasWritten) {
+// In the archive's order, however many readers shared the entries.
+TEST(ExtractReport, ListsWhatWasWrittenInTheArchivesOrder) {
     TempDir temp;
     const fs::path zip = temp.path() / "pack.zip";
-    ZipBuilder(zip).folder("q/").file("q\\a.bmp", "a").file("../b", "b").close();
-    const auto result = ZipExtractor::extract(zip, temp.path() / "dest");
-    ASSERT_TRUE(result.ok());
-    ASSERT_EQ(result->written.size(), 2u);
-    EXPECT_EQ(result->written[0], "q/");
-    EXPECT_EQ(slashes(result->written[1]), "q/a.bmp");
-    ASSERT_EQ(result->skipped.size(), 1u);
-    EXPECT_EQ(result->skipped[0].kind, ErrorKind::BadFileName);
+    ZipBuilder(zip)
+        .folder("q/")
+        .file("q\\a.bmp", "a")
+        .file("r/a.bmp", "a")
+        .file("../b", "b")
+        .file("q/b.bmp", "b")
+        .file("s/a.bmp", "a")
+        .file("CON", "c")
+        .file("r/b.bmp", "b")
+        .close();
+    for (const std::size_t readers : {1, 2}) {
+        SCOPED_TRACE(readers);
+        const auto result = ZipExtractor::extract(zip, temp.path() / "dest", readers);
+        ASSERT_TRUE(result.ok());
+        std::vector<std::string> written;
+        for (const auto& name : result->written) written.push_back(slashes(name));
+        EXPECT_EQ(written, (std::vector<std::string>{"q/", "q/a.bmp", "r/a.bmp", "q/b.bmp",
+                                                     "s/a.bmp", "r/b.bmp"}));
+        ASSERT_EQ(result->skipped.size(), 2u);
+        EXPECT_EQ(result->skipped[0].path, "../b");
+        EXPECT_EQ(result->skipped[1].path, "CON");
+        EXPECT_EQ(result->skipped[1].kind, ErrorKind::BadFileName);
+    }
 }
 
 // Windows paths: the archive relative to the current folder, the

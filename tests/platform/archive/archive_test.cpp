@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <tuple>
 #include <vector>
 
 #include "platform/archive/zip_extractor.h"
@@ -101,10 +102,11 @@ void PrintTo(const Case& row, std::ostream* os) {
     *os << row.name;
 }
 
-class Extract : public ::testing::TestWithParam<Case> {};
+// Each case once with one reader and once with two sharing the entries.
+class Extract : public ::testing::TestWithParam<std::tuple<Case, std::size_t>> {};
 
 TEST_P(Extract, LeavesExactlyTheExpectedFiles) {
-    const Case& c = GetParam();
+    const auto& [c, readers] = GetParam();
     TempDir temp;
     const fs::path zip = temp.path() / "pack.zip";
     const fs::path dest = temp.path() / "dest";
@@ -114,7 +116,7 @@ TEST_P(Extract, LeavesExactlyTheExpectedFiles) {
     const Tree besideBefore = outside(temp.path());
     const std::string cwdBefore = cwd();
 
-    const auto result = ZipExtractor::extract(zip, dest);
+    const auto result = ZipExtractor::extract(zip, dest, readers);
 
     ASSERT_TRUE(result.ok()) << result.error().message();
     EXPECT_EQ(tree(dest), c.after);
@@ -222,6 +224,27 @@ const Case kCases[] = {
       {"x", kDir},
       {"x/A.txt", "2"}},
      {}},
+    {"NamesMeetBelowASharedFolder",
+     [](const fs::path& z, const fs::path&) {
+         ZipBuilder(z)
+             .folder("pack/")
+             .file("pack/Blue/a.bmp", "a")
+             .file("pack/red", "a file")
+             .file("pack/green/g.bmp", "g")
+             .file("pack/blue/B.bmp", "b")
+             .file("pack/RED/x.bmp", "x")
+             .file("pack/Green/g.BMP", "g2")
+             .close();
+     },
+     {},
+     {{"pack", kDir},
+      {"pack/Blue", kDir},
+      {"pack/Blue/a.bmp", "a"},
+      {"pack/Blue/B.bmp", "b"},
+      {"pack/red", "a file"},
+      {"pack/green", kDir},
+      {"pack/green/g.bmp", "g2"}},
+     {"pack/RED/x.bmp"}},
     {"SomethingInTheWay",
      [](const fs::path& z, const fs::path&) {
          ZipBuilder(z).file("face.bmp", "f").file("blue/x.bmp", "x").folder("Note/").close();
@@ -303,7 +326,11 @@ const Case kCases[] = {
     {"EmptyArchive", [](const fs::path& z, const fs::path&) { ZipBuilder(z).close(); }, {}, {}, {}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Zip, Extract, ::testing::ValuesIn(kCases),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Zip, Extract,
+                         ::testing::Combine(::testing::ValuesIn(kCases), ::testing::Values(1, 2)),
+                         [](const auto& p) {
+                             return std::string(std::get<0>(p.param).name) + "_" +
+                                    std::to_string(std::get<1>(p.param)) + "_readers";
+                         });
 
 }  // namespace

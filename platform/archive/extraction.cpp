@@ -1,0 +1,165 @@
+#include "platform/archive/extraction.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+
+#include "platform/archive/zip_bounds.h"
+#include "platform/host/hostio.h"
+#include "platform/text/casefold.h"
+
+namespace platform {
+
+Utf8ThreadLocale::Utf8ThreadLocale() {
+    static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
+    if (utf8 != locale_t{}) previous_ = uselocale(utf8);
+}
+
+Utf8ThreadLocale::~Utf8ThreadLocale() {
+    if (previous_ != locale_t{}) uselocale(previous_);
+}
+
+Error archiveError(const LibArchive& la, archive* a, const std::string& path) {
+    const char* why = la.error_string(a);
+    return Error{ErrorKind::BadArchive, path, why != nullptr ? why : "unreadable"};
+}
+
+void Extraction::entry(archive_entry* e, std::size_t index) {
+    const char* raw = la_.entry_pathname(e);
+    if (raw == nullptr)
+        return skip(Error{ErrorKind::BadFileName, {}, "an entry name is unreadable"}, index);
+    std::string label = entryNameToUtf8(raw);
+    if (auto done = extract(e, label); !done) return skip(done.error(), index);
+    report_.written.emplace_back(index, std::move(label));
+}
+
+Result<void> Extraction::extract(archive_entry* e, const std::string& label) {
+    const auto type = la_.entry_filetype(e);
+    if (la_.entry_hardlink(e) != nullptr || type == AE_IFLNK) {
+        return Error{ErrorKind::BadArchive, label, "links are not extracted"};
+    }
+    if (type != AE_IFREG && type != AE_IFDIR) {
+        return Error{ErrorKind::BadArchive, label, "not a file or a folder"};
+    }
+    if (la_.entry_is_encrypted(e)) {
+        return Error{ErrorKind::BadArchive, label, "the entry is encrypted"};
+    }
+    if (type == AE_IFREG && static_cast<std::uint64_t>(la_.entry_size(e)) > kMaxEntry) {
+        return Error{ErrorKind::BadArchive, label, "larger than any bitmap (64 MB)"};
+    }
+    const auto path = parseEntryName(label);
+    if (!path) return path.error();
+    if (entryMakesFolder(type == AE_IFDIR, *path, la_.entry_size(e))) {
+        const auto made = folders(*path, path->names.size(), label);
+        if (!made) return made.error();
+        return {};
+    }
+    return writeFile(e, *path, label);
+}
+
+// The folder that name stands for in parent, made when missing.
+Result<std::string> Extraction::enter(const std::string& parent, const std::string& name,
+                                      const std::string& label) {
+    FolderCache::Children& kids = cache_.children(parent);
+    const std::string folded = foldName(name);
+    if (const FolderChild* c = FolderCache::find(kids, name, folded)) {
+        if (c->type == DT_DIR) return joinHostPath(parent, c->name);
+        const char* why = c->type == DT_LNK ? "a link is in the way" : "a file is in the way";
+        return Error{ErrorKind::AlreadyExists, label, why};
+    }
+    const std::string path = joinHostPath(parent, name);
+    if (::mkdir(path.c_str(), 0777) == 0) {
+        cache_.addEmpty(path);
+    } else {
+        const int err = errno;
+        struct stat st {};
+        if (err != EEXIST) return errorFromErrno(err, label);
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+            return Error{ErrorKind::AlreadyExists, label, "something is in the way"};
+        }
+    }
+    FolderCache::put(kids, folded, FolderChild{name, DT_DIR});
+    return path;
+}
+
+Result<std::string> Extraction::folders(const EntryPath& path, std::size_t count,
+                                        const std::string& label) {
+    std::string folder = root_;
+    for (std::size_t i = 0; i < count; ++i) {
+        auto next = enter(folder, path.names[i], label);
+        if (!next) return next.error();
+        folder = std::move(*next);
+    }
+    return folder;
+}
+
+Result<void> Extraction::copyData(int fd, const std::string& label) {
+    for (;;) {
+        const void* block = nullptr;
+        std::size_t size = 0;
+        la_int64_t offset = 0;
+        const int r = la_.read_data_block(a_, &block, &size, &offset);
+        if (r == ARCHIVE_EOF) return {};
+        if (r != ARCHIVE_OK)
+            return archiveError(la_, a_, label);  // a bad CRC is a mere warning there
+        // Its size in the header may lie: the data itself is bounded too.
+        if (offset < 0 || static_cast<std::uint64_t>(offset) + size > kMaxEntry) {
+            return Error{ErrorKind::BadArchive, label, "larger than any bitmap (64 MB)"};
+        }
+        if (const int err = hostio::writeAll(fd, block, size, static_cast<std::uint64_t>(offset))) {
+            return errorFromErrno(err, label);
+        }
+    }
+}
+
+Fd Extraction::createTemp(const std::string& folder, std::string& made) {
+    for (;;) {  // another run's leftover or an entry may hold the name already
+        made = hostio::tempName(folder, hostio::TempKind::Unpack).string();
+        Fd fd = hostio::createAt(made, 0666);
+        if (fd.valid() || errno != EEXIST) return fd;
+    }
+}
+
+Result<void> Extraction::writeFile(archive_entry* e, const EntryPath& path,
+                                   const std::string& label) {
+    const auto folder = folders(path, path.names.size() - 1, label);
+    if (!folder) return folder.error();
+    FolderCache::Children& kids = cache_.children(*folder);
+    const std::string& want = path.names.back();
+    const std::string folded = foldName(want);
+    const FolderChild* existing = FolderCache::find(kids, want, folded);
+    if (existing != nullptr && existing->type == DT_DIR) {
+        return Error{ErrorKind::AlreadyExists, label, "a folder is in the way"};
+    }
+    const std::string name = existing != nullptr ? existing->name : want;
+
+    std::string temp;
+    Fd fd = createTemp(*folder, temp);
+    if (!fd.valid()) return errorFromErrno(errno, label);
+
+    Result<void> done = copyData(fd.get(), label);
+    if (done && la_.entry_mtime_is_set(e)) {
+        const timespec times[2] = {{0, UTIME_OMIT}, {la_.entry_mtime(e), la_.entry_mtime_nsec(e)}};
+        (void)::futimens(fd.get(), times);  // a lost time stamp is no reason to lose the file
+    }
+    if (const int err = fd.close(); err != 0 && done) done = errorFromErrno(err, label);
+    const std::string target = joinHostPath(*folder, name);
+    // Renaming over a file makes ext4 flush the new data at once (its
+    // auto_da_alloc), three times slower than bsdtar's unlink and create
+    // over a full pack; the old file goes first, the complete new one
+    // follows, and a half file is never visible either way.
+    if (done && existing != nullptr) (void)::unlink(target.c_str());
+    if (done && ::rename(temp.c_str(), target.c_str()) != 0) done = errorFromErrno(errno, label);
+    if (!done) {
+        ::unlink(temp.c_str());
+        return done;
+    }
+    FolderCache::put(kids, folded, FolderChild{name, DT_REG});
+    return {};
+}
+
+}  // namespace platform
