@@ -27,6 +27,11 @@ std::string kb(std::uint64_t bytes) {
 
 }  // namespace
 
+bool tellsFreeSpace(const std::filesystem::path& destination) {
+    std::uint64_t block = 0;
+    return freeBytes(destination, block).has_value();
+}
+
 ArchiveSurvey surveyArchive(const LibArchive& la, archive* reader) {
     ArchiveSurvey survey;
     archive_entry* e = nullptr;

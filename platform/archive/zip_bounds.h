@@ -22,11 +22,19 @@ struct ArchiveSurvey {
     std::vector<std::uint64_t> fileSizes;  // of the files that would be extracted
     bool sizesKnown = true;                // every file's size stands in its header
     SharedFolders shared;
+
+    // Whether readers sharing the entries would each have some to extract
+    // and could skip the others' at the cost of a seek.
+    bool worthSharing() const { return sizesKnown && fileSizes.size() > 1; }
 };
 
 // Reads only the headers, with `reader` fresh from the start, on a thread
 // under a UTF-8 locale (as the extraction).
 ArchiveSurvey surveyArchive(const LibArchive& la, archive* reader);
+
+// Whether the file system where `destination` is or would be made tells its
+// free space; when it does not, checkFits has nothing to check.
+bool tellsFreeSpace(const std::filesystem::path& destination);
 
 // Refuses (DiskFull naming `label`) an archive whose files, those that would
 // be extracted, do not fit in the free space where `destination` is or would

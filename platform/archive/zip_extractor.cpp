@@ -165,11 +165,9 @@ ExtractReport merge(std::vector<NumberedReport>& reports) {
     return out;
 }
 
-std::size_t readerCount(std::size_t asked, const std::filesystem::path& destination,
-                        const ArchiveSurvey& survey) {
+std::size_t readerCount(std::size_t asked, const std::filesystem::path& destination) {
     if (asked != 0) return asked;
-    const bool worth = survey.sizesKnown && survey.fileSizes.size() > 1;
-    return worth && hostio::allocatesAtWriteBack(destination) ? kReaders : 1;
+    return hostio::allocatesAtWriteBack(destination) ? kReaders : 1;
 }
 
 }  // namespace
@@ -189,13 +187,17 @@ Result<ExtractReport> ZipExtractor::extract(const std::filesystem::path& archive
     const auto library = libArchive();
     if (!library) return library.error();
     const LibArchive& la = **library;
+    // A pass over the headers, where it tells something: the space the files
+    // need, and how readers could share them.
+    std::size_t count = readerCount(readers, destination);
     ArchiveSurvey survey;
-    {
+    if (count > 1 || tellsFreeSpace(destination)) {
         auto sizing = openReader(la, file->fd.get(), archiveLabel);
         if (!sizing) return sizing.error();
         survey = surveyArchive(la, sizing->get());
+        if (auto fits = checkFits(survey, archiveLabel, destination); !fits) return fits.error();
     }
-    if (auto fits = checkFits(survey, archiveLabel, destination); !fits) return fits.error();
+    if (readers == 0 && !survey.worthSharing()) count = 1;
     std::vector<Fd> more;  // before the readers, so closed after them
     std::vector<Lane> lanes;
     auto first = startLane(la, file->fd.get(), archiveLabel);
@@ -211,7 +213,7 @@ Result<ExtractReport> ZipExtractor::extract(const std::filesystem::path& archive
     while (root.size() > 1 && root.back() == '/') root.pop_back();
 
     // A reader that cannot be had is no failure: fewer read it all.
-    for (std::size_t i = 1; i < readerCount(readers, destination, survey); ++i) {
+    for (std::size_t i = 1; i < count; ++i) {
         Fd fd = reopen(file->fd.get());
         if (!fd.valid()) break;
         auto lane = startLane(la, fd.get(), archiveLabel);

@@ -108,7 +108,11 @@ int statOpen(int fd, struct stat& st) {
 bool allocatesAtWriteBack(const fs::path& dir) {
     constexpr long kExt4 = 0xEF53, kXfs = 0x58465342, kBtrfs = 0x9123683E, kTmpfs = 0x01021994;
     struct statfs vfs;
-    if (::statfs(dir.c_str(), &vfs) != 0) return false;
+    fs::path at = dir;
+    while (::statfs(at.c_str(), &vfs) != 0) {
+        if (errno != ENOENT || !at.has_relative_path()) return false;
+        at = at.parent_path();
+    }
     const long type = static_cast<long>(vfs.f_type);
     return type == kExt4 || type == kXfs || type == kBtrfs || type == kTmpfs;
 }

@@ -66,9 +66,9 @@ Result<ReadOnlyFile> openForReading(const std::filesystem::path& host, const std
 // 0 or errno.
 int statOpen(int fd, struct stat& st);
 
-// Whether the file system holding `dir` takes a file's blocks at write-back
-// (ext4, xfs, btrfs, tmpfs), so that files written at once do not
-// interleave on the medium.
+// Whether the file system holding `dir` (or that would hold it, when it is
+// still to be made) takes a file's blocks at write-back (ext4, xfs, btrfs,
+// tmpfs), so that files written at once do not interleave on the medium.
 bool allocatesAtWriteBack(const std::filesystem::path& dir);
 
 // A file without any write permission bit is read-only, as its Windows

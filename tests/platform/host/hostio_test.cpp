@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -243,6 +244,26 @@ TEST(StatOpen, SaysOfAFileJustWrittenWhatItsPathSays) {
     const int raw = fd.get();
     ASSERT_EQ(fd.close(), 0);
     EXPECT_EQ(statOpen(raw, open), EBADF);
+}
+
+// Asked of a folder still to be made (a skins folder on first use) as
+// much as of one that stands: the answer is its file system's.
+TEST(AllocatesAtWriteBack, AnswersForTheFileSystemAFolderIsOrWouldBeOn) {
+    TempPrefix tp;
+    struct Row {
+        const char* type;
+        bool answer;
+    };
+    for (const Row row : {Row{"tmpfs", true}, Row{"ramfs", false}}) {
+        SCOPED_TRACE(row.type);
+        const fs::path at = tp.dir() / row.type;
+        fs::create_directories(at);
+        ASSERT_EQ(::mount("qs-test", at.c_str(), row.type, 0, nullptr), 0)
+            << "mounting needs root: " << std::strerror(errno);
+        EXPECT_EQ(allocatesAtWriteBack(at), row.answer);
+        EXPECT_EQ(allocatesAtWriteBack(at / "not" / "made" / "yet"), row.answer);
+        ::umount2(at.c_str(), MNT_DETACH);
+    }
 }
 
 bool isOpen(int fd) {
