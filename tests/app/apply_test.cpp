@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -355,10 +356,20 @@ TEST_P(Failures, LeaveTheBitmapFolderAsItWasAndTheWindowOpen) {
     EXPECT_TRUE(run_.window().isVisible());
     EXPECT_TRUE(ok()->isEnabled());
     ASSERT_EQ(run_.messages().size(), 1) << messages();
+    std::set<std::string> named;
     for (const std::string& other : kNames) {
-        EXPECT_EQ(run_.messages()[0].contains(QString::fromStdString(other)), other == name)
-            << other << " in: " << messages();
+        if (run_.messages()[0].contains(QString::fromStdString(other))) named.insert(other);
     }
+    ASSERT_EQ(named.size(), 1u) << messages();
+    // Files are staged two at once here, so a fault while staging may meet
+    // either neighbour of the one it was aimed at.
+    std::set<std::string> meant{name};
+    if (fault == Fault::DiskFull || (fault == Fault::FolderGone && pos > 0)) {
+        const auto at = static_cast<std::size_t>(pos);
+        if (at > 0) meant.insert(kNames[at - 1]);
+        if (at + 1 < kNames.size()) meant.insert(kNames[at + 1]);
+    }
+    EXPECT_TRUE(meant.contains(*named.begin())) << messages();
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstMiddleLast, Failures,
