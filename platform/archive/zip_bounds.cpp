@@ -36,7 +36,10 @@ ArchiveSurvey surveyArchive(const LibArchive& la, archive* reader) {
     ArchiveSurvey survey;
     archive_entry* e = nullptr;
     for (int r; (r = la.read_next_header(reader, &e)) != ARCHIVE_EOF;) {
-        if (r == ARCHIVE_FATAL) break;  // the extraction reports it
+        if (r == ARCHIVE_FATAL) {
+            survey.whole = false;
+            break;  // the extraction reports it
+        }
         if (r != ARCHIVE_OK && r != ARCHIVE_WARN) continue;
         const auto type = la.entry_filetype(e);
         if (type != AE_IFREG && type != AE_IFDIR) continue;

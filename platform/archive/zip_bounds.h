@@ -21,11 +21,13 @@ inline constexpr std::uint64_t kMaxEntry = std::uint64_t{64} << 20;
 struct ArchiveSurvey {
     std::vector<std::uint64_t> fileSizes;  // of the files that would be extracted
     bool sizesKnown = true;                // every file's size stands in its header
+    bool whole = true;                     // every header was read
     SharedFolders shared;
 
     // Whether readers sharing the entries would each have some to extract
-    // and could skip the others' at the cost of a seek.
-    bool worthSharing() const { return sizesKnown && fileSizes.size() > 1; }
+    // and could skip the others' at the cost of a seek; only when every
+    // header was seen can `shared` be trusted for all of them.
+    bool worthSharing() const { return whole && sizesKnown && fileSizes.size() > 1; }
 };
 
 // Reads only the headers, with `reader` fresh from the start, on a thread
