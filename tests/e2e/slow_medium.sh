@@ -45,6 +45,10 @@ wait_progress() {
     say "progress dialog $PROGRESS_WIN is up after $((SECONDS - t0))s or less"
 }
 
+# A dialog just shown reaches the accessibility tree a moment later, longer
+# on a busy machine; the stick stays stopped all the while.
+bar_found() { atspi find "progress bar" "$1" >/dev/null 2>&1; }
+
 cancel_disabled() { atspi state "push button" "Cancel" enabled no >/dev/null 2>&1; }
 
 # Stops and cancels an apply of blue; the chooser stays and nothing changed.
@@ -64,8 +68,8 @@ cancelled_apply() {
     wait_progress "Applying blue"
     shot progress "$PROGRESS_WIN"
     # A screen reader still gets answers while the stick is stopped.
-    atspi find "progress bar" "Applying blue" >/dev/null ||
-        fail "AT-SPI finds no progress bar \"Applying blue\" while the medium is stopped"
+    wait_until 20 "AT-SPI to find the progress bar \"Applying blue\" while the medium is stopped" \
+        bar_found "Applying blue"
     case $how in
     cancel) atspi press "push button" "Cancel" || fail "AT-SPI could not press Cancel" ;;
     close-box) python3 "$(dirname "$0")/close_box.py" "$PROGRESS_WIN" ;;
@@ -117,8 +121,8 @@ killed_first_start() {
     stop_medium d "$daemon"
     wait_progress "Unpacking skins.zip"
     no_main_window || fail "the window showed before the pack was unpacked"
-    atspi find "progress bar" "Unpacking skins.zip" >/dev/null ||
-        fail "AT-SPI finds no progress bar \"Unpacking skins.zip\" while the medium is stopped"
+    wait_until 20 "AT-SPI to find the progress bar \"Unpacking skins.zip\" while the medium is stopped" \
+        bar_found "Unpacking skins.zip"
     shot unpacking "$PROGRESS_WIN"
     kill -KILL "$APP_PID"
     # Its user code ends here; its exit closes files, which waits for the stick.
