@@ -45,7 +45,20 @@ fail() {
         import -window root "$E2E_SHOTS/at-failure.png" 2>/dev/null &&
             printf 'screen at the failure: %s\n' "$E2E_SHOTS/at-failure.png" >&2
     fi
+    app_threads >&2
     exit 1
+}
+
+# Where each thread of the program is, to tell a blocked window from a slow
+# machine: name, state, the kernel function it waits in, its kernel stack.
+app_threads() {
+    [[ -n ${APP_PID:-} && -d /proc/$APP_PID/task ]] || return 0
+    local t
+    for t in /proc/"$APP_PID"/task/*; do
+        printf 'thread %s %s: state %s, waits in %s\n' "${t##*/}" "$(cat "$t/comm" 2>/dev/null)" \
+            "$(awk '{print $3}' "$t/stat" 2>/dev/null)" "$(cat "$t/wchan" 2>/dev/null)"
+        sed 's/^/    /' "$t/stack" 2>/dev/null | head -8
+    done
 }
 
 e2e_cleanup() {

@@ -41,7 +41,9 @@ mount_drive() {
         # No volume label: fusefat lists it as an entry of the root.
         mkfs.fat -F 32 "$image" >"$E2E_LOGS/mkfs.log"
         # rw+ : fusefat mounts read-only unless told that writing is wanted.
-        fusefat -o rw+ "$image" "$dir" >"$E2E_LOGS/fusefat.log" 2>&1
+        # E2E_FAT_OPTIONS: more mount options for a run that needs them.
+        fusefat -o "rw+${E2E_FAT_OPTIONS:+,$E2E_FAT_OPTIONS}" "$image" "$dir" \
+            >"$E2E_LOGS/fusefat.log" 2>&1
         E2E_MOUNTS+=("fuse $dir")
         ;;
     exfat)

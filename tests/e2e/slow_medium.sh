@@ -27,6 +27,11 @@ source "$(dirname "$0")/a11y.sh"
 e2e_init "$@"
 
 add_drive c
+# The program runs from this stick. Without kernel_cache every open of a
+# file there drops that file's cached pages (measured with mincore), the
+# running program's own code included, and a stopped stick then froze it
+# at its next page of code whatever it did (both threads in filemap_fault).
+E2E_FAT_OPTIONS=kernel_cache
 mount_drive d fat
 
 # Visible windows of the program titled <title>, other than the main one.
