@@ -1,21 +1,19 @@
 #include "platform/archive/zip_bounds.h"
 
-#include <sys/statvfs.h>
+#include <sys/statfs.h>
 
-#include <cerrno>
 #include <optional>
+
+#include "platform/host/hostio.h"
 
 namespace platform {
 
 namespace {
 
-std::optional<std::uint64_t> freeBytes(std::filesystem::path at, std::uint64_t& block) {
-    struct statvfs vfs;
-    while (::statvfs(at.c_str(), &vfs) != 0) {
-        if (errno != ENOENT || !at.has_relative_path()) return std::nullopt;
-        at = at.parent_path();
-    }
-    block = vfs.f_frsize != 0 ? vfs.f_frsize : vfs.f_bsize;
+std::optional<std::uint64_t> freeBytes(const std::filesystem::path& at, std::uint64_t& block) {
+    struct statfs vfs;
+    if (hostio::fileSystemOf(at, vfs) != 0) return std::nullopt;
+    block = static_cast<std::uint64_t>(vfs.f_frsize != 0 ? vfs.f_frsize : vfs.f_bsize);
     // fusefat reports no blocks at all on FAT32: a size of nothing is no answer.
     if (block == 0 || vfs.f_blocks == 0) return std::nullopt;
     return static_cast<std::uint64_t>(vfs.f_bavail) * block;

@@ -105,14 +105,19 @@ int statOpen(int fd, struct stat& st) {
     return 0;
 }
 
+int fileSystemOf(const fs::path& dir, struct statfs& out) {
+    fs::path at = dir;
+    while (::statfs(at.c_str(), &out) != 0) {
+        if (errno != ENOENT || !at.has_relative_path()) return errno;
+        at = at.parent_path();
+    }
+    return 0;
+}
+
 bool allocatesAtWriteBack(const fs::path& dir) {
     constexpr long kExt4 = 0xEF53, kXfs = 0x58465342, kBtrfs = 0x9123683E, kTmpfs = 0x01021994;
     struct statfs vfs;
-    fs::path at = dir;
-    while (::statfs(at.c_str(), &vfs) != 0) {
-        if (errno != ENOENT || !at.has_relative_path()) return false;
-        at = at.parent_path();
-    }
+    if (fileSystemOf(dir, vfs) != 0) return false;
     const long type = static_cast<long>(vfs.f_type);
     return type == kExt4 || type == kXfs || type == kBtrfs || type == kTmpfs;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/types.h>
 
 #include <algorithm>
@@ -65,6 +66,10 @@ Result<ReadOnlyFile> openForReading(const std::filesystem::path& host, const std
 // own writes. Asking again costs a FUSE stick a walk of the whole path.
 // 0 or errno.
 int statOpen(int fd, struct stat& st);
+
+// statfs of the file system holding `dir`, or of the one that would hold it
+// when it is still to be made (its nearest folder that exists); 0 or errno.
+int fileSystemOf(const std::filesystem::path& dir, struct statfs& out);
 
 // Whether the file system holding `dir` (or that would hold it, when it is
 // still to be made) takes a file's blocks at write-back (ext4, xfs, btrfs,
