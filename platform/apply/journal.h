@@ -65,11 +65,12 @@ struct Entry {
 struct LookFile {
     std::string name, stage;
 };
-// A bitmap of the last previous look, dropped at the commit while it is
-// still that very file.
+// A bitmap of the last previous look. One a new file takes is replaced at
+// the commit whatever it holds (no id); any other is dropped then while it
+// is still that very file.
 struct OldFile {
     std::string name;
-    FileId id;
+    std::optional<FileId> id;
 };
 // The look folders an apply changes together with the bitmap folder.
 struct Looks {

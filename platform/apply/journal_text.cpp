@@ -42,7 +42,13 @@ void encodeLooks(std::string& out, const Looks& l) {
     if (l.madeOriginal) add(out, {kMade, kOriginal});
     for (const LookFile& f : l.previous) add(out, {kPrevious, f.name, field(f.stage)});
     for (const LookFile& f : l.original) add(out, {kOriginal, f.name, field(f.stage)});
-    for (const OldFile& f : l.old) add(out, {kOld, f.name, id(f.id)});
+    for (const OldFile& f : l.old) {
+        if (f.id) {
+            add(out, {kOld, f.name, id(*f.id)});
+        } else {
+            add(out, {kOld, f.name});
+        }
+    }
 }
 
 std::vector<std::string_view> split(std::string_view record) {
@@ -234,9 +240,11 @@ bool Parser::lookFile(const std::vector<std::string_view>& f) {
     return true;
 }
 
+// A name alone, or a name and the file it was.
 bool Parser::old(const std::vector<std::string_view>& f) {
-    FileId id;
-    if (f.size() != 5 || !destination(f[1]) || !fileId(f[2], f[3], f[4], id)) return false;
+    std::optional<FileId> id;
+    if (f.size() == 5 && !fileId(f[2], f[3], f[4], id.emplace())) return false;
+    if ((f.size() != 2 && f.size() != 5) || !destination(f[1])) return false;
     if (!old_.insert(foldName(f[1])).second) return false;
     j_.looks->old.push_back(OldFile{std::string(f[1]), id});
     return true;

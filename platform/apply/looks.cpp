@@ -1,13 +1,16 @@
 #include "platform/apply/looks.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <set>
 
 #include "platform/apply/plan.h"
+#include "platform/host/folder_cache.h"
 #include "platform/text/casefold.h"
 
 namespace platform::apply {
@@ -53,14 +56,37 @@ Result<bool> writable(const ResolvedPath& look, const fs::path& home, const std:
     return there;
 }
 
-void planPrevious(LookPlan& looks, ApplyPlan& plan, bool there) {
-    looks.record.madePrevious = !there;
-    if (there) {
-        for (const auto& [name, st] : bitmapsIn(looks.previous.host)) {
-            looks.record.old.push_back(journal::OldFile{
-                name, {st.st_dev, st.st_ino, static_cast<std::uint64_t>(st.st_size)}});
+// The last previous look's bitmaps, from one listing. A name a new file
+// takes is replaced whatever it then holds, so only the others are looked
+// at for the file they are: a lookup each on a FAT stick.
+void recordOld(LookPlan& looks) {
+    std::set<std::string> taken;
+    for (const journal::LookFile& f : looks.record.previous) taken.insert(foldName(f.name));
+    const std::string folder = looks.previous.host.string();
+    FolderCache cache;
+    for (const auto& [folded, named] : cache.children(folder)) {
+        for (const FolderChild& child : named) {
+            if (child.type != DT_REG ||
+                !sameName(fs::path(child.name).extension().string(), ".bmp")) {
+                continue;
+            }
+            if (taken.contains(folded)) {
+                looks.record.old.push_back(journal::OldFile{child.name, std::nullopt});
+                continue;
+            }
+            struct stat st;
+            const std::string path = joinHostPath(folder, child.name);
+            if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+                looks.record.old.push_back(journal::OldFile{
+                    child.name,
+                    journal::FileId{st.st_dev, st.st_ino, static_cast<std::uint64_t>(st.st_size)}});
+            }
         }
     }
+}
+
+void planPrevious(LookPlan& looks, ApplyPlan& plan, bool there) {
+    looks.record.madePrevious = !there;
     const std::string prefix = withSeparator(plan.folder.str());
     for (PlannedFile& f : plan.files) {
         if (f.entry.keep.empty()) continue;
@@ -80,6 +106,7 @@ void planPrevious(LookPlan& looks, ApplyPlan& plan, bool there) {
         looks.copies.push_back(LookCopy{SourceFile{replaced, f.entry.dst, prefix + f.entry.dst, st},
                                         to, withSeparator(looks.previous.str()) + f.entry.dst});
     }
+    if (there) recordOld(looks);
 }
 
 void planOriginal(LookPlan& looks, const ApplyPlan& plan) {

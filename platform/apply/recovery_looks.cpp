@@ -89,8 +89,8 @@ int settleLooks(const Looks& looks, const LookPaths& at) {
         if (taken.contains(foldName(f.name))) continue;
         struct stat st;
         const fs::path p = at.previous / f.name;
-        if (present(p, st) && S_ISREG(st.st_mode) &&
-            FileId{st.st_dev, st.st_ino, static_cast<std::uint64_t>(st.st_size)} == f.id) {
+        if (f.id && present(p, st) && S_ISREG(st.st_mode) &&
+            FileId{st.st_dev, st.st_ino, static_cast<std::uint64_t>(st.st_size)} == *f.id) {
             drop.push_back(p);
         }
     }

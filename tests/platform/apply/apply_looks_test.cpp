@@ -157,6 +157,29 @@ TEST_P(LookSequence, AnApplyThatReplacedNothingLeavesNoPreviousLook) {
     EXPECT_EQ(scene.state().original, digest(bitmaps(scene.old())));
 }
 
+// At the commit the last look's files that no new one replaces go, but
+// only while they are still its own: a file the user put under such a name
+// during the apply stays, and so does anything that is not a bitmap.
+TEST_P(LookSequence, TheLastLooksFilesGoOnlyWhileTheyAreStillItsOwn) {
+    Looks scene(GetParam());
+    ASSERT_TRUE(scene.apply("Blue").ok());
+    const fs::path previous = scene.skin("(previous look)");
+    TempPrefix::writeFile(previous / "x.bmp", "the last look's x");
+    TempPrefix::writeFile(previous / "y.bmp", "the last look's y");
+    TempPrefix::writeFile(previous / "notes.txt", "the user's notes");
+    auto child = scene.start("Red", {{"QS_STOP_AT", "place:STOP"}, {"QS_LOOKS", "C:\\Skins"}});
+    ASSERT_TRUE(child->waitStopped()) << child->output();
+    fs::remove(previous / "y.bmp");
+    TempPrefix::writeFile(previous / "y.bmp", "the user's own y, written meanwhile");
+    ::kill(child->pid(), SIGCONT);
+    ASSERT_EQ(child->wait(), 0) << child->output();
+    Snapshot want = appliedBitmaps(scene, "Blue");  // every name taken, whatever it held
+    want["y.bmp"] = "the user's own y, written meanwhile";
+    want["notes.txt"] = "the user's notes";
+    EXPECT_EQ(scene.state().previous, digest(want));  // x.bmp, the last look's own, went
+    EXPECT_TRUE(scene.clean());
+}
+
 TEST_P(LookSequence, ADeletedOriginalIsTakenAgainFromWhatIsThereNow) {
     Looks scene(GetParam());
     ASSERT_TRUE(scene.apply("Blue").ok());
