@@ -178,8 +178,8 @@ Fd createAt(const fs::path& p, mode_t mode, Bits bits) {
     const mode_t asked = bits == Bits::Exact ? mode & 0777 : mode;
     Fd fd(::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, asked));
     if (!fd.valid() || bits != Bits::Exact) return fd;
-    // Set again only where the umask took bits: on FAT through FUSE every
-    // call walks the whole path, and its files come with fixed bits anyway.
+    // Set again only where the umask took bits: a request to the file
+    // system less per file, and FAT through FUSE has fixed bits anyway.
     struct stat st;
     if (statOpen(fd.get(), st) == 0 && (st.st_mode & 0777) == asked) return fd;
     // FAT through FUSE keeps no permission bits and refuses to set them.
