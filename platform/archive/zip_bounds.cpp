@@ -4,20 +4,9 @@
 
 #include <optional>
 
-#include "platform/host/hostio.h"
-
 namespace platform {
 
 namespace {
-
-std::optional<std::uint64_t> freeBytes(const std::filesystem::path& at, std::uint64_t& block) {
-    struct statfs vfs;
-    if (hostio::fileSystemOf(at, vfs) != 0) return std::nullopt;
-    block = static_cast<std::uint64_t>(vfs.f_frsize != 0 ? vfs.f_frsize : vfs.f_bsize);
-    // fusefat reports no blocks at all on FAT32: a size of nothing is no answer.
-    if (block == 0 || vfs.f_blocks == 0) return std::nullopt;
-    return static_cast<std::uint64_t>(vfs.f_bavail) * block;
-}
 
 std::string kb(std::uint64_t bytes) {
     return std::to_string((bytes + 1023) / 1024) + " KB";
@@ -25,9 +14,11 @@ std::string kb(std::uint64_t bytes) {
 
 }  // namespace
 
-bool tellsFreeSpace(const std::filesystem::path& destination) {
-    std::uint64_t block = 0;
-    return freeBytes(destination, block).has_value();
+std::optional<FreeSpace> freeSpaceOf(const struct statfs& fs) {
+    const auto block = static_cast<std::uint64_t>(fs.f_frsize != 0 ? fs.f_frsize : fs.f_bsize);
+    // fusefat reports no blocks at all on FAT32: a size of nothing is no answer.
+    if (block == 0 || fs.f_blocks == 0) return std::nullopt;
+    return FreeSpace{static_cast<std::uint64_t>(fs.f_bavail) * block, block};
 }
 
 ArchiveSurvey surveyArchive(const LibArchive& la, archive* reader) {
@@ -52,15 +43,14 @@ ArchiveSurvey surveyArchive(const LibArchive& la, archive* reader) {
 }
 
 Result<void> checkFits(const ArchiveSurvey& survey, const std::string& label,
-                       const std::filesystem::path& destination) {
-    std::uint64_t block = 0;
-    const auto free = freeBytes(destination, block);
-    if (!free) return {};
+                       const FreeSpace& free) {
     std::uint64_t need = 0;
-    for (const std::uint64_t size : survey.fileSizes) need += (size + block - 1) / block * block;
-    if (need <= *free) return {};
+    for (const std::uint64_t size : survey.fileSizes) {
+        need += (size + free.block - 1) / free.block * free.block;
+    }
+    if (need <= free.bytes) return {};
     return Error{ErrorKind::DiskFull, label,
-                 "its files need " + kb(need) + ", the disk has " + kb(*free) + " free"};
+                 "its files need " + kb(need) + ", the disk has " + kb(free.bytes) + " free"};
 }
 
 }  // namespace platform

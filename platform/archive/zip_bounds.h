@@ -2,8 +2,11 @@
 // nothing at all when its files would not fit where they go.
 #pragma once
 
+#include <sys/statfs.h>
+
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,14 +37,16 @@ struct ArchiveSurvey {
 // under a UTF-8 locale (as the extraction).
 ArchiveSurvey surveyArchive(const LibArchive& la, archive* reader);
 
-// Whether the file system where `destination` is or would be made tells its
-// free space; when it does not, checkFits has nothing to check.
-bool tellsFreeSpace(const std::filesystem::path& destination);
+// The free space of a file system, and the block files take it in.
+struct FreeSpace {
+    std::uint64_t bytes = 0, block = 0;
+};
+// None when the file system does not tell (fusefat on FAT32 reports no blocks).
+std::optional<FreeSpace> freeSpaceOf(const struct statfs& fs);
 
 // Refuses (DiskFull naming `label`) an archive whose files, those that would
-// be extracted, do not fit in the free space where `destination` is or would
-// be made; passes when the file system cannot say.
+// be extracted, do not fit in `free`.
 Result<void> checkFits(const ArchiveSurvey& survey, const std::string& label,
-                       const std::filesystem::path& destination);
+                       const FreeSpace& free);
 
 }  // namespace platform

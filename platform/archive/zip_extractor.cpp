@@ -165,9 +165,11 @@ ExtractReport merge(std::vector<NumberedReport>& reports) {
     return out;
 }
 
-std::size_t readerCount(std::size_t asked, const std::filesystem::path& destination) {
+// Readers share an archive only where files written at once do not
+// interleave on the medium.
+std::size_t readerCount(std::size_t asked, const struct statfs* where) {
     if (asked != 0) return asked;
-    return hostio::allocatesAtWriteBack(destination) ? kReaders : 1;
+    return where != nullptr && hostio::allocatesAtWriteBack(*where) ? kReaders : 1;
 }
 
 }  // namespace
@@ -189,13 +191,18 @@ Result<ExtractReport> ZipExtractor::extract(const std::filesystem::path& archive
     const LibArchive& la = **library;
     // A pass over the headers, where it tells something: the space the files
     // need, and how readers could share them.
-    std::size_t count = readerCount(readers, destination);
+    struct statfs where {};
+    const bool known = hostio::fileSystemOf(destination, where) == 0;
+    const auto free = known ? freeSpaceOf(where) : std::nullopt;
+    std::size_t count = readerCount(readers, known ? &where : nullptr);
     ArchiveSurvey survey;
-    if (count > 1 || tellsFreeSpace(destination)) {
+    if (count > 1 || free) {
         auto sizing = openReader(la, file->fd.get(), archiveLabel);
         if (!sizing) return sizing.error();
         survey = surveyArchive(la, sizing->get());
-        if (auto fits = checkFits(survey, archiveLabel, destination); !fits) return fits.error();
+        if (free) {
+            if (auto fits = checkFits(survey, archiveLabel, *free); !fits) return fits.error();
+        }
     }
     if (readers == 0 && !survey.worthSharing()) count = 1;
     std::vector<Fd> more;  // before the readers, so closed after them

@@ -114,12 +114,15 @@ int fileSystemOf(const fs::path& dir, struct statfs& out) {
     return 0;
 }
 
-bool allocatesAtWriteBack(const fs::path& dir) {
+bool allocatesAtWriteBack(const struct statfs& fs) {
     constexpr long kExt4 = 0xEF53, kXfs = 0x58465342, kBtrfs = 0x9123683E, kTmpfs = 0x01021994;
-    struct statfs vfs;
-    if (fileSystemOf(dir, vfs) != 0) return false;
-    const long type = static_cast<long>(vfs.f_type);
+    const long type = static_cast<long>(fs.f_type);
     return type == kExt4 || type == kXfs || type == kBtrfs || type == kTmpfs;
+}
+
+bool allocatesAtWriteBack(const fs::path& dir) {
+    struct statfs vfs;
+    return fileSystemOf(dir, vfs) == 0 && allocatesAtWriteBack(vfs);
 }
 
 bool readOnly(const struct stat& st) {

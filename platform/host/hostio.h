@@ -75,6 +75,7 @@ int fileSystemOf(const std::filesystem::path& dir, struct statfs& out);
 // still to be made) takes a file's blocks at write-back (ext4, xfs, btrfs,
 // tmpfs), so that files written at once do not interleave on the medium.
 bool allocatesAtWriteBack(const std::filesystem::path& dir);
+bool allocatesAtWriteBack(const struct statfs& fs);
 
 // A file without any write permission bit is read-only, as its Windows
 // attribute would say, whoever asks (root included).
