@@ -242,9 +242,9 @@ bool Parser::lookFile(const std::vector<std::string_view>& f) {
 
 // A name alone, or a name and the file it was.
 bool Parser::old(const std::vector<std::string_view>& f) {
+    if ((f.size() != 2 && f.size() != 5) || !destination(f[1])) return false;
     std::optional<FileId> id;
     if (f.size() == 5 && !fileId(f[2], f[3], f[4], id.emplace())) return false;
-    if ((f.size() != 2 && f.size() != 5) || !destination(f[1])) return false;
     if (!old_.insert(foldName(f[1])).second) return false;
     j_.looks->old.push_back(OldFile{std::string(f[1]), id});
     return true;

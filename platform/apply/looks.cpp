@@ -28,6 +28,10 @@ Error notKept(const std::string& folder, std::string reason) {
     return Error{ErrorKind::LooksNotKept, folder, std::move(reason)};
 }
 
+bool namedAsBitmap(const std::string& name) {
+    return sameName(fs::path(name).extension().string(), ".bmp");
+}
+
 // The regular files named *.bmp (in any case) of a folder, as stored.
 std::vector<std::pair<std::string, struct stat>> bitmapsIn(const fs::path& dir) {
     std::vector<std::pair<std::string, struct stat>> out;
@@ -35,7 +39,7 @@ std::vector<std::pair<std::string, struct stat>> bitmapsIn(const fs::path& dir) 
     for (const auto& entry : fs::directory_iterator(dir, ec)) {
         const std::string name = entry.path().filename().string();
         struct stat st;
-        if (!sameName(entry.path().extension().string(), ".bmp")) continue;
+        if (!namedAsBitmap(name)) continue;
         if (::lstat(entry.path().c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
             out.emplace_back(name, st);
         }
@@ -66,10 +70,7 @@ void recordOld(LookPlan& looks) {
     FolderCache cache;
     for (const auto& [folded, named] : cache.children(folder)) {
         for (const FolderChild& child : named) {
-            if (child.type != DT_REG ||
-                !sameName(fs::path(child.name).extension().string(), ".bmp")) {
-                continue;
-            }
+            if (child.type != DT_REG || !namedAsBitmap(child.name)) continue;
             if (taken.contains(folded)) {
                 looks.record.old.push_back(journal::OldFile{child.name, std::nullopt});
                 continue;
