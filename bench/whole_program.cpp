@@ -42,6 +42,7 @@ namespace {
 constexpr int kBitmaps = 60;
 constexpr std::size_t kBitmapBytes = 200 * 1024;
 constexpr int kLooks = 6;
+constexpr std::chrono::milliseconds kUserReads{500};
 
 std::vector<std::string> writeLook(const fs::path& dir, std::uint32_t seed) {
     fs::create_directories(dir);
@@ -69,13 +70,18 @@ struct Session {
 };
 
 // Starts the program, waits for its window, types Alt+<key> and waits for
-// the end; seconds from the key (or from the start) to the end, or < 0.
+// the end; seconds from the key (or from the start: then the key follows the
+// window at once) to the end, or < 0.
 double timed(bench::XWatcher& x, const Session& s, KeySym key, bool fromStart) {
     const auto start = bench::Clock::now();
     const int pid = bench::spawn({s.app.string()}, s.cwd, {s.prefixEnv, "QT_QPA_PLATFORM=xcb"});
     const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
     const Window w = pidfd >= 0 ? x.waitForMapped(pid, pidfd, "QUVEX Skins", 60000) : None;
     bool ok = w != None;
+    // A user reads the window before pressing a key. Pressed the moment it
+    // mapped, the key waited 3 to 4 ms for start-up work still under way,
+    // which bench_startup times.
+    if (ok && !fromStart) std::this_thread::sleep_for(kUserReads);
     auto pressed = bench::Clock::now();
     if (ok) {
         x.altKey(w, key);
