@@ -12,7 +12,7 @@
 #   QS_BENCH_JOBS    parallel build jobs (default: 2)
 #   QS_BENCH_STARTUP_RUNS, QS_BENCH_FOLDER_RUNS, QS_BENCH_APPLY_RUNS,
 #   QS_BENCH_UNPACK_RUNS, QS_BENCH_WHOLE_RUNS   runs of each side
-#                          (defaults 15, 11, 9, 9, 5)
+#                          (defaults 15, 11, 9, 9, 9)
 #   TMPDIR           where the benchmarks make their folders (default /tmp)
 set -euo pipefail
 

@@ -13,7 +13,7 @@
 // information.
 //
 //   bench_whole --app <quvex-skins> [--fat | --fat-only]
-//               (QS_BENCH_WHOLE_RUNS runs of each side, default 5)
+//               (QS_BENCH_WHOLE_RUNS runs of each side, default 9)
 //
 // DISPLAY must name an X server without a window manager (bench/run.sh
 // starts Xvfb); --fat needs root, /dev/fuse, mkfs.fat and fusefat.
@@ -269,7 +269,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s --app <quvex-skins> [--fat]\n", argv[0]);
         return 2;
     }
-    const int runs = bench::envCount("QS_BENCH_WHOLE_RUNS", 5);
+    const int runs = bench::envCount("QS_BENCH_WHOLE_RUNS", 9);
     try {
         bench::TempDir tmp("whole");
         bench::XWatcher x;
