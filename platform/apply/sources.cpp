@@ -2,7 +2,7 @@
 // the destination folder, so a reader there sees the old file or the new one.
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +12,7 @@
 #include <set>
 
 #include "platform/base/faults.h"
+#include "platform/host/free_space.h"
 #include "platform/text/casefold.h"
 
 namespace platform::apply {
@@ -64,10 +65,6 @@ Result<std::string> plainName(const std::string& folder, const std::string& name
         return Error{ErrorKind::BadFileName, folder + name, "not a plain file name"};
     }
     return full->names.back();
-}
-
-std::string kb(std::uint64_t bytes) {
-    return std::to_string((bytes + 1023) / 1024) + " KB";
 }
 
 }  // namespace
@@ -140,24 +137,20 @@ Result<struct stat> stage(const SourceFile& src, const fs::path& staged, const s
 }
 
 Result<void> checkSpace(const fs::path& dir, const std::vector<Need>& files) {
-    struct statvfs vfs;
-    if (::statvfs(dir.c_str(), &vfs) != 0) return {};  // no answer: the copy will tell
-    const std::uint64_t block = vfs.f_frsize != 0 ? vfs.f_frsize : vfs.f_bsize;
-    // fusefat reports no blocks at all on FAT32: a size of nothing is no answer.
-    if (block == 0 || vfs.f_blocks == 0) return {};
-    const std::uint64_t free = static_cast<std::uint64_t>(vfs.f_bavail) * block;
-    auto blocks = [&](std::uint64_t bytes) {
-        return (bytes / block + (bytes % block != 0)) * block;
-    };
-    std::uint64_t need = block;
-    for (const Need& f : files) need += blocks(f.bytes);
-    if (need <= free) return {};
-    std::uint64_t sum = block;
+    struct statfs fs;
+    if (::statfs(dir.c_str(), &fs) != 0) return {};  // no answer: the copy will tell
+    const auto free = freeSpaceOf(fs);
+    if (!free) return {};
+    std::uint64_t need = free->block;
+    for (const Need& f : files) need += free->taken(f.bytes);
+    if (need <= free->bytes) return {};
+    std::uint64_t sum = free->block;
     for (const Need& f : files) {
-        sum += blocks(f.bytes);
-        if (sum > free) {
+        sum += free->taken(f.bytes);
+        if (sum > free->bytes) {
             return Error{ErrorKind::DiskFull, *f.win,
-                         "it needs " + kb(need) + ", the disk has " + kb(free) + " free"};
+                         "it needs " + kilobytes(need) + ", the disk has " +
+                             kilobytes(free->bytes) + " free"};
         }
     }
     return {};

@@ -1,25 +1,6 @@
 #include "platform/archive/zip_bounds.h"
 
-#include <sys/statfs.h>
-
-#include <optional>
-
 namespace platform {
-
-namespace {
-
-std::string kb(std::uint64_t bytes) {
-    return std::to_string((bytes + 1023) / 1024) + " KB";
-}
-
-}  // namespace
-
-std::optional<FreeSpace> freeSpaceOf(const struct statfs& fs) {
-    const auto block = static_cast<std::uint64_t>(fs.f_frsize != 0 ? fs.f_frsize : fs.f_bsize);
-    // fusefat reports no blocks at all on FAT32: a size of nothing is no answer.
-    if (block == 0 || fs.f_blocks == 0) return std::nullopt;
-    return FreeSpace{static_cast<std::uint64_t>(fs.f_bavail) * block, block};
-}
 
 ArchiveSurvey surveyArchive(const LibArchive& la, archive* reader) {
     ArchiveSurvey survey;
@@ -45,12 +26,11 @@ ArchiveSurvey surveyArchive(const LibArchive& la, archive* reader) {
 Result<void> checkFits(const ArchiveSurvey& survey, const std::string& label,
                        const FreeSpace& free) {
     std::uint64_t need = 0;
-    for (const std::uint64_t size : survey.fileSizes) {
-        need += (size + free.block - 1) / free.block * free.block;
-    }
+    for (const std::uint64_t size : survey.fileSizes) need += free.taken(size);
     if (need <= free.bytes) return {};
-    return Error{ErrorKind::DiskFull, label,
-                 "its files need " + kb(need) + ", the disk has " + kb(free.bytes) + " free"};
+    return Error{
+        ErrorKind::DiskFull, label,
+        "its files need " + kilobytes(need) + ", the disk has " + kilobytes(free.bytes) + " free"};
 }
 
 }  // namespace platform

@@ -2,17 +2,14 @@
 // nothing at all when its files would not fit where they go.
 #pragma once
 
-#include <sys/statfs.h>
-
 #include <cstdint>
-#include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/archive/libarchive_loader.h"
 #include "platform/archive/zip_name.h"
 #include "platform/base/result.h"
+#include "platform/host/free_space.h"
 
 namespace platform {
 
@@ -36,13 +33,6 @@ struct ArchiveSurvey {
 // Reads only the headers, with `reader` fresh from the start, on a thread
 // under a UTF-8 locale (as the extraction).
 ArchiveSurvey surveyArchive(const LibArchive& la, archive* reader);
-
-// The free space of a file system, and the block files take it in.
-struct FreeSpace {
-    std::uint64_t bytes = 0, block = 0;
-};
-// None when the file system does not tell (fusefat on FAT32 reports no blocks).
-std::optional<FreeSpace> freeSpaceOf(const struct statfs& fs);
 
 // Refuses (DiskFull naming `label`) an archive whose files, those that would
 // be extracted, do not fit in `free`.
