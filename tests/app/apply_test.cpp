@@ -150,7 +150,7 @@ TEST_P(Copies, ReplaceExactlyTheListedNamesThenClose) {
     EXPECT_EQ(everything(),
               withLooks(withBmps(before, GetParam().want), GetParam().replaced, GetParam().bmps));
     EXPECT_FALSE(run_.window().isVisible());
-    EXPECT_EQ(run_.window().chooser().folders().skins, kBlue);
+    EXPECT_EQ(run_.window().chooser().chosenSkin(), kBlue);
     EXPECT_TRUE(run_.messages().isEmpty()) << messages();
 }
 
@@ -173,7 +173,7 @@ TEST_F(Apply, CopiesFromTheOpenFolderNotTheHighlightedOne) {
 
     EXPECT_EQ(everything(), withLooks(withBmps(before, {{"a.bmp", "blue a"}, {"b.bmp", "blue b"}}),
                                       {{"a.bmp", "old a"}}, {{"a.bmp", "old a"}}));
-    EXPECT_EQ(run_.window().chooser().folders().skins, kBlue);
+    EXPECT_EQ(run_.window().chooser().chosenSkin(), kBlue);
     EXPECT_FALSE(run_.window().isVisible());
     EXPECT_TRUE(run_.messages().isEmpty()) << messages();
 }
