@@ -10,8 +10,6 @@ namespace setup {
 const Folders& Chooser::start() {
     const std::string programDir = system_.programDir();
     folders_ = resolveFolders(programDir, readSettings(system_, programDir));
-    // Kept where the skins are, as worked out now: an apply later makes
-    // the chosen skin's folder the skins folder.
     if (!folders_.skins.empty()) {
         const std::string home =
             folders_.skins.back() == '\\' ? folders_.skins : folders_.skins + "\\";
@@ -104,9 +102,9 @@ platform::Result<void> Chooser::applySkin(const BitmapListing& listing,
         return platform::Error{
             platform::ErrorKind::NotConfigured, {}, "the simulator's bitmap folder is not known"};
     }
-    // The skin's folder is remembered even when the copy fails, as the
-    // chosen folder.
-    folders_.skins = listing.folder;
+    // Remembered even when the copy fails. Never the skins folder: adding an
+    // archive after a failed OK would unpack into the chosen skin.
+    chosenSkin_ = listing.folder;
     return platform::SkinApply(system_).apply(
         listing.folder, listing.names, folders_.bitmaps,
         keep == KeepLooks::Yes ? platform::LookFolders{previousLook_, originalLook_}

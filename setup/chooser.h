@@ -134,8 +134,9 @@ class Chooser {
 
     bool bitmapFolderKnown() const { return !folders_.bitmaps.empty(); }
     // Copies the listed bitmaps into the simulator's bitmap folder, all or
-    // nothing; the listing's folder becomes the skins folder. Fails without
-    // trying (NotConfigured) when the bitmap folder is unknown. The copy
+    // nothing; the listing's folder becomes the chosen skin, and the folders
+    // stay as worked out at start. Fails without trying (NotConfigured) when
+    // the bitmap folder is unknown. The copy
     // touches nothing of the chooser once started, so it may run on a
     // worker thread; `progress` may cancel it up to its commit point.
     // Unless told not to, the same step keeps the look it replaces, and the
@@ -152,11 +153,14 @@ class Chooser {
     const std::string& originalLook() const { return originalLook_; }
     // The same for the bitmaps a folder holds now.
     platform::Result<void> applySkin(std::string_view folder);
+    // The folder of the last skin OK was pressed for; empty before.
+    const std::string& chosenSkin() const { return chosenSkin_; }
 
   private:
     const platform::System& system_;
     Folders folders_;
     std::string previousLook_, originalLook_;
+    std::string chosenSkin_;
     FolderView view_;
 };
 
