@@ -45,7 +45,10 @@ std::optional<std::string> FaceCandidates::next() {
 FolderView Chooser::openFolder(std::string_view folder) {
     auto listed = listBitmaps(folder);
     view_.listed = listed.ok();
-    if (listed) view_.listing = std::move(*listed);
+    if (listed) {
+        view_.listing = std::move(*listed);
+        view_.check = checkListing(view_.listing);
+    }
     std::vector<std::string> faces;
     if (auto face = faceFor(view_.listing)) faces.push_back(std::move(*face));
     view_.faces = FaceCandidates(std::move(faces), {}, {});
@@ -64,6 +67,10 @@ FolderView Chooser::startView(const std::vector<std::string>& passed) {
     };
     view_.faces = FaceCandidates(std::move(faces), {passed.rbegin(), passed.rend()}, lister);
     return view_;
+}
+
+SkinCheck Chooser::checkListing(const BitmapListing& listing) const {
+    return checkSkin(system_, listing.folder, listing.names, folders_.bitmaps);
 }
 
 std::optional<std::string> Chooser::simulatorFace() const {
