@@ -54,14 +54,8 @@ class ArchiveProgress : public Shown, public ::testing::WithParamInterface<StopR
         writeZip(downloads_ / "red.zip", "red", 'r');
         writeZip(downloads_ / "blue.zip", "Blue Sky", 'b');
         writeZip(downloads_ / "late.zip", "late", 'l');
-        StepGate::seen = 0;
-        StepGate::reached = false;
-        StepGate::open = false;
     }
-    void TearDown() override {
-        StepGate::open = true;
-        platform::faults::setStepHook(nullptr);
-    }
+    void TearDown() override { StepGate::release(); }
 
     // A skin of 5 bitmaps of 40 kB in a folder of the archive.
     static void writeZip(const fs::path& zip, const std::string& folder, char fill) {
@@ -112,9 +106,7 @@ TEST_P(ArchiveProgress, StopsAndUndoesBeforeTheFirstMoveOnly) {
                                             : QStringLiteral("Adding red.zip");
     const Snapshot before = TempPrefix::snapshot(run_.prefix().dir());
     const auto shown = state();
-    StepGate::step = row.step;
-    StepGate::nth = row.nth;
-    platform::faults::setStepHook(&StepGate::hook);
+    StepGate::holdAt(row.step, row.nth);
 
     QTimer::singleShot(0, &window(), [&] { whileHeld(row, title); });
     ASSERT_TRUE(dropFiles(window(), dir(), dropped));

@@ -154,16 +154,8 @@ class GermanProgress : public Shown, public ::testing::WithParamInterface<Plural
     void SetUp() override {
         Shown::SetUp();
         downloads_ = TempPrefix::makeFolder(run_.host("c:/downloads"));
-        StepGate::step = "unpacked";
-        StepGate::nth = 1;
-        StepGate::seen = 0;
-        StepGate::reached = false;
-        StepGate::open = false;
     }
-    void TearDown() override {
-        StepGate::open = true;
-        platform::faults::setStepHook(nullptr);
-    }
+    void TearDown() override { StepGate::release(); }
 
     Speaking speaking_{{QStringLiteral("de-DE")}};
     fs::path downloads_;
@@ -181,7 +173,7 @@ TEST_P(GermanProgress, SaysArchivesAndFilesInTheRightForm) {
             zip.file(skin + "/" + std::to_string(f) + ".bmp", std::string(4000, 'x'));
         zip.close();
     }
-    platform::faults::setStepHook(&StepGate::hook);
+    StepGate::holdAt("unpacked", 1);
     QString title, label, cancel, cancelling;
     QTimer::singleShot(0, &window(), [&] {
         auto dialog = [&] { return window().findChild<app::JobProgressDialog*>(); };

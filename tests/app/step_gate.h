@@ -7,6 +7,8 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/base/faults.h"
+
 namespace qs_test {
 
 // Holds the worker the nth time `step` is reached, until opened.
@@ -19,6 +21,19 @@ struct StepGate {
         if (std::strcmp(name, step) != 0 || ++seen != nth) return;
         reached = true;
         while (!open) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    // Holds the next job at `name`'s nth time.
+    static void holdAt(const char* name, int time) {
+        step = name;
+        nth = time;
+        seen = 0;
+        reached = false;
+        open = false;
+        platform::faults::setStepHook(&hook);
+    }
+    static void release() {
+        open = true;
+        platform::faults::setStepHook(nullptr);
     }
 };
 
