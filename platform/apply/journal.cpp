@@ -61,26 +61,32 @@ Found load(const fs::path& dir, const fs::path& path, std::optional<std::string>
         return found;
     }
     if (!S_ISREG(named.st_mode)) {
-        found.refused = Refusal{path, "a folder, link or device where this program keeps a file"};
+        found.refused = Refusal{
+            path, QT_TRANSLATE_NOOP("platform::Reason",
+                                    "a folder, link or device where this program keeps a file")};
         return found;
     }
     const std::uint64_t limit = sizeLimit(dir);
     if (static_cast<std::uint64_t>(named.st_size) > limit) {
-        found.refused = Refusal{path, "far larger than any file this program writes there"};
+        found.refused =
+            Refusal{path, QT_TRANSLATE_NOOP("platform::Reason",
+                                            "far larger than any file this program writes there")};
         return found;
     }
     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     struct stat opened;
     if (!fd.valid() || ::fstat(fd.get(), &opened) != 0) {
         if (errno == EACCES || errno == EPERM) {
-            found.refused = Refusal{path, "this program may not read it"};
+            found.refused = Refusal{
+                path, QT_TRANSLATE_NOOP("platform::Reason", "this program may not read it")};
         } else if (errno != ENOENT) {
             found.err = errno;
         }
         return found;
     }
     if (!S_ISREG(opened.st_mode) || opened.st_ino != named.st_ino) {
-        found.refused = Refusal{path, "it was replaced while it was read"};
+        found.refused = Refusal{
+            path, QT_TRANSLATE_NOOP("platform::Reason", "it was replaced while it was read")};
         return found;
     }
     std::string& data = bytes.emplace();
@@ -89,7 +95,9 @@ Found load(const fs::path& dir, const fs::path& path, std::optional<std::string>
         found.err = err;
         return found;
     }
-    if (data.size() > limit) found.refused = Refusal{path, "it grew while it was read"};
+    if (data.size() > limit)
+        found.refused =
+            Refusal{path, QT_TRANSLATE_NOOP("platform::Reason", "it grew while it was read")};
     return found;
 }
 
@@ -152,7 +160,8 @@ Found read(const fs::path& dir) {
     // the others are renamed into place whole.
     const bool cut = !j.complete && !marked && !j.placing && headed;
     if (!parsed || (j.complete && !rest.empty()) || (!j.complete && !cut)) {
-        found.refused = Refusal{path, "this program did not write it"};
+        found.refused =
+            Refusal{path, QT_TRANSLATE_NOOP("platform::Reason", "this program did not write it")};
         return found;
     }
     j.committed = marked;

@@ -52,7 +52,8 @@ std::vector<std::pair<std::string, struct stat>> bitmapsIn(const fs::path& dir) 
 Result<bool> writable(const ResolvedPath& look, const fs::path& home, const std::string& winHome) {
     struct stat st;
     const bool there = ::stat(look.host.c_str(), &st) == 0;
-    if (there && !S_ISDIR(st.st_mode)) return notKept(look.str(), "it is not a folder");
+    if (there && !S_ISDIR(st.st_mode))
+        return notKept(look.str(), QT_TRANSLATE_NOOP("platform::Reason", "it is not a folder"));
     const fs::path& where = there ? look.host : home;
     if (::faccessat(AT_FDCWD, where.c_str(), W_OK, AT_EACCESS) != 0) {
         return notKept(there ? look.str() : winHome, std::strerror(errno));
@@ -158,7 +159,8 @@ Result<LookPlan> planLooks(ResolvedPath previous, ResolvedPath original, ApplyPl
     struct stat st;
     const bool originalThere = ::stat(looks.original.host.c_str(), &st) == 0;
     if (originalThere && !S_ISDIR(st.st_mode)) {
-        return notKept(looks.original.str(), "it is not a folder");
+        return notKept(looks.original.str(),
+                       QT_TRANSLATE_NOOP("platform::Reason", "it is not a folder"));
     }
     if (!originalThere) {
         if (auto r = writable(looks.original, home, winHome); !r) return r.error();

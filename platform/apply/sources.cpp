@@ -29,10 +29,13 @@ struct OpenSource {
 };
 
 Result<void> typeCheck(const struct stat& st, const std::string& win) {
-    if (S_ISDIR(st.st_mode)) return Error{ErrorKind::PermissionDenied, win, "it is a folder"};
+    if (S_ISDIR(st.st_mode))
+        return Error{ErrorKind::PermissionDenied, win,
+                     QT_TRANSLATE_NOOP("platform::Reason", "it is a folder")};
     if (!S_ISREG(st.st_mode)) {
         return Error{ErrorKind::PermissionDenied, win,
-                     "not a regular file but a device, pipe or socket"};
+                     QT_TRANSLATE_NOOP("platform::Reason",
+                                       "not a regular file but a device, pipe or socket")};
     }
     return {};
 }
@@ -62,7 +65,8 @@ Result<std::string> plainName(const std::string& folder, const std::string& name
     auto full = parseWinPath(folder + name, folder);
     if (!full) return full.error();
     if (full->names.empty() || full->str() != folder + full->names.back()) {
-        return Error{ErrorKind::BadFileName, folder + name, "not a plain file name"};
+        return Error{ErrorKind::BadFileName, folder + name,
+                     QT_TRANSLATE_NOOP("platform::Reason", "not a plain file name")};
     }
     return full->names.back();
 }
@@ -98,9 +102,12 @@ Result<bool> sameAsSource(const fs::path& dst, const struct stat& src, const std
         return hostio::folderError(errno, win);
     }
     if (sameInode(st, src)) return true;
-    if (S_ISDIR(st.st_mode)) return Error{ErrorKind::PermissionDenied, win, "it is a folder"};
+    if (S_ISDIR(st.st_mode))
+        return Error{ErrorKind::PermissionDenied, win,
+                     QT_TRANSLATE_NOOP("platform::Reason", "it is a folder")};
     if (hostio::readOnly(st)) {
-        return Error{ErrorKind::PermissionDenied, win, "the file is read-only"};
+        return Error{ErrorKind::PermissionDenied, win,
+                     QT_TRANSLATE_NOOP("platform::Reason", "the file is read-only")};
     }
     return false;
 }
@@ -111,7 +118,8 @@ Result<struct stat> stage(const SourceFile& src, const fs::path& staged, const s
     if (!in) return in.error();
     if (!sameInode(in->st, src.st)) {
         return Error{ErrorKind::IoError, src.win,
-                     "the file was replaced while the skin was applied"};
+                     QT_TRANSLATE_NOOP("platform::Reason",
+                                       "the file was replaced while the skin was applied")};
     }
     if (const int err = faults::injected(faults::Operation::OpenWrite)) {
         return hostio::folderError(err, win);
@@ -132,7 +140,9 @@ Result<struct stat> stage(const SourceFile& src, const fs::path& staged, const s
     if (err == 0) return made;
     ::unlink(staged.c_str());
     if (err == hostio::kSourceShrank) {
-        return Error{ErrorKind::IoError, src.win, "the file got shorter while it was copied"};
+        return Error{
+            ErrorKind::IoError, src.win,
+            QT_TRANSLATE_NOOP("platform::Reason", "the file got shorter while it was copied")};
     }
     return hostio::folderError(err, win);
 }

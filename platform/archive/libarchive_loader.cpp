@@ -25,7 +25,9 @@ bool bind(void* library, const char* name, F& function) {
 Result<const LibArchive*> load() {
     // Never closed: the functions stay in use until the program ends.
     void* library = ::dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) return cannotLoad("the archive library cannot be loaded");
+    if (library == nullptr)
+        return cannotLoad(
+            QT_TRANSLATE_NOOP("platform::Reason", "the archive library cannot be loaded"));
     static LibArchive api{};
     const bool bound =
         bind(library, "archive_read_new", api.read_new) &&
@@ -44,7 +46,9 @@ Result<const LibArchive*> load() {
         bind(library, "archive_entry_mtime_is_set", api.entry_mtime_is_set) &&
         bind(library, "archive_entry_mtime", api.entry_mtime) &&
         bind(library, "archive_entry_mtime_nsec", api.entry_mtime_nsec);
-    if (!bound) return cannotLoad("the archive library lacks a function");
+    if (!bound)
+        return cannotLoad(
+            QT_TRANSLATE_NOOP("platform::Reason", "the archive library lacks a function"));
     return &api;
 }
 

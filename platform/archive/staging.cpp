@@ -129,14 +129,18 @@ Result<void> StagingFolder::moveIntoPlace(const std::string& name,
                                           const std::string& target) const {
     const std::string win = windowsName(target);
     if (hostio::findEntry(parent_, target)) {
-        return Error{ErrorKind::AlreadyExists, win, "a folder of that name is there already"};
+        return Error{
+            ErrorKind::AlreadyExists, win,
+            QT_TRANSLATE_NOOP("platform::Reason", "a folder of that name is there already")};
     }
     struct stat st {};
     if (::lstat((path_ / name).c_str(), &st) == 0 && S_ISDIR(st.st_mode) && !renameKeepsFolders())
         return fillInPlace(name, target);
     if (const int err = renameNoReplace(path_ / name, parent_ / target); err != 0) {
         return err == EEXIST || err == ENOTEMPTY
-                   ? Error{ErrorKind::AlreadyExists, win, "a folder of that name is there already"}
+                   ? Error{ErrorKind::AlreadyExists, win,
+                           QT_TRANSLATE_NOOP("platform::Reason",
+                                             "a folder of that name is there already")}
                    : errorFromErrno(err, win);
     }
     return {};
@@ -188,7 +192,9 @@ Result<void> StagingFolder::fillInPlace(const std::vector<Move>& folders) const 
     for (const auto& [name, target] : folders) {
         const std::string win = windowsName(target);
         const fs::path to = parent_ / target;
-        const Error taken{ErrorKind::AlreadyExists, win, "a folder of that name is there already"};
+        const Error taken{
+            ErrorKind::AlreadyExists, win,
+            QT_TRANSLATE_NOOP("platform::Reason", "a folder of that name is there already")};
         if (hostio::findEntry(parent_, target)) return fail(taken);
         if (::mkdir(to.c_str(), 0777) != 0) {
             return fail(errno == EEXIST ? taken : errorFromErrno(errno, win));

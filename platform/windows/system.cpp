@@ -74,7 +74,8 @@ mode_t typeOf(int dirfd, const dirent& e) {
 Result<hostio::ReadOnlyFile> openFile(const fs::path& host, const std::string& win) {
     auto f = hostio::openForReading(host, win);
     if (f && S_ISDIR(f->st.st_mode))
-        return Error{ErrorKind::PermissionDenied, win, "it is a folder"};
+        return Error{ErrorKind::PermissionDenied, win,
+                     QT_TRANSLATE_NOOP("platform::Reason", "it is a folder")};
     return f;
 }
 
@@ -222,9 +223,12 @@ Result<InputFile> System::openInput(std::string_view file, std::size_t maxBytes)
     auto opened = openFile(at->host, win);
     if (!opened) return opened.error();
     const struct stat& st = opened->st;
-    if (!S_ISREG(st.st_mode)) return Error{ErrorKind::IoError, win, "it is not a regular file"};
+    if (!S_ISREG(st.st_mode))
+        return Error{ErrorKind::IoError, win,
+                     QT_TRANSLATE_NOOP("platform::Reason", "it is not a regular file")};
     if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
-        return Error{ErrorKind::IoError, win, "the file is larger than allowed"};
+        return Error{ErrorKind::IoError, win,
+                     QT_TRANSLATE_NOOP("platform::Reason", "the file is larger than allowed")};
     }
     return InputFile(std::move(opened->fd), stampOf(st), std::move(win));
 }
@@ -239,14 +243,16 @@ Result<std::vector<std::uint8_t>> System::readFile(std::string_view file,
     const Fd& fd = opened->fd;
     const struct stat& st = opened->st;
     if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
-        return Error{ErrorKind::IoError, win, "the file is larger than allowed"};
+        return Error{ErrorKind::IoError, win,
+                     QT_TRANSLATE_NOOP("platform::Reason", "the file is larger than allowed")};
     }
     std::vector<std::uint8_t> bytes;
     const int err =
         hostio::readRest(fd.get(), bytes, static_cast<std::size_t>(st.st_size), maxBytes);
     if (err != 0) return errorFromErrno(err, win);
     if (bytes.size() > maxBytes) {
-        return Error{ErrorKind::IoError, win, "the file is larger than allowed"};
+        return Error{ErrorKind::IoError, win,
+                     QT_TRANSLATE_NOOP("platform::Reason", "the file is larger than allowed")};
     }
     return bytes;
 }
