@@ -106,6 +106,7 @@ Result<bool> sameAsSource(const fs::path& dst, const struct stat& src, const std
 }
 
 Result<struct stat> stage(const SourceFile& src, const fs::path& staged, const std::string& win) {
+    const faults::About about(win);
     auto in = openSource(src.host, src.win);
     if (!in) return in.error();
     if (!sameInode(in->st, src.st)) {
