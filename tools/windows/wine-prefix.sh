@@ -19,6 +19,10 @@ qs_wine_prefix() {
     env -u DISPLAY wineboot --init >/dev/null 2>&1
     env -u DISPLAY wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog \
         /t REG_DWORD /d 0 /f >/dev/null 2>&1
+    # As on Windows, a leading dot alone does not hide a name: only the
+    # hidden attribute does.
+    env -u DISPLAY wine reg add 'HKCU\Software\Wine' /v ShowDotFiles /t REG_SZ /d Y /f \
+        >/dev/null 2>&1
     wineserver -w
     [ -d "$WINEPREFIX/drive_c/windows/system32" ] || {
         echo "wine-prefix: wineboot did not make $WINEPREFIX" >&2
