@@ -1,0 +1,3 @@
+// Refused: a room other than a per-system folder reaching the system.
+#include <string>
+#include <sys/stat.h>

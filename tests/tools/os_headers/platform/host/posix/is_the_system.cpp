@@ -1,0 +1,3 @@
+// Allowed: the POSIX side of host/.
+#include <fcntl.h>
+#include <unistd.h>
