@@ -27,6 +27,7 @@ class Label;
 
 namespace app {
 
+// untranslated: the program's name, the same in every language.
 inline constexpr const char* kCaption = "QUVEX Skins";
 
 class ChooserWindow : public QWidget {

@@ -108,6 +108,7 @@ Result<bool> sameAsSource(const fs::path& dst, const host::FileInfo& src, const 
 
 Result<host::FileInfo> stage(const SourceFile& src, const fs::path& staged,
                              const std::string& win) {
+    const faults::About about(win);
     auto in = openSource(src.host, src.win);
     if (!in) return in.error();
     if (in->info.id != src.info.id) {
