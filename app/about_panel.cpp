@@ -88,4 +88,12 @@ void ChooserWindow::createAboutPanel() {
     aboutPanel->raise();
 }
 
+// The product's name, sized to its text, stands on the version's line: a
+// longer translation of either is drawn smaller rather than run into the
+// other. Measured once the panel shows, when its fonts are loaded anyway.
+void ChooserWindow::fitProductTitle() {
+    constexpr int kGap = 4;
+    productLabel->setRoom(versionLabel->textRect().left() - kGap - productLabel->x());
+}
+
 }  // namespace app

@@ -121,6 +121,7 @@ void ChooserWindow::showAbout() {
     aboutPanel->setTopTwips(0);
     aboutPanel->show();
     aboutPanel->raise();
+    fitProductTitle();
 }
 
 void ChooserWindow::hideAbout() {

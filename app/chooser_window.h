@@ -75,6 +75,7 @@ class ChooserWindow : public QWidget {
     void openNewSkin(const std::string& folder);
     void createBrowser();
     void createAboutPanel();
+    void fitProductTitle();
     void arrangeTabOrder();
     void showMessage(const QString& text);
     platform::Result<void> runApply(const setup::BitmapListing& listing,
