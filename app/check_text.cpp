@@ -15,6 +15,11 @@ std::vector<QString> namesOf(const std::vector<T>& items) {
     return out;
 }
 
+// A reason of the platform's own, in the user's language.
+QString reasonText(const std::string& reason) {
+    return QCoreApplication::translate("platform::Reason", reason.c_str());
+}
+
 QString joined(const std::vector<std::string>& items) {
     QStringList all;
     for (const std::string& i : items) all << QString::fromStdString(i);
@@ -87,7 +92,7 @@ QString CheckText::line(const setup::SkinCheck& check) {
 QString CheckText::full(const setup::SkinCheck& check) {
     QStringList lines{line(check)};
     for (const auto& b : check.broken) {
-        lines << tr("%1: %2").arg(QString::fromStdString(b.name), QString::fromStdString(b.reason));
+        lines << tr("%1: %2").arg(QString::fromStdString(b.name), reasonText(b.reason));
     }
     for (const auto& d : check.differs) {
         lines << tr("%1: %2, replacing %3")
@@ -108,7 +113,7 @@ QString CheckText::refusal(const setup::SkinCheck& check) {
            "These bitmaps do not decode as Windows bitmaps, and the simulator "
            "would show a hole where each goes:")};
     for (const auto& b : check.broken) {
-        lines << tr("%1: %2").arg(QString::fromStdString(b.name), QString::fromStdString(b.reason));
+        lines << tr("%1: %2").arg(QString::fromStdString(b.name), reasonText(b.reason));
     }
     return lines.join(QLatin1Char('\n'));
 }
