@@ -1,6 +1,5 @@
 #include "platform/apply/journal.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,17 +26,9 @@ fs::path placingPath(const fs::path& dir) {
     return dir / ".~qs-apply-placing.tmp";
 }
 
-// A journal of a folder of n files is about 120 bytes per file (up to 350
-// with the look folders' records); anything
-// much larger was not written for this folder, and is not read at all.
-std::uint64_t sizeLimit(const fs::path& dir) {
-    std::uint64_t files = 0;
-    if (DIR* d = ::opendir(dir.c_str())) {
-        while (::readdir(d) != nullptr) ++files;
-        ::closedir(d);
-    }
-    return 4096 + 1024 * files;
-}
+// No record this program writes comes near this: a name is at most 255
+// bytes, and the longest record, the look folders', holds two paths.
+constexpr std::size_t kMaxRecord = 64 * 1024;
 
 // Readable by every account: a journal left by another (a killed run under
 // sudo) is recovered by the next, in a folder both may write.
@@ -51,10 +42,11 @@ int writeFile(const fs::path& path, std::string_view bytes, bool flush) {
     return err;
 }
 
-// The journal's bytes, when it is a regular file of a size this folder
-// explains; a refusal otherwise. `bytes` stays empty when there is none.
-Found load(const fs::path& dir, const fs::path& path, std::optional<std::string>& bytes) {
+// The journal opened, when it is a regular file this account may read; a
+// refusal otherwise. `fd` stays invalid when there is none.
+Found openJournal(const fs::path& path, Fd& fd) {
     Found found;
+    found.path = path;
     struct stat named;
     if (::lstat(path.c_str(), &named) != 0) {
         if (errno != ENOENT) found.err = errno;
@@ -64,14 +56,9 @@ Found load(const fs::path& dir, const fs::path& path, std::optional<std::string>
         found.refused = Refusal{path, "a folder, link or device where this program keeps a file"};
         return found;
     }
-    const std::uint64_t limit = sizeLimit(dir);
-    if (static_cast<std::uint64_t>(named.st_size) > limit) {
-        found.refused = Refusal{path, "far larger than any file this program writes there"};
-        return found;
-    }
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
-    struct stat opened;
-    if (!fd.valid() || ::fstat(fd.get(), &opened) != 0) {
+    Fd opened(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    struct stat st;
+    if (!opened.valid() || ::fstat(opened.get(), &st) != 0) {
         if (errno == EACCES || errno == EPERM) {
             found.refused = Refusal{path, "this program may not read it"};
         } else if (errno != ENOENT) {
@@ -79,18 +66,48 @@ Found load(const fs::path& dir, const fs::path& path, std::optional<std::string>
         }
         return found;
     }
-    if (!S_ISREG(opened.st_mode) || opened.st_ino != named.st_ino) {
+    if (!S_ISREG(st.st_mode) || st.st_ino != named.st_ino) {
         found.refused = Refusal{path, "it was replaced while it was read"};
         return found;
     }
-    std::string& data = bytes.emplace();
-    const auto expected = static_cast<std::size_t>(opened.st_size);
-    if (const int err = hostio::readRest(fd.get(), data, expected, limit); err != 0) {
-        found.err = err;
-        return found;
-    }
-    if (data.size() > limit) found.refused = Refusal{path, "it grew while it was read"};
+    fd = std::move(opened);
     return found;
+}
+
+// What the records read so far come to.
+struct Records {
+    Parser parser;
+    std::string pending;  // a record not yet ended by its NUL
+    bool parsed = true;   // every record so far is one this program writes
+    bool after = false;   // a byte follows the end record
+};
+
+// Feeds each whole record in `pending` to the parser. The bound follows
+// from the records alone: reading stops at the first one this program
+// would not have written, at a byte after the end, or at a record longer
+// than any it writes. However many files an apply named, its journal reads.
+bool feed(Records& r) {
+    std::string_view rest(r.pending);
+    for (auto nul = rest.find('\0'); nul != std::string_view::npos; nul = rest.find('\0')) {
+        if (r.parser.ended()) break;
+        r.parsed = nul <= kMaxRecord && r.parser.record(rest.substr(0, nul));
+        rest.remove_prefix(nul + 1);
+        if (!r.parsed) return false;
+    }
+    r.after = r.parser.ended() && !rest.empty();
+    r.pending.erase(0, r.pending.size() - rest.size());
+    return !r.after && r.pending.size() <= kMaxRecord;
+}
+
+// 0 or errno; `r` says how far the records held.
+int readRecords(int fd, Records& r) {
+    char buf[1 << 16];
+    for (;;) {
+        const hostio::ReadCount got = hostio::readInto(fd, buf, sizeof buf);
+        if (got.err != 0) return got.err;
+        r.pending.append(buf, got.got);
+        if (!feed(r) || got.got < sizeof buf) return 0;
+    }
 }
 
 }  // namespace
@@ -133,25 +150,25 @@ Found read(const fs::path& dir) {
     struct stat st;
     const bool marked = ::lstat(committed.c_str(), &st) == 0;
     const fs::path path = marked ? committed : pathIn(dir);
-    std::optional<std::string> bytes;
-    Found found = load(dir, path, bytes);
-    found.path = path;
-    if (found.refused || found.err != 0 || !bytes) return found;
-    Parser parser;
-    std::string_view rest(*bytes);
-    bool parsed = true;
-    for (auto nul = rest.find('\0'); parsed && nul != std::string_view::npos;
-         nul = rest.find('\0')) {
-        parsed = parser.record(rest.substr(0, nul));
-        rest.remove_prefix(nul + 1);
+    Fd fd;
+    Found found = openJournal(path, fd);
+    if (found.refused || found.err != 0 || !fd.valid()) return found;
+    Records r;
+    if (const int err = readRecords(fd.get(), r); err != 0) {
+        found.err = err;
+        return found;
     }
-    const bool headed = parser.headed() || kHeader.starts_with(rest);
-    parsed = parsed && parser.finished();
-    Journal j = parser.take();
+    if (r.after) {
+        found.refused = Refusal{path, "longer than its own records say"};
+        return found;
+    }
+    const bool headed = r.parser.headed() || kHeader.starts_with(r.pending);
+    const bool parsed = r.parsed && r.parser.finished() && r.pending.size() <= kMaxRecord;
+    Journal j = r.parser.take();
     // Only the first writing can be cut off, before any file was staged:
     // the others are renamed into place whole.
     const bool cut = !j.complete && !marked && !j.placing && headed;
-    if (!parsed || (j.complete && !rest.empty()) || (!j.complete && !cut)) {
+    if (!parsed || (!j.complete && !cut)) {
         found.refused = Refusal{path, "this program did not write it"};
         return found;
     }

@@ -120,7 +120,7 @@ struct Found {
     std::filesystem::path path;  // the file read
 };
 // The folder's journal, checked as recovery needs it; never follows a link
-// and reads no more than the folder's files could explain.
+// and reads only as far as its records are ones this program writes.
 Found read(const std::filesystem::path& dir);
 // Whether any name a journal goes by is present in `dir`.
 bool anyPresent(const std::filesystem::path& dir);
