@@ -109,6 +109,18 @@ void ChooserWindow::reportApplyFailure(const platform::Error& error) {
                 .arg(QString::fromStdString(error.path), QString::fromStdString(error.reason)));
         return;
     }
+    if (error.kind == platform::ErrorKind::Unfinished) {
+        // Removing anything would lose the only record of the bitmaps set aside.
+        showMessage(
+            tr("The skin was not applied. An earlier apply was stopped half-way and this "
+               "program cannot finish or undo it, so the simulator's bitmaps may not all be "
+               "in place.\n%1 is a name this program keeps its own files under, and what is "
+               "there now is not one it can use (%2).\n"
+               "Remove none of this program's hidden files: they hold the bitmaps that apply "
+               "replaced.")
+                .arg(QString::fromStdString(error.path), QString::fromStdString(error.reason)));
+        return;
+    }
     showMessage(tr("The skin was not applied; the simulator's bitmaps are unchanged.\n%1")
                     .arg(QString::fromStdString(error.message())));
 }

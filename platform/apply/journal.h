@@ -99,6 +99,14 @@ struct Journal {
 struct Refusal {
     std::filesystem::path file;
     std::string reason;
+    // Files of the bitmap folder may have moved: the folder may not be as
+    // it was, and only the journal can put them back.
+    bool moved = false;
+    // Where the bitmaps it set aside lie, the only copy of the look it
+    // replaced: a host folder, or the journal's own Windows path of it when
+    // this start keeps the looks elsewhere. Both empty when none is known.
+    std::filesystem::path setAside = {};
+    std::string setAsideWin = {};
 };
 
 // Writes the plan and makes it durable; 0 or errno.

@@ -35,6 +35,8 @@ const char* describe(ErrorKind kind) {
             return "Cancelled";
         case ErrorKind::LooksNotKept:
             return "The looks cannot be kept";
+        case ErrorKind::Unfinished:
+            return "An earlier apply was stopped half-way";
     }
     return "Unknown error";
 }

@@ -21,6 +21,7 @@ enum class ErrorKind {
     NotOurs,        // a file under a name of ours that this program will not act on
     Cancelled,      // the user stopped the job; everything it did is undone
     LooksNotKept,   // the looks an apply replaces cannot be kept; nothing was written
+    Unfinished,     // as NotOurs, for an apply killed once files moved: its journal must stay
 };
 
 struct Error {

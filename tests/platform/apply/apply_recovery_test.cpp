@@ -239,10 +239,14 @@ TEST(ApplyRecovery, ADamagedOrPlantedJournalIsRefusedWholeAndTheNextApplyNamesIt
             ADD_FAILURE() << "recovered, not refused";
             continue;  // on to the other rows
         }
-        EXPECT_EQ(recovered.error().kind, platform::ErrorKind::NotOurs);
+        // Killed once A.BMP went aside: the journal is the one record of it.
+        EXPECT_EQ(recovered.error().kind, platform::ErrorKind::Unfinished);
         std::string win = "D:\\bmps\\" + named;
         std::replace(win.begin(), win.end(), '/', '\\');
         EXPECT_EQ(recovered.error().path, win);
+        EXPECT_NE(recovered.error().reason.find("set aside are in D:\\bmps\\" + k.work()),
+                  std::string::npos)
+            << recovered.error().reason;
         EXPECT_EQ(k.scene.now(), before);
 
         auto apply = k.scene.start("Red", {});
