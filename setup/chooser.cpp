@@ -45,7 +45,10 @@ std::optional<std::string> FaceCandidates::next() {
 FolderView Chooser::openFolder(std::string_view folder) {
     auto listed = listBitmaps(folder);
     view_.listed = listed.ok();
-    if (listed) view_.listing = std::move(*listed);
+    if (listed) {
+        view_.listing = std::move(*listed);
+        view_.check = checkListing(view_.listing);
+    }
     std::vector<std::string> faces;
     if (auto face = faceFor(view_.listing)) faces.push_back(std::move(*face));
     view_.faces = FaceCandidates(std::move(faces), {}, {});
@@ -64,6 +67,10 @@ FolderView Chooser::startView(const std::vector<std::string>& passed) {
     };
     view_.faces = FaceCandidates(std::move(faces), {passed.rbegin(), passed.rend()}, lister);
     return view_;
+}
+
+SkinCheck Chooser::checkListing(const BitmapListing& listing) const {
+    return checkSkin(system_, listing.folder, listing.names, folders_.bitmaps);
 }
 
 std::optional<std::string> Chooser::simulatorFace() const {
@@ -93,7 +100,9 @@ platform::Result<void> Chooser::applySkin(const BitmapListing& listing,
                                           platform::Progress* progress, KeepLooks keep) {
     if (!bitmapFolderKnown()) {
         return platform::Error{
-            platform::ErrorKind::NotConfigured, {}, "the simulator's bitmap folder is not known"};
+            platform::ErrorKind::NotConfigured,
+            {},
+            QT_TRANSLATE_NOOP("platform::Reason", "the simulator's bitmap folder is not known")};
     }
     // Remembered even when the copy fails. Never the skins folder: adding an
     // archive after a failed OK would unpack into the chosen skin.

@@ -13,6 +13,7 @@
 #include "platform/base/result.h"
 #include "platform/windows/system.h"
 #include "setup/folders.h"
+#include "setup/skin_check.h"
 
 namespace setup {
 
@@ -61,6 +62,8 @@ struct FolderView {
     // False when the folder could not be listed: the file list keeps what it
     // showed, and OK still applies what it listed.
     bool listed = false;
+    // What OK would do with the listing, as the files were when it was made.
+    SkinCheck check;
     bool canApply() const { return !listing.names.empty(); }
 };
 
@@ -90,6 +93,8 @@ class Chooser {
     // showing each in turn would have left).
     FolderView startView(const std::vector<std::string>& passed);
     const FolderView& view() const { return view_; }
+    // The listing's bitmaps checked against the bitmap folder as they are now.
+    SkinCheck checkListing(const BitmapListing& listing) const;
 
     // The face a listed folder shows: its own when it holds bitmaps, else the
     // simulator's; none when the bitmap folder is unknown (it must not turn

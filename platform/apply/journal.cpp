@@ -1,9 +1,5 @@
 #include "platform/apply/journal.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <string_view>
 
@@ -33,12 +29,15 @@ constexpr std::size_t kMaxRecord = 64 * 1024;
 // Readable by every account: a journal left by another (a killed run under
 // sudo) is recovered by the next, in a folder both may write.
 int writeFile(const fs::path& path, std::string_view bytes, bool flush) {
-    Fd fd = hostio::createAt(path, 0644, hostio::Bits::Exact);
-    if (!fd.valid()) return errno;
-    int err = hostio::writeAll(fd.get(), bytes.data(), bytes.size());
-    if (err == 0 && flush && ::fdatasync(fd.get()) != 0) err = errno;
+    Fd fd;
+    if (const host::Status err =
+            host::create(path, 0644, host::Bits::Exact, host::Purpose::Record, fd)) {
+        return err;
+    }
+    int err = host::writeAll(fd, bytes.data(), bytes.size());
+    if (err == 0 && flush) err = host::syncData(fd);
     if (const int closeErr = fd.close(); err == 0) err = closeErr;
-    if (err != 0) ::unlink(path.c_str());
+    if (err != 0) static_cast<void>(host::remove(path));
     return err;
 }
 
@@ -47,27 +46,33 @@ int writeFile(const fs::path& path, std::string_view bytes, bool flush) {
 Found openJournal(const fs::path& path, Fd& fd) {
     Found found;
     found.path = path;
-    struct stat named;
-    if (::lstat(path.c_str(), &named) != 0) {
-        if (errno != ENOENT) found.err = errno;
+    host::FileInfo named;
+    if (const host::Status err = host::statusOf(path, host::Links::Keep, named)) {
+        if (err != ENOENT) found.err = err;
         return found;
     }
-    if (!S_ISREG(named.st_mode)) {
-        found.refused = Refusal{path, "a folder, link or device where this program keeps a file"};
+    if (named.kind != host::Kind::File) {
+        found.refused = Refusal{
+            path, QT_TRANSLATE_NOOP("platform::Reason",
+                                    "a folder, link or device where this program keeps a file")};
         return found;
     }
-    Fd opened(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
-    struct stat st;
-    if (!opened.valid() || ::fstat(opened.get(), &st) != 0) {
-        if (errno == EACCES || errno == EPERM) {
-            found.refused = Refusal{path, "this program may not read it"};
-        } else if (errno != ENOENT) {
-            found.err = errno;
+    Fd opened;
+    host::FileInfo info;
+    host::Status err = host::open(path, host::Open::ReadOwn, opened);
+    if (err == 0) err = host::statusOf(opened, info);
+    if (err != 0) {
+        if (err == EACCES || err == EPERM) {
+            found.refused = Refusal{
+                path, QT_TRANSLATE_NOOP("platform::Reason", "this program may not read it")};
+        } else if (err != ENOENT) {
+            found.err = err;
         }
         return found;
     }
-    if (!S_ISREG(st.st_mode) || st.st_ino != named.st_ino) {
-        found.refused = Refusal{path, "it was replaced while it was read"};
+    if (info.kind != host::Kind::File || info.id.inode != named.id.inode) {
+        found.refused = Refusal{
+            path, QT_TRANSLATE_NOOP("platform::Reason", "it was replaced while it was read")};
         return found;
     }
     fd = std::move(opened);
@@ -99,14 +104,14 @@ bool feed(Records& r) {
     return !r.after && r.pending.size() <= kMaxRecord;
 }
 
-// 0 or errno; `r` says how far the records held.
-int readRecords(int fd, Records& r) {
+// `r` says how far the records held.
+host::Status readRecords(const Fd& fd, Records& r) {
     char buf[1 << 16];
     for (;;) {
-        const hostio::ReadCount got = hostio::readInto(fd, buf, sizeof buf);
-        if (got.err != 0) return got.err;
-        r.pending.append(buf, got.got);
-        if (!feed(r) || got.got < sizeof buf) return 0;
+        std::size_t got = 0;
+        if (const host::Status err = host::readInto(fd, buf, sizeof buf, got)) return err;
+        r.pending.append(buf, got);
+        if (!feed(r) || got < sizeof buf) return 0;
     }
 }
 
@@ -115,8 +120,8 @@ int readRecords(int fd, Records& r) {
 int write(const fs::path& dir, const std::vector<Entry>& entries, const Looks* looks) {
     const fs::path path = pathIn(dir);
     int err = writeFile(path, encode(entries, looks, false), true);
-    if (err == 0) err = hostio::syncFolder(dir);
-    if (err != 0) ::unlink(path.c_str());
+    if (err == 0) err = host::syncFolder(dir);
+    if (err != 0) static_cast<void>(host::remove(path));
     return err;
 }
 
@@ -128,12 +133,11 @@ int markPlacing(const fs::path& dir, const std::vector<Entry>& entries, const Lo
     const fs::path next = placingPath(dir);
     const std::string bytes = encode(entries, looks, true);
     int err = writeFile(next, bytes, false);
-    if (err == EEXIST && ::unlink(next.c_str()) == 0) err = writeFile(next, bytes, false);
+    if (err == EEXIST && host::remove(next) == 0) err = writeFile(next, bytes, false);
     if (err != 0) return err;
-    if (::rename(next.c_str(), pathIn(dir).c_str()) != 0) {
-        err = errno;
-        ::unlink(next.c_str());
-        return err;
+    if (const host::Status renamed = host::rename(next, pathIn(dir))) {
+        static_cast<void>(host::remove(next));
+        return renamed;
     }
     return 0;
 }
@@ -142,24 +146,24 @@ int markCommitted(const fs::path& dir) {
     // Not synced: a mark lost with the power leaves an undo, which gives the
     // old skin back whole.
     const fs::path committed = hostio::tempName(dir, hostio::TempKind::Committed);
-    return ::rename(pathIn(dir).c_str(), committed.c_str()) == 0 ? 0 : errno;
+    return host::rename(pathIn(dir), committed);
 }
 
 Found read(const fs::path& dir) {
     const fs::path committed = hostio::tempName(dir, hostio::TempKind::Committed);
-    struct stat st;
-    const bool marked = ::lstat(committed.c_str(), &st) == 0;
+    const bool marked = hostio::present(committed);
     const fs::path path = marked ? committed : pathIn(dir);
     Fd fd;
     Found found = openJournal(path, fd);
     if (found.refused || found.err != 0 || !fd.valid()) return found;
     Records r;
-    if (const int err = readRecords(fd.get(), r); err != 0) {
+    if (const host::Status err = readRecords(fd, r)) {
         found.err = err;
         return found;
     }
     if (r.after) {
-        found.refused = Refusal{path, "longer than its own records say"};
+        found.refused =
+            Refusal{path, QT_TRANSLATE_NOOP("platform::Reason", "longer than its own records say")};
         return found;
     }
     const bool headed = r.parser.headed() || kHeader.starts_with(r.pending);
@@ -169,7 +173,8 @@ Found read(const fs::path& dir) {
     // the others are renamed into place whole.
     const bool cut = !j.complete && !marked && !j.placing && headed;
     if (!parsed || (!j.complete && !cut)) {
-        found.refused = Refusal{path, "this program did not write it"};
+        found.refused =
+            Refusal{path, QT_TRANSLATE_NOOP("platform::Reason", "this program did not write it")};
         return found;
     }
     j.committed = marked;
@@ -178,18 +183,20 @@ Found read(const fs::path& dir) {
 }
 
 bool anyPresent(const fs::path& dir) {
-    struct stat st;
     for (const fs::path& p :
          {pathIn(dir), hostio::tempName(dir, hostio::TempKind::Committed), placingPath(dir)}) {
-        if (::lstat(p.c_str(), &st) == 0) return true;
+        if (hostio::present(p)) return true;
     }
     return false;
 }
 
 int discard(const fs::path& dir) {
-    ::unlink(placingPath(dir).c_str());
+    static_cast<void>(host::remove(placingPath(dir)));
     for (const auto kind : {hostio::TempKind::Committed, hostio::TempKind::Journal}) {
-        if (::unlink(hostio::tempName(dir, kind).c_str()) != 0 && errno != ENOENT) return errno;
+        if (const host::Status err = host::remove(hostio::tempName(dir, kind));
+            err != 0 && err != ENOENT) {
+            return err;
+        }
     }
     faults::step("done");
     return 0;

@@ -1,7 +1,5 @@
 #include "platform/apply/skin_apply.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 
 #include "platform/apply/folder_lock.h"
@@ -21,7 +19,9 @@ namespace {
 
 Error lockError(int err, const std::string& folder, const std::string& firstFile) {
     if (err == EWOULDBLOCK) {
-        return Error{ErrorKind::FileInUse, folder, "another skin is being applied to this folder"};
+        return Error{
+            ErrorKind::FileInUse, folder,
+            QT_TRANSLATE_NOOP("platform::Reason", "another skin is being applied to this folder")};
     }
     // As a copy into a missing or read-only folder reports it: on the file.
     return hostio::folderError(err, firstFile);
@@ -63,9 +63,7 @@ Error recoveryError(const journal::Outcome& outcome, const ResolvedPath& folder,
     Error e{ErrorKind::NotOurs, windowsName(r.file, folder, looks), r.reason};
     if (!r.moved) return e;
     e.kind = ErrorKind::Unfinished;
-    const std::string aside =
-        r.setAside.empty() ? r.setAsideWin : windowsName(r.setAside, folder, looks);
-    if (!aside.empty()) e.reason += "; the bitmaps it set aside are in " + aside;
+    e.aside = r.setAside.empty() ? r.setAsideWin : windowsName(r.setAside, folder, looks);
     return e;
 }
 

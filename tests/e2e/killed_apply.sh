@@ -51,9 +51,7 @@ for option in "${parts[@]:0:${#parts[@]}-1}"; do
     *) kind=$option ;;
     esac
 done
-# The large look, its stages and copies beside the program take more than a
-# small medium holds.
-if [[ -n $kind ]]; then mount_drive d "$kind" $((large ? 128 : E2E_IMAGE_MB)); else add_drive d; fi
+if [[ -n $kind ]]; then mount_drive d "$kind"; else add_drive d; fi
 # shellcheck disable=SC2046 # no skin given: the usual ones
 put_simulator_on_d $( ((large)) && echo quvex)
 IFS=, read -r -a moments <<<"${parts[-1]}"

@@ -7,7 +7,9 @@
 # skipped (status 77), except under CI, which has them and must run it.
 
 readonly E2E_SKIPPED=77
-readonly E2E_IMAGE_MB=64
+# Room for the sanitizer build of the program (about 50 MB) beside the pack,
+# a skin and both looks.
+readonly E2E_IMAGE_MB=128
 # Undone in reverse order by unmount_all, from lib.sh's clean-up.
 E2E_MOUNTS=()
 
@@ -26,11 +28,10 @@ need_tools() {
     done
 }
 
-# mount_drive <letter> <fat|exfat|ntfs|tmpfs> [MB]: the drive's host folder
-# becomes the root of a fresh, empty file system of that kind and size
-# (E2E_IMAGE_MB unless given).
+# mount_drive <letter> <fat|exfat|ntfs|tmpfs>: the drive's host folder becomes
+# the root of a fresh, empty file system of that kind.
 mount_drive() {
-    local letter=$1 kind=$2 mb=${3:-$E2E_IMAGE_MB} dir image dev
+    local letter=$1 kind=$2 dir image dev
     require_root
     dir=$(drive "$letter")
     image=$E2E_TMP/$letter.img
@@ -38,7 +39,7 @@ mount_drive() {
     case $kind in
     fat)
         need_tools mkfs.fat fusefat fusermount
-        truncate -s "${mb}M" "$image"
+        truncate -s "${E2E_IMAGE_MB}M" "$image"
         # No volume label: fusefat lists it as an entry of the root.
         mkfs.fat -F 32 "$image" >"$E2E_LOGS/mkfs.log"
         # rw+ : fusefat mounts read-only unless told that writing is wanted.
@@ -49,7 +50,7 @@ mount_drive() {
         ;;
     exfat)
         need_tools mkfs.exfat mount.exfat-fuse losetup fusermount
-        truncate -s "${mb}M" "$image"
+        truncate -s "${E2E_IMAGE_MB}M" "$image"
         dev=$(losetup --find --show "$image")
         E2E_MOUNTS+=("loop $dev")
         mkfs.exfat "$dev" >"$E2E_LOGS/mkfs.log"
@@ -58,13 +59,13 @@ mount_drive() {
         ;;
     ntfs)
         need_tools mkntfs ntfs-3g fusermount
-        truncate -s "${mb}M" "$image"
+        truncate -s "${E2E_IMAGE_MB}M" "$image"
         mkntfs --fast --force --quiet "$image" >"$E2E_LOGS/mkfs.log" 2>&1
         ntfs-3g "$image" "$dir" >"$E2E_LOGS/ntfs-3g.log" 2>&1
         E2E_MOUNTS+=("fuse $dir")
         ;;
     tmpfs)
-        mount -t tmpfs -o "size=${mb}m,mode=0755" tmpfs "$dir"
+        mount -t tmpfs -o "size=${E2E_IMAGE_MB}m,mode=0755" tmpfs "$dir"
         E2E_MOUNTS+=("kernel $dir")
         ;;
     *) fail "unknown file system '$kind'" ;;

@@ -265,8 +265,7 @@ TEST(LookKilled, ARecoveryWithoutTheLooksItNamesRefusesAndTouchesNothing) {
         ASSERT_FALSE(r.ok());
         // The replaced bitmaps went into the previous look the journal names.
         EXPECT_EQ(r.error().kind, platform::ErrorKind::Unfinished);
-        EXPECT_NE(r.error().reason.find("set aside are in C:\\Skins\\(previous look)\\.~qs-work-"),
-                  std::string::npos)
+        EXPECT_TRUE(r.error().aside.starts_with("C:\\Skins\\(previous look)\\.~qs-work-"))
             << r.error().message();
         EXPECT_EQ(scene.state(), killed);
     }

@@ -244,9 +244,7 @@ TEST(ApplyRecovery, ADamagedOrPlantedJournalIsRefusedWholeAndTheNextApplyNamesIt
         std::string win = "D:\\bmps\\" + named;
         std::replace(win.begin(), win.end(), '/', '\\');
         EXPECT_EQ(recovered.error().path, win);
-        EXPECT_NE(recovered.error().reason.find("set aside are in D:\\bmps\\" + k.work()),
-                  std::string::npos)
-            << recovered.error().reason;
+        EXPECT_EQ(recovered.error().aside, "D:\\bmps\\" + k.work());
         EXPECT_EQ(k.scene.now(), before);
 
         auto apply = k.scene.start("Red", {});
