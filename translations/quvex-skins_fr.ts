@@ -133,7 +133,7 @@ Rien n&apos;a encore été modifié.</translation>
     </message>
     <message>
         <source>&amp;Apply without keeping the look</source>
-        <translation>A&amp;ppliquer sans conserver l&apos;apparence</translation>
+        <translation>&amp;Appliquer sans conserver l&apos;apparence</translation>
     </message>
     <message>
         <source>The look cannot be kept</source>
