@@ -173,7 +173,7 @@ int discard(const fs::path& dir) {
             return err;
         }
     }
-    faults::step("done");
+    faults::step(faults::Step::Done);
     return 0;
 }
 

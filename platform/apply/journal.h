@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/faults.h"
 #include "platform/host/host.h"
 
 namespace platform::journal {
@@ -141,7 +142,7 @@ void removeWork(const std::filesystem::path& base, std::string_view hidden);
 // Removes a file; 0 when it is gone or was never there, else errno.
 int removeIfThere(const std::filesystem::path& p);
 // Removes files, a few at once; `step` is reported for each one removed.
-void removeFiles(const std::vector<std::filesystem::path>& files, const char* step);
+void removeFiles(const std::vector<std::filesystem::path>& files, faults::Step step);
 
 // The look folders back as they were: our hidden files gone, a folder this
 // apply made removed when nothing else is in it. 0 or the first errno.

@@ -119,7 +119,7 @@ int removeIfThere(const fs::path& p) {
 // Removing a file waits for the file system to free its blocks; a skin of
 // hundreds of files spent most of its time there, one file after another.
 // A few at once overlap those waits (about 3x faster on ext4 for 200 x 1 MB).
-void removeFiles(const std::vector<fs::path>& files, const char* step) {
+void removeFiles(const std::vector<fs::path>& files, faults::Step step) {
     constexpr std::size_t kMaxThreads = 4, kFilesPerThread = 16;
     const std::size_t threads = std::min(kMaxThreads, files.size() / kFilesPerThread);
     static_cast<void>(forEachAtOnce(files.size(), threads, [&](std::size_t i) -> Result<void> {
@@ -136,7 +136,7 @@ int undo(const fs::path& dir, const std::vector<Entry>& entries, bool placing,
         int err = placing ? undoPlaced(dir, *it, previous) : 0;
         if (const int gone = removeIfThere(dir / it->stage); err == 0) err = gone;
         if (first == 0) first = err;
-        faults::step("undo");
+        faults::step(faults::Step::Undo);
     }
     return first;
 }
@@ -146,7 +146,7 @@ void finish(const fs::path& dir, const std::vector<Entry>& entries, bool stagesP
     for (const Entry& e : entries) {
         if (!e.keep.empty() && !e.keptInLook) left.push_back(dir / e.keep);
     }
-    removeFiles(left, "drop");
+    removeFiles(left, faults::Step::Drop);
     if (stagesPlaced) return;  // a failing unlink each costs a round trip on a FUSE stick
     for (const Entry& e : entries) static_cast<void>(host::remove(dir / e.stage));
 }

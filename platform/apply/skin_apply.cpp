@@ -91,7 +91,7 @@ Result<void> SkinApply::apply(std::string_view fromFolder, const std::vector<std
     if (const int err = lock.take(to->host, kApplyLockWait); err != 0) {
         return lockError(err, folder, to->win.join(sources->files.front().name).str());
     }
-    faults::step("lock");
+    faults::step(faults::Step::Lock);
     // Planned only now: what the folder holds is known once it is ours.
     auto lookPaths = resolveLooks(system_, looks);
     if (!lookPaths) return lookPaths.error();
