@@ -25,11 +25,13 @@ struct OpenSource {
 
 Result<void> typeCheck(const host::FileInfo& info, const std::string& win) {
     if (info.kind == host::Kind::Folder) {
-        return Error{ErrorKind::PermissionDenied, win, "it is a folder"};
+        return Error{ErrorKind::PermissionDenied, win,
+                     QT_TRANSLATE_NOOP("platform::Reason", "it is a folder")};
     }
     if (info.kind != host::Kind::File) {
         return Error{ErrorKind::PermissionDenied, win,
-                     "not a regular file but a device, pipe or socket"};
+                     QT_TRANSLATE_NOOP("platform::Reason",
+                                       "not a regular file but a device, pipe or socket")};
     }
     return {};
 }
@@ -63,7 +65,8 @@ Result<std::string> plainName(const WinPath& folder, const std::string& name) {
     auto full = parseWinPath(joined, joined);
     if (!full) return full.error();
     if (full->names.empty() || full->parent().str() != folder.str()) {
-        return Error{ErrorKind::BadFileName, joined, "not a plain file name"};
+        return Error{ErrorKind::BadFileName, joined,
+                     QT_TRANSLATE_NOOP("platform::Reason", "not a plain file name")};
     }
     return full->leaf();
 }
@@ -101,10 +104,12 @@ Result<bool> sameAsSource(const fs::path& dst, const host::FileInfo& src, const 
     }
     if (info.id == src.id) return true;
     if (info.kind == host::Kind::Folder) {
-        return Error{ErrorKind::PermissionDenied, win, "it is a folder"};
+        return Error{ErrorKind::PermissionDenied, win,
+                     QT_TRANSLATE_NOOP("platform::Reason", "it is a folder")};
     }
     if (info.readOnly) {
-        return Error{ErrorKind::PermissionDenied, win, "the file is read-only"};
+        return Error{ErrorKind::PermissionDenied, win,
+                     QT_TRANSLATE_NOOP("platform::Reason", "the file is read-only")};
     }
     return false;
 }
@@ -116,7 +121,8 @@ Result<host::FileInfo> stage(const SourceFile& src, const fs::path& staged,
     if (!in) return in.error();
     if (in->info.id != src.info.id) {
         return Error{ErrorKind::IoError, src.win,
-                     "the file was replaced while the skin was applied"};
+                     QT_TRANSLATE_NOOP("platform::Reason",
+                                       "the file was replaced while the skin was applied")};
     }
     Fd out;
     if (const host::Status err = host::create(staged, src.info.permissions, host::Bits::Exact,
@@ -137,7 +143,9 @@ Result<host::FileInfo> stage(const SourceFile& src, const fs::path& staged,
     if (err == 0) return made;
     static_cast<void>(host::remove(staged));
     if (err == host::kSourceShrank) {
-        return Error{ErrorKind::IoError, src.win, "the file got shorter while it was copied"};
+        return Error{
+            ErrorKind::IoError, src.win,
+            QT_TRANSLATE_NOOP("platform::Reason", "the file got shorter while it was copied")};
     }
     return hostio::folderError(err, win);
 }
