@@ -1,11 +1,9 @@
-// Finishing or undoing a killed apply from its journal. Every name is
-// checked before anything is touched: a journal that names a folder, a link
-// or a device where a file of ours should be is refused whole, not half
-// acted on.
+// A journal that names a folder, a link or a device where a file of ours
+// should be is refused whole, not half acted on.
 #include <algorithm>
 #include <cerrno>
 
-#include "platform/apply/journal.h"
+#include "platform/apply/recovery.h"
 #include "platform/base/at_once.h"
 #include "platform/base/faults.h"
 #include "platform/host/hostio.h"

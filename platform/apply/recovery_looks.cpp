@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <set>
 
-#include "platform/apply/journal.h"
+#include "platform/apply/recovery.h"
 #include "platform/base/faults.h"
 #include "platform/host/hostio.h"
 #include "platform/text/casefold.h"

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <tuple>
 
+#include "platform/apply/recovery.h"
 #include "platform/base/at_once.h"
 #include "platform/base/faults.h"
 #include "platform/host/hostio.h"

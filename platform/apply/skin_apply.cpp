@@ -3,9 +3,9 @@
 #include <cerrno>
 
 #include "platform/apply/folder_lock.h"
-#include "platform/apply/journal.h"
 #include "platform/apply/looks.h"
 #include "platform/apply/plan.h"
+#include "platform/apply/recovery.h"
 #include "platform/apply/run.h"
 #include "platform/apply/sources.h"
 #include "platform/base/faults.h"
