@@ -108,22 +108,24 @@ struct Refusal {
     std::string setAsideWin = {};
 };
 
-// Writes the plan and makes it durable; 0 or errno.
-int write(const std::filesystem::path& dir, const std::vector<Entry>& entries,
-          const Looks* looks = nullptr);
+// Each call that can fail answers in host.h's plain form (host::Status).
+
+// Writes the plan and makes it durable.
+host::Status write(const std::filesystem::path& dir, const std::vector<Entry>& entries,
+                   const Looks* looks = nullptr);
 // Writes the plan again with each stage's FileId, the mark that placing
-// begins; 0 or errno. Every entry must have `placed` set. Not flushed: the
+// begins. Every entry must have `placed` set. Not flushed: the
 // caller makes it durable with the stages, before any file moves.
-int markPlacing(const std::filesystem::path& dir, const std::vector<Entry>& entries,
-                const Looks* looks = nullptr);
-// Marks the journal committed; 0 or errno.
-int markCommitted(const std::filesystem::path& dir);
+host::Status markPlacing(const std::filesystem::path& dir, const std::vector<Entry>& entries,
+                         const Looks* looks = nullptr);
+// Marks the journal committed.
+host::Status markCommitted(const std::filesystem::path& dir);
 
 // What read() found.
 struct Found {
     std::optional<Journal> journal;  // none when there is no journal or it is refused
     std::optional<Refusal> refused;
-    int err = 0;                 // reading failed for a reason that may pass (EIO, EINTR...)
+    host::Status err = 0;        // reading failed for a reason that may pass (EIO, EINTR...)
     std::filesystem::path path;  // the file read
 };
 // The folder's journal, checked as recovery needs it; never follows a link
@@ -132,6 +134,6 @@ Found read(const std::filesystem::path& dir);
 // Whether any name a journal goes by is present in `dir`.
 bool anyPresent(const std::filesystem::path& dir);
 // Removes the journal, marked or not: the last step of an apply or a recovery.
-int discard(const std::filesystem::path& dir);
+host::Status discard(const std::filesystem::path& dir);
 
 }  // namespace platform::journal

@@ -142,7 +142,7 @@ Refusal whereMoved(Refusal r, const fs::path& dir, const LookPaths* at) {
 }
 
 // One entry put back, once placing had begun.
-int undoPlaced(const fs::path& dir, const Entry& e, const fs::path& previous) {
+host::Status undoPlaced(const fs::path& dir, const Entry& e, const fs::path& previous) {
     const fs::path dst = dir / e.dst;
     const Now there = look(dst);
     // The file we placed, or nothing: anything else came after the kill
@@ -168,7 +168,7 @@ void removeWork(const fs::path& base, std::string_view hidden) {
     }
 }
 
-int removeIfThere(const fs::path& p) {
+host::Status removeIfThere(const fs::path& p) {
     const host::Status err = host::remove(p);
     return err != ENOENT ? err : 0;
 }
@@ -185,8 +185,8 @@ void removeFiles(const std::vector<fs::path>& files, faults::Step step) {
     }));
 }
 
-int undo(const fs::path& dir, const std::vector<Entry>& entries, bool placing,
-         const fs::path& previous) {
+host::Status undo(const fs::path& dir, const std::vector<Entry>& entries, bool placing,
+                  const fs::path& previous) {
     int first = 0;
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
         // Before placing began no file had moved: only stages to remove.

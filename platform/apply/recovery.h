@@ -16,18 +16,18 @@ namespace platform::journal {
 
 // Puts the folder back as it was before `entries` were applied, from what
 // the folder holds now; `placing` says whether files may have moved. Keeps
-// kept in the previous look come back from `previous`. 0 or the first
-// errno (it went on with the rest).
-int undo(const std::filesystem::path& dir, const std::vector<Entry>& entries, bool placing,
-         const std::filesystem::path& previous = {});
+// kept in the previous look come back from `previous`. The first failure
+// (it went on with the rest).
+host::Status undo(const std::filesystem::path& dir, const std::vector<Entry>& entries, bool placing,
+                  const std::filesystem::path& previous = {});
 // Removes the replaced files and, unless every stage is known to be in
 // place, any stage left, after a commit.
 void finish(const std::filesystem::path& dir, const std::vector<Entry>& entries, bool stagesPlaced);
 // Removes the work folder `hidden` lies in under `base`, once it is empty:
 // anything put there since stays, and so does the folder.
 void removeWork(const std::filesystem::path& base, std::string_view hidden);
-// Removes a file; 0 when it is gone or was never there, else errno.
-int removeIfThere(const std::filesystem::path& p);
+// Removes a file; 0 when it is gone or was never there.
+host::Status removeIfThere(const std::filesystem::path& p);
 // Removes files, a few at once; `step` is reported for each one removed.
 void removeFiles(const std::vector<std::filesystem::path>& files, faults::Step step);
 
@@ -41,7 +41,7 @@ int settleLooks(const Looks& looks, const LookPaths& at);
 
 // What recover() did.
 struct Outcome {
-    int err = 0;  // errno of a step that failed; the journal stays for the next try
+    host::Status err = 0;  // a step that failed; the journal stays for the next try
     std::optional<Refusal> refused;
 };
 // Brings a folder holding a journal, and the look folders it names, to one
