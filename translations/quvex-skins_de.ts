@@ -261,6 +261,11 @@ Unter dem Namen %1 legt dieses Programm eigene Dateien ab, und was dort jetzt li
         <comment>what failed (why)</comment>
         <translation>%1 (%2)</translation>
     </message>
+    <message>
+        <source>%1; set aside in %2</source>
+        <comment>what failed; where the replaced files lie</comment>
+        <translation>%1; abgelegt in %2</translation>
+    </message>
 </context>
 <context>
     <name>controls::DirList</name>

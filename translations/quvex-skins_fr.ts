@@ -261,6 +261,11 @@ Supprimez %1, puis appliquez de nouveau l&apos;habillage.</translation>
         <comment>what failed (why)</comment>
         <translation>%1 (%2)</translation>
     </message>
+    <message>
+        <source>%1; set aside in %2</source>
+        <comment>what failed; where the replaced files lie</comment>
+        <translation>%1 ; mis de côté dans %2</translation>
+    </message>
 </context>
 <context>
     <name>controls::DirList</name>

@@ -223,6 +223,7 @@ TEST(ErrorText, InEnglishIsTheErrorsOwnMessage) {
         for (const platform::Error& e :
              {platform::Error{kind, "D:\\a\\b.bmp", "the file is read-only"},
               platform::Error{kind, "", "why"}, platform::Error{kind, "C:\\", ""},
+              platform::Error{kind, "D:\\b\\.~qs-apply.tmp", "it grew", "D:\\b\\.~qs-w"},
               platform::Error{kind, "", ""}}) {
             EXPECT_EQ(app::errorText(e).toStdString(), e.message());
         }
