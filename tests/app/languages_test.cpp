@@ -183,7 +183,7 @@ TEST_P(GermanProgress, SaysArchivesAndFilesInTheRightForm) {
             zip.file(skin + "/" + std::to_string(f) + ".bmp", std::string(4000, 'x'));
         zip.close();
     }
-    StepGate::holdAt("unpacked", 1);
+    StepGate::holdAt(platform::faults::Step::Unpacked, 1);
     QString title, label, cancel, cancelling;
     QTimer::singleShot(0, &window(), [&] {
         auto dialog = [&] { return window().findChild<app::JobProgressDialog*>(); };
