@@ -1,5 +1,6 @@
 #include "app/chooser_window.h"
 #include "app/accessibility.h"
+#include "app/face_icons.h"
 #include "app/job_progress.h"
 #include "app/placement.h"
 
@@ -80,6 +81,9 @@ void ChooserWindow::createBrowser() {
     setBackground(driveList, kListBack);
     dirList = place(new controls::DirList(system_, this), "Dir1", 400, 820, 2415, 2055);
     setBackground(dirList, kListBack);
+    faces_ = std::make_unique<FaceIcons>(system_, *dirList);
+    dirList->setListingHandler([this] { faces_->relist(); });
+    dirList->setScrollHandler([this] { faces_->inView(); });
 
     okButton = place(new controls::PushButton(tr("&OK"), this), "Command1", 3240, 840, 855, 495);
     okButton->setBackground(kButtonBack);
@@ -124,6 +128,7 @@ void ChooserWindow::start() {
     setFixedSize(controls::twips(kOuterWidth - kFrameWidth),
                  controls::twips(kOuterHeight - kFrameHeight));
     const setup::Folders& folders = chooser_.start();
+    faces_->setBitmapFolder(folders.bitmaps);
 
     // The lists move to where the chooser says, the drive first, before the
     // directory list reports its changes: what they pass through is only
@@ -153,6 +158,8 @@ void ChooserWindow::start() {
     // The built-in face is only for a start-up that found no picture; decoding
     // it up front would cost start-up time for a picture nobody sees.
     if (previewImage->source().empty()) showBuiltInFace(*previewImage);
+    // The folder list may not have moved, and the bitmap folder is known now.
+    faces_->relist();
     removeArchiveLeftoversLater();
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +28,8 @@ class StatusLine;
 }  // namespace controls
 
 namespace app {
+
+class FaceIcons;
 
 // untranslated: the program's name, the same in every language.
 inline constexpr const char* kCaption = "QUVEX Skins";
@@ -97,6 +100,7 @@ class ChooserWindow : public QWidget {
     setup::Chooser chooser_;
     MessageSink messages_;
     platform::Progress* job_ = nullptr;  // the running job's record, if any
+    std::unique_ptr<FaceIcons> faces_;   // stopped before the lists go
 
     controls::DriveList* driveList = nullptr;
     controls::DirList* dirList = nullptr;

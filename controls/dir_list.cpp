@@ -1,11 +1,16 @@
 #include "controls/dir_list.h"
 
 #include <QAccessible>
+#include <QBuffer>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QToolTip>
+#include <array>
 #include <string>
 #include <utility>
 
+#include "controls/bitmap_decode.h"
 #include "controls/dir_model.h"
 #include "controls/folder_path.h"
 #include "controls/indent_delegate.h"
@@ -15,6 +20,9 @@
 
 namespace controls {
 namespace {
+
+// The face in a tooltip, in logical pixels (a face is 406 x 776).
+constexpr QSize kTipFace(120, 230);
 
 platform::Error noSuchFolder(const std::string& path) {
     return {platform::ErrorKind::PathNotFound, path,
@@ -85,6 +93,7 @@ platform::Result<void> DirList::setPath(std::string_view path) {
     model_->show(std::move(target->win), std::move(*subfolders));
     setListIndex(-1);
     scrollTo(currentIndex(), QAbstractItemView::PositionAtCenter);
+    if (listingHandler_) listingHandler_();
     if (changeHandler_) changeHandler_();
     return {};
 }
@@ -138,10 +147,83 @@ void DirList::refresh() {
     }
     setListIndex(keep);
     verticalScrollBar()->setValue(scroll);
+    if (listingHandler_) listingHandler_();
 }
 
 void DirList::setChangeHandler(ChangeHandler handler) {
     changeHandler_ = std::move(handler);
+}
+
+void DirList::setFace(int listIndex, const QIcon& icon, const QString& note, std::string picture) {
+    model_->setFace(listIndex, {icon, note, std::move(picture)});
+}
+
+std::vector<int> DirList::subfoldersInView() const {
+    std::vector<int> rows;
+    const QRect view = viewport()->rect();
+    const QModelIndex first = indexAt(view.topLeft());
+    if (!first.isValid()) return rows;
+    for (int row = first.row(); row < model_->rowCount(); ++row) {
+        if (!visualRect(model_->index(row)).intersects(view)) break;
+        if (row > model_->depth()) rows.push_back(row - model_->depth() - 1);
+    }
+    return rows;
+}
+
+void DirList::setListingHandler(ViewHandler handler) {
+    listingHandler_ = std::move(handler);
+}
+
+void DirList::setScrollHandler(ViewHandler handler) {
+    disconnect(verticalScrollBar(), &QScrollBar::valueChanged, this, nullptr);
+    if (handler) connect(verticalScrollBar(), &QScrollBar::valueChanged, this, std::move(handler));
+}
+
+bool DirList::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex at = indexAt(help->pos());
+        const QString tip = at.isValid() ? faceTip(at.row()) : QString();
+        if (!tip.isEmpty()) {
+            QToolTip::showText(help->globalPos(), tip, viewport(), visualRect(at));
+            return true;
+        }
+    }
+    return QListView::viewportEvent(event);
+}
+
+// The face at tooltip size, decoded when asked for: 300 of them kept would
+// cost some 30 MB.
+QString DirList::faceTip(int row) {
+    const DirModel::Face* face = model_->faceAt(row);
+    if (face == nullptr) return {};
+    auto file = system_.openInput(face->picture, kMaxBitmapFileBytes);
+    if (!file) return {};
+    // The same file, not only the same name: an apply or an undo replaces
+    // a face by another within the same second.
+    const platform::FileStamp& s = file->stamp();
+    const std::array<std::int64_t, 5> stamp{
+        static_cast<std::int64_t>(s.device), static_cast<std::int64_t>(s.inode),
+        static_cast<std::int64_t>(s.size), s.modifiedSec, s.modifiedNsec};
+    if (stamp == tipStamp_ && face->note == tipNote_) return tip_;
+    const qreal scale = devicePixelRatioF();
+    auto decoded = decodeBitmap(*file);
+    if (!decoded) return {};
+    const QSize logical = decoded->fullSize.scaled(kTipFace, Qt::KeepAspectRatio);
+    QImage image = fitPicture(std::move(decoded->image), logical * scale);
+    QByteArray png;
+    QBuffer out(&png);
+    out.open(QIODevice::WriteOnly);
+    image.save(&out, "PNG");
+    // untranslated: markup; the note comes translated.
+    tip_ = QStringLiteral("<img src=\"data:image/png;base64,%1\" width=\"%2\" height=\"%3\"><br>%4")
+               .arg(QString::fromLatin1(png.toBase64()))
+               .arg(logical.width())
+               .arg(logical.height())
+               .arg(face->note.toHtmlEscaped());
+    tipStamp_ = stamp;
+    tipNote_ = face->note;
+    return tip_;
 }
 
 void DirList::setOpenFailureHandler(OpenFailureHandler handler) {

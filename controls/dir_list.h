@@ -19,9 +19,12 @@
 #pragma once
 
 #include <QListView>
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/base/error.h"
 #include "platform/base/result.h"
@@ -63,6 +66,18 @@ class DirList : public QListView {
     void refresh();
 
     void setChangeHandler(ChangeHandler handler);
+
+    // Faces: a subfolder's face as its icon, a note on it (its tooltip shows
+    // the face at about 120 x 230 pixels and the note); until set, or once
+    // the subfolders are listed again, the folder icon.
+    void setFace(int listIndex, const QIcon& icon, const QString& note, std::string picture);
+    // The subfolders in view, top to bottom (list indices).
+    std::vector<int> subfoldersInView() const;
+    // Told after each listing of the subfolders (a change or a refresh), and
+    // when the list scrolls.
+    using ViewHandler = std::function<void()>;
+    void setListingHandler(ViewHandler handler);
+    void setScrollHandler(ViewHandler handler);
     // Called when opening an entry chosen by the user fails (the folder was
     // removed since it was listed, cannot be read, or has a host name Windows
     // cannot hold, such as "a\b" or "red."). Without a handler the failure
@@ -73,16 +88,22 @@ class DirList : public QListView {
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    bool viewportEvent(QEvent* event) override;
 
   private:
     void openHighlighted();
     int rowOf(int listIndex) const;
     void announceHighlighted();
+    QString faceTip(int row);
 
     const platform::System& system_;
     DirModel* model_;
     ChangeHandler changeHandler_;
     OpenFailureHandler openFailureHandler_;
+    ViewHandler listingHandler_;
+    // The last face tooltip made, and the file and note it shows.
+    QString tip_, tipNote_;
+    std::array<std::int64_t, 5> tipStamp_{};
 };
 
 }  // namespace controls

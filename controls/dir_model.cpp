@@ -15,12 +15,27 @@ void DirModel::show(platform::WinPath open, std::vector<std::string> subfolders)
     beginResetModel();
     open_ = std::move(open);
     subfolders_ = std::move(subfolders);
+    faces_.assign(subfolders_.size(), {});
     endResetModel();
+}
+
+void DirModel::setFace(int subfolder, Face face) {
+    if (subfolder < 0 || subfolder >= subfolderCount()) return;
+    faces_[static_cast<std::size_t>(subfolder)] = std::move(face);
+    const QModelIndex at = index(depth() + 1 + subfolder);
+    emit dataChanged(at, at);
+}
+
+const DirModel::Face* DirModel::faceAt(int row) const {
+    if (empty() || row <= depth() || row >= rowCount()) return nullptr;
+    const Face& f = faces_[static_cast<std::size_t>(row - depth() - 1)];
+    return f.icon.isNull() ? nullptr : &f;
 }
 
 void DirModel::setSubfolders(std::vector<std::string> subfolders) {
     beginResetModel();
     subfolders_ = std::move(subfolders);
+    faces_.assign(subfolders_.size(), {});
     endResetModel();
 }
 
@@ -65,8 +80,11 @@ QVariant DirModel::data(const QModelIndex& index, int role) const {
         case Qt::AccessibleTextRole:
             return QString::fromStdString(pathAt(row));
         case Qt::AccessibleDescriptionRole:
+            if (const Face* f = faceAt(row); f != nullptr && !f->note.isEmpty())
+                return tr("%1; %2").arg(kindAt(row), f->note);
             return kindAt(row);
         case Qt::DecorationRole:
+            if (const Face* f = faceAt(row)) return f->icon;
             return row <= depth() ? openIcon_ : closedIcon_;
         case LevelRole:
             return row <= depth() ? row : depth() + 1;

@@ -21,7 +21,18 @@ class DirModel : public QAbstractListModel {
 
     explicit DirModel(QObject* parent = nullptr);
 
+    // What a subfolder shows beyond its name: its face as its icon, and a
+    // word on it for the tooltip and assistive technology. Forgotten when
+    // the subfolders are listed again.
+    struct Face {
+        QIcon icon;
+        QString note;
+        std::string picture;  // the face's file, for the tooltip's picture
+    };
+
     void setIcons(QIcon open, QIcon closed);
+    void setFace(int subfolder, Face face);
+    const Face* faceAt(int row) const;  // nullptr without one
     void show(platform::WinPath open, std::vector<std::string> subfolders);
     void setSubfolders(std::vector<std::string> subfolders);
 
@@ -41,6 +52,7 @@ class DirModel : public QAbstractListModel {
 
     platform::WinPath open_;
     std::vector<std::string> subfolders_;
+    std::vector<Face> faces_;  // one per subfolder, empty until set
     QIcon openIcon_;
     QIcon closedIcon_;
 };

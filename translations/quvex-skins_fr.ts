@@ -447,6 +447,10 @@ Supprimez %1, puis appliquez de nouveau l&apos;habillage.</translation>
         <source>subfolder</source>
         <translation>sous-dossier</translation>
     </message>
+    <message>
+        <source>%1; %2</source>
+        <translation>%1 ; %2</translation>
+    </message>
 </context>
 <context>
     <name>controls::DriveList</name>

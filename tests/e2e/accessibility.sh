@@ -44,9 +44,16 @@ done
 for row in \
     "'D:\\\\' .* desc='parent folder'" \
     "'D:\\\\Calc\\\\quvex\\\\skins' .* desc='open folder'" \
-    "'D:\\\\Calc\\\\quvex\\\\skins\\\\blue' .* desc='subfolder'"; do
+    "'D:\\\\Calc\\\\quvex\\\\skins\\\\blue' .* desc='subfolder(; .*)?'"; do
     grep -Eq "^      list item $row" "$E2E_LOGS/tree" || fail "no folder row matching $row"
 done
+# Once its face is in, a skin's row also says what OK would do with it.
+blue_checked() {
+    atspi tree >"$E2E_LOGS/tree-faces" &&
+        grep -Fq "desc='subfolder; Replaces 4 bitmaps. Keeps 1 bitmap of the current look.'" \
+            "$E2E_LOGS/tree-faces"
+}
+wait_until 10 "blue's row to say what OK would do (see $E2E_LOGS/tree-faces)" blue_checked
 
 listen_events
 press Up
