@@ -64,6 +64,9 @@ Status statusOf(const std::filesystem::path& p, Links links, FileInfo& out);
 struct Entry {
     std::string name;
     Kind kind = Kind::Unknown;
+    // Left out of the lists a user sees: on Windows by the hidden or system
+    // attribute, on POSIX by a leading dot.
+    bool hidden = false;
 };
 // How much a listing says of each entry's kind: what the listing itself
 // gives (Unknown where the file system does not say), the kind of the name

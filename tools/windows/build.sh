@@ -18,3 +18,16 @@ jobs=${QS_WIN_BUILD_JOBS:-$(nproc)}
 probe=${QS_WIN_PROBE_BUILD:-build-windows-probe}
 cmake -S tests/windows/probe -B "$probe" "${cross[@]}" >/dev/null
 cmake --build "$probe" -j "$jobs"
+
+# The pictures and the pack are drawn by artgen, built for this machine.
+host=${QS_WIN_HOST_BUILD:-build-windows-host}
+cmake -S . -B "$host" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQS_TESTS=OFF >/dev/null
+cmake --build "$host" -j "$jobs" --target qs_artgen
+
+out=${QS_WIN_BUILD:-build-windows}
+cmake -S . -B "$out" "${cross[@]}" -DQS_WERROR=ON -DQS_HOST_ARTGEN="$PWD/$host/tools/qs_artgen" \
+    >/dev/null
+cmake --build "$out" -j "$jobs"
+# The stable path of the program, for the installer and the README.
+cp "$out/app/quvex-skins.exe" "$out/quvex-skins.exe"
+echo "built $out/quvex-skins.exe ($(du -h "$out/quvex-skins.exe" | cut -f1))"

@@ -14,3 +14,6 @@ bash tools/windows/wine-prefix.sh "$PWD/$run/prefix"
 echo "Wine prefix made in $((SECONDS - started)) s"
 export QS_WINEPREFIX=$PWD/$run/prefix
 bash tests/windows/probe.sh "${QS_WIN_PROBE_BUILD:-build-windows-probe}/probe.exe"
+# One wineserver for the prefix all the run's unit tests share.
+WINEPREFIX=$QS_WINEPREFIX wineserver -p 60
+ctest --test-dir "${QS_WIN_BUILD:-build-windows}" --output-on-failure -j 3

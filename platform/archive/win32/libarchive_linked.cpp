@@ -3,6 +3,7 @@
 // runtime descriptor, so the archive reads it through callbacks.
 #include <windows.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/archive/libarchive_loader.h"
@@ -48,6 +49,21 @@ int closeSource(struct archive*, void* data) {
     return ARCHIVE_OK;
 }
 
+// Names as UTF-8 from libarchive's wide form, which it decodes from the
+// UTF-8 flag or the OEM code page, as Windows zip tools do; libarchive's
+// narrow form would be the ANSI code page, which may not hold them.
+const char* pathnameUtf8(archive_entry* e) {
+    thread_local std::string name;
+    const wchar_t* wide = archive_entry_pathname_w(e);
+    if (wide == nullptr) return archive_entry_pathname(e);
+    const int size = ::WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+    if (size <= 0) return nullptr;
+    name.assign(static_cast<std::size_t>(size), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, wide, -1, name.data(), size, nullptr, nullptr);
+    name.pop_back();
+    return name.c_str();
+}
+
 int openHandle(struct archive* a, int fd, size_t blockSize) {
     auto* source = new HandleSource{win32::handleOf(fd), std::vector<char>(blockSize)};
     archive_read_set_callback_data(a, source);
@@ -66,7 +82,7 @@ const LibArchive kLinked{
     archive_read_next_header,
     archive_read_data_block,
     archive_error_string,
-    archive_entry_pathname,
+    pathnameUtf8,
     archive_entry_filetype,
     archive_entry_hardlink,
     archive_entry_is_encrypted,

@@ -1,5 +1,5 @@
-// Windows only: an int of Fd as the handle it stands for, and handles that
-// live exactly as long as an Fd (a lock file held for a folder).
+// Windows only: an int of Fd as the handle it stands for, and the lock a
+// folder's Fd holds for as long as it is open.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +20,7 @@ inline int fdOf(void* handle) {
 }
 }  // namespace win32
 
-// Closed by Fd::close of `owner`, after `owner` itself is no longer held.
+// A semaphore of one taken for `owner`: given back and closed by its close.
 void attachCompanion(const Fd& owner, void* handle);
 
 }  // namespace platform

@@ -57,7 +57,12 @@ int Fd::close() {
             companionHandles().erase(it);
         }
     }
-    for (void* handle : companions) ::CloseHandle(handle);
+    // A companion is a folder's lock (a semaphore of one): given back, then
+    // closed, so a run that opened it meanwhile can take it.
+    for (void* handle : companions) {
+        ::ReleaseSemaphore(handle, 1, nullptr);
+        ::CloseHandle(handle);
+    }
     return ::CloseHandle(win32::handleOf(fd)) ? 0 : EIO;
 }
 

@@ -129,25 +129,27 @@ Status syncFileSystem(const Fd& f) {
     return syncFileSystem(finalPathOf(handleOf(f)));
 }
 
-// A folder takes no byte-range lock on Windows: its lock is a hidden file
-// in it, deleted when the last holder closes it (or dies), and held as long
-// as the folder's handle is.
+// A folder takes no byte-range lock on Windows, and a lock file in it would
+// be the user's to see and ours to move with its contents: a folder's lock
+// is a semaphore of one named by the folder's identity (the same for every
+// path to it), held as long as the folder's handle is. The system closes
+// it with its holder, dead or alive.
 Status tryLock(const Fd& f) {
     const HANDLE h = handleOf(f);
     if (!isFolder(h)) return lockHandle(h);
-    const fs::path lockFile = finalPathOf(h) / L".~qs-held.tmp";
-    const HANDLE held =
-        ::CreateFileW(lockFile.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr,
-                      OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-    if (held == INVALID_HANDLE_VALUE) {
-        // Being deleted by its last holder right now: held a moment ago.
-        return ::GetLastError() == ERROR_ACCESS_DENIED ? EWOULDBLOCK : lastErrno();
+    BY_HANDLE_FILE_INFORMATION by;
+    if (!::GetFileInformationByHandle(h, &by)) return lastErrno();
+    const std::wstring name = L"Local\\quvex-skins-folder-" +
+                              std::to_wstring(by.dwVolumeSerialNumber) + L"-" +
+                              std::to_wstring(by.nFileIndexHigh) + L"-" +
+                              std::to_wstring(by.nFileIndexLow);
+    const HANDLE one = ::CreateSemaphoreW(nullptr, 1, 1, name.c_str());
+    if (one == nullptr) return lastErrno();
+    if (::WaitForSingleObject(one, 0) != WAIT_OBJECT_0) {
+        ::CloseHandle(one);
+        return EWOULDBLOCK;
     }
-    if (const Status s = lockHandle(held); s != 0) {
-        ::CloseHandle(held);
-        return s;
-    }
-    attachCompanion(f, held);
+    attachCompanion(f, one);
     return 0;
 }
 

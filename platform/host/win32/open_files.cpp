@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <vector>
 
 #include "platform/base/faults.h"
 #include "platform/base/win32/companions.h"
@@ -168,21 +167,6 @@ Status writeAll(const Fd& f, const void* data, std::size_t size,
         if (!::WriteFile(h, bytes + done, want, &n, offset ? &o : nullptr)) return lastErrno();
         if (n == 0) return EIO;
         done += n;
-    }
-    return 0;
-}
-
-Status copyData(const Fd& in, const Fd& out, std::uint64_t limit) {
-    if (const int err = faults::injected(faults::Operation::Write)) return err;
-    std::vector<char> buf(1 << 20);
-    std::uint64_t left = limit;
-    while (left > 0) {
-        const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(left, buf.size()));
-        std::size_t got = 0;
-        if (const Status err = readInto(in, buf.data(), want, got); err != 0) return err;
-        if (const Status err = writeAll(out, buf.data(), got); err != 0) return err;
-        if (got < want) return kSourceShrank;
-        left -= got;
     }
     return 0;
 }

@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path currentFolder() {
+fs::path processFolder() {
     const DWORD size = ::GetCurrentDirectoryW(0, nullptr);
     std::wstring buf(size, L'\0');
     const DWORD n = ::GetCurrentDirectoryW(size, buf.data());
@@ -25,7 +25,7 @@ fs::path currentFolder() {
 }  // namespace
 
 System System::fromProcess() {
-    const fs::path cwd = currentFolder();
+    const fs::path cwd = processFolder();
     fs::path exe = host::executablePath();
     if (exe.empty()) exe = cwd / L"quvex-skins.exe";
     return System(DriveTable::fromEnvironment(), cwd, exe);

@@ -15,10 +15,16 @@ TEST(ErrorFromErrno, MapsHostErrorsToKinds) {
         {ENOENT, ErrorKind::FileNotFound},      {ENOTDIR, ErrorKind::PathNotFound},
         {EACCES, ErrorKind::PermissionDenied},  {EPERM, ErrorKind::PermissionDenied},
         {EROFS, ErrorKind::PermissionDenied},   {ENOSPC, ErrorKind::DiskFull},
-        {EDQUOT, ErrorKind::DiskFull},          {ETXTBSY, ErrorKind::FileInUse},
+#ifdef EDQUOT  // not in every C runtime (MinGW)
+        {EDQUOT, ErrorKind::DiskFull},
+#endif
+        {ETXTBSY, ErrorKind::FileInUse},
         {EBUSY, ErrorKind::FileInUse},          {ENAMETOOLONG, ErrorKind::BadFileName},
         {EILSEQ, ErrorKind::BadFileName},       {ENXIO, ErrorKind::DeviceUnavailable},
-        {ENODEV, ErrorKind::DeviceUnavailable}, {ENOMEDIUM, ErrorKind::DeviceUnavailable},
+        {ENODEV, ErrorKind::DeviceUnavailable},
+#ifdef ENOMEDIUM
+        {ENOMEDIUM, ErrorKind::DeviceUnavailable},
+#endif
         {EEXIST, ErrorKind::AlreadyExists},     {EIO, ErrorKind::IoError},
     };
     for (const auto& [err, kind] : rows) {

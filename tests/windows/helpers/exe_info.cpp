@@ -31,9 +31,9 @@ bool printVersion(const wchar_t* file) {
         !::VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&info), &length)) {
         return false;
     }
-    std::printf("version %lu.%lu.%lu.%lu\n", HIWORD(info->dwFileVersionMS),
-                LOWORD(info->dwFileVersionMS), HIWORD(info->dwFileVersionLS),
-                LOWORD(info->dwFileVersionLS));
+    std::printf("version %u.%u.%u.%u\n", unsigned{HIWORD(info->dwFileVersionMS)},
+                unsigned{LOWORD(info->dwFileVersionMS)}, unsigned{HIWORD(info->dwFileVersionLS)},
+                unsigned{LOWORD(info->dwFileVersionLS)});
     return true;
 }
 
@@ -46,8 +46,8 @@ bool printIcons(const wchar_t* file) {
     HMODULE module = ::LoadLibraryExW(file, nullptr, LOAD_LIBRARY_AS_DATAFILE);
     if (module == nullptr) return false;
     LPWSTR group = nullptr;
-    ::EnumResourceNamesW(module, RT_GROUP_ICON, firstGroup, reinterpret_cast<LONG_PTR>(&group));
-    HRSRC resource = group ? ::FindResourceW(module, group, RT_GROUP_ICON) : nullptr;
+    ::EnumResourceNamesW(module, MAKEINTRESOURCEW(14), firstGroup, reinterpret_cast<LONG_PTR>(&group));
+    HRSRC resource = group ? ::FindResourceW(module, group, MAKEINTRESOURCEW(14)) : nullptr;
     const auto* header =
         resource ? static_cast<const GroupHeader*>(::LockResource(::LoadResource(module, resource)))
                  : nullptr;

@@ -40,10 +40,6 @@ const std::map<std::string, Differs>& differences() {
     return rows;
 }
 
-void PrintTo(const Row& row, std::ostream* os) {
-    *os << row.name;
-}
-
 class SystemProfile : public ::testing::TestWithParam<Row> {
   protected:
     static fs::path write(const Row& r) {
