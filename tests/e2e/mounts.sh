@@ -7,10 +7,8 @@
 # skipped (status 77), except under CI, which has them and must run it.
 
 readonly E2E_SKIPPED=77
-# Room for the test build of the program itself (near 50 MB with the
-# sanitizers; the slow-medium runs start it from the stick) beside the pack,
-# a large skin and both looks: at 64 MB a few hundred KB more of the
-# program made the looks no longer fit.
+# Room for the sanitizer build of the program (about 50 MB) beside the pack,
+# a skin and both looks.
 readonly E2E_IMAGE_MB=128
 # Undone in reverse order by unmount_all, from lib.sh's clean-up.
 E2E_MOUNTS=()
