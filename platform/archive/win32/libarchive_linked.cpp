@@ -20,8 +20,8 @@ struct HandleSource {
 la_ssize_t readBlock(struct archive* a, void* data, const void** buffer) {
     auto* source = static_cast<HandleSource*>(data);
     DWORD got = 0;
-    if (!::ReadFile(source->handle, source->block.data(),
-                    static_cast<DWORD>(source->block.size()), &got, nullptr)) {
+    if (!::ReadFile(source->handle, source->block.data(), static_cast<DWORD>(source->block.size()),
+                    &got, nullptr)) {
         archive_set_error(a, EIO, "read error %lu", ::GetLastError());
         return -1;
     }
@@ -31,7 +31,9 @@ la_ssize_t readBlock(struct archive* a, void* data, const void** buffer) {
 
 la_int64_t seekTo(struct archive*, void* data, la_int64_t offset, int whence) {
     auto* source = static_cast<HandleSource*>(data);
-    const DWORD method = whence == SEEK_SET ? FILE_BEGIN : whence == SEEK_CUR ? FILE_CURRENT : FILE_END;
+    const DWORD method = whence == SEEK_SET   ? FILE_BEGIN
+                         : whence == SEEK_CUR ? FILE_CURRENT
+                                              : FILE_END;
     LARGE_INTEGER by, at;
     by.QuadPart = offset;
     if (!::SetFilePointerEx(source->handle, by, &at, method)) return ARCHIVE_FATAL;

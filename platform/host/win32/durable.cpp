@@ -35,8 +35,8 @@ std::wstring volumeOf(const fs::path& p) {
 // FlushFileBuffers needs a handle open for writing; on a folder that only
 // some file systems allow.
 Status flushPath(const fs::path& p, DWORD flags) {
-    const HANDLE h = ::CreateFileW(p.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
-                                   flags, nullptr);
+    const HANDLE h =
+        ::CreateFileW(p.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING, flags, nullptr);
     if (h == INVALID_HANDLE_VALUE) return lastErrno();
     const Status s = ::FlushFileBuffers(h) ? 0 : lastErrno();
     ::CloseHandle(h);
@@ -83,13 +83,13 @@ bool isFolder(HANDLE h) {
 
 Status lockHandle(HANDLE h) {
     OVERLAPPED whole{};
-    if (::LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD,
-                     MAXDWORD, &whole)) {
+    if (::LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD,
+                     &whole)) {
         return 0;
     }
     const DWORD code = ::GetLastError();
     return code == ERROR_LOCK_VIOLATION || code == ERROR_IO_PENDING ? EWOULDBLOCK
-                                                                     : win32::errnoOf(code);
+                                                                    : win32::errnoOf(code);
 }
 
 }  // namespace
@@ -139,10 +139,9 @@ Status tryLock(const Fd& f) {
     if (!isFolder(h)) return lockHandle(h);
     BY_HANDLE_FILE_INFORMATION by;
     if (!::GetFileInformationByHandle(h, &by)) return lastErrno();
-    const std::wstring name = L"Local\\quvex-skins-folder-" +
-                              std::to_wstring(by.dwVolumeSerialNumber) + L"-" +
-                              std::to_wstring(by.nFileIndexHigh) + L"-" +
-                              std::to_wstring(by.nFileIndexLow);
+    const std::wstring name =
+        L"Local\\quvex-skins-folder-" + std::to_wstring(by.dwVolumeSerialNumber) + L"-" +
+        std::to_wstring(by.nFileIndexHigh) + L"-" + std::to_wstring(by.nFileIndexLow);
     const HANDLE one = ::CreateSemaphoreW(nullptr, 1, 1, name.c_str());
     if (one == nullptr) return lastErrno();
     if (::WaitForSingleObject(one, 0) != WAIT_OBJECT_0) {
@@ -177,7 +176,8 @@ Status fileSystemOf(const fs::path& dir, FileSystem& out) {
     if (::GetDiskFreeSpaceW(root.c_str(), &sectorsPerCluster, &bytesPerSector, &freeClusters,
                             &clusters) &&
         sectorsPerCluster * bytesPerSector != 0) {
-        fsys.free = FreeSpace{available.QuadPart, std::uint64_t{sectorsPerCluster} * bytesPerSector};
+        fsys.free =
+            FreeSpace{available.QuadPart, std::uint64_t{sectorsPerCluster} * bytesPerSector};
     }
     out = fsys;
     return 0;

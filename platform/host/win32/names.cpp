@@ -45,8 +45,8 @@ Status infoOf(HANDLE h, bool keepLinks, FileInfo& out) {
 namespace {
 
 HANDLE openForInfo(const fs::path& p, Links links) {
-    const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS |
-                        (links == Links::Keep ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
+    const DWORD flags =
+        FILE_FLAG_BACKUP_SEMANTICS | (links == Links::Keep ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
     return ::CreateFileW(p.c_str(), FILE_READ_ATTRIBUTES,
                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                          OPEN_EXISTING, flags, nullptr);
@@ -82,9 +82,9 @@ Status statusOf(const fs::path& p, Links links, FileInfo& out) {
 
 Status listFolder(const fs::path& dir, Kinds kinds, std::vector<Entry>& out, const Wanted& wanted) {
     WIN32_FIND_DATAW data;
-    const HANDLE find = ::FindFirstFileExW((dir / L"*").c_str(), FindExInfoBasic, &data,
-                                           FindExSearchNameMatch, nullptr,
-                                           FIND_FIRST_EX_LARGE_FETCH);
+    const HANDLE find =
+        ::FindFirstFileExW((dir / L"*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
+                           nullptr, FIND_FIRST_EX_LARGE_FETCH);
     if (find == INVALID_HANDLE_VALUE) {
         const DWORD code = ::GetLastError();
         // A drive's root has no "." entry: an empty one lists nothing.

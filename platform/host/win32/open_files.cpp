@@ -23,8 +23,8 @@ namespace {
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 Status openHandle(const fs::path& p, DWORD access, DWORD flags, Fd& out) {
-    const HANDLE h = ::CreateFileW(p.c_str(), access, kShareAll, nullptr, OPEN_EXISTING,
-                                   flags, nullptr);
+    const HANDLE h =
+        ::CreateFileW(p.c_str(), access, kShareAll, nullptr, OPEN_EXISTING, flags, nullptr);
     if (h == INVALID_HANDLE_VALUE) return lastErrno();
     out = Fd(fdOf(h));
     return 0;
@@ -108,7 +108,8 @@ Status create(const fs::path& p, std::uint32_t, Bits, Purpose purpose, Fd& out) 
     }
     // Windows keeps no permission bits: a new file is never read-only, so the
     // next apply can replace it.
-    const DWORD attributes = win32::ourHiddenName(p) ? FILE_ATTRIBUTE_HIDDEN : FILE_ATTRIBUTE_NORMAL;
+    const DWORD attributes =
+        win32::ourHiddenName(p) ? FILE_ATTRIBUTE_HIDDEN : FILE_ATTRIBUTE_NORMAL;
     const HANDLE h = ::CreateFileW(p.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr,
                                    CREATE_NEW, attributes, nullptr);
     if (h == INVALID_HANDLE_VALUE) return lastErrno();

@@ -75,9 +75,9 @@ inline int lastErrno() {
 // Whether another program holds the file open without delete sharing: a
 // rename over it is then refused as "access denied", as for a read-only file.
 inline bool heldByAnother(const std::filesystem::path& p) {
-    const HANDLE h = ::CreateFileW(p.c_str(), DELETE,
-                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE h =
+        ::CreateFileW(p.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h != INVALID_HANDLE_VALUE) {
         ::CloseHandle(h);
         return false;

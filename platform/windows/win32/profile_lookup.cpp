@@ -14,7 +14,8 @@ namespace {
 std::string narrow(const std::wstring& wide, UINT codePage, bool& lossless) {
     BOOL defaulted = FALSE;
     BOOL* check = codePage == CP_UTF8 ? nullptr : &defaulted;
-    const int size = ::WideCharToMultiByte(codePage, 0, wide.c_str(), -1, nullptr, 0, nullptr, check);
+    const int size =
+        ::WideCharToMultiByte(codePage, 0, wide.c_str(), -1, nullptr, 0, nullptr, check);
     std::string out(static_cast<std::size_t>(size > 0 ? size : 1), '\0');
     ::WideCharToMultiByte(codePage, 0, wide.c_str(), -1, out.data(), size, nullptr, nullptr);
     out.resize(out.size() - 1);
@@ -54,10 +55,9 @@ std::string profileString(const std::filesystem::path& hostFile, std::string_vie
     const std::string ansiDefault =
         narrow(widen(std::string(defaultValue), CP_UTF8), CP_ACP, lossless);
     std::vector<char> value(bufferSize > 0 ? bufferSize : 1, '\0');
-    const DWORD n = ::GetPrivateProfileStringA(ansiSection.c_str(), ansiKey.c_str(),
-                                               ansiDefault.c_str(), value.data(),
-                                               static_cast<DWORD>(value.size()),
-                                               ansiPath(hostFile).c_str());
+    const DWORD n = ::GetPrivateProfileStringA(
+        ansiSection.c_str(), ansiKey.c_str(), ansiDefault.c_str(), value.data(),
+        static_cast<DWORD>(value.size()), ansiPath(hostFile).c_str());
     const std::string got(value.data(), n);
     return narrow(widen(got, CP_ACP), CP_UTF8, lossless);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -86,5 +87,9 @@ inline const Row kRows[] = {
     {"BufferOfOneGivesNothing", "[D]\nk=v\n", "D", "k", "", 1},
     {"BufferOfZeroGivesNothing", "[D]\nk=v\n", "D", "k", "", 0},
 };
+
+inline void PrintTo(const Row& row, std::ostream* os) {
+    *os << row.name;
+}
 
 }  // namespace profile_rows

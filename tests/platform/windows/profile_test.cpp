@@ -16,10 +16,6 @@ namespace fs = std::filesystem;
 using profile_rows::kRows;
 using profile_rows::Row;
 
-void PrintTo(const Row& row, std::ostream* os) {
-    *os << row.name;
-}
-
 class ProfileRule : public ::testing::TestWithParam<Row> {};
 
 TEST_P(ProfileRule, GivesTheExpectedValue) {

@@ -46,7 +46,8 @@ bool printIcons(const wchar_t* file) {
     HMODULE module = ::LoadLibraryExW(file, nullptr, LOAD_LIBRARY_AS_DATAFILE);
     if (module == nullptr) return false;
     LPWSTR group = nullptr;
-    ::EnumResourceNamesW(module, MAKEINTRESOURCEW(14), firstGroup, reinterpret_cast<LONG_PTR>(&group));
+    ::EnumResourceNamesW(module, MAKEINTRESOURCEW(14), firstGroup,
+                         reinterpret_cast<LONG_PTR>(&group));
     HRSRC resource = group ? ::FindResourceW(module, group, MAKEINTRESOURCEW(14)) : nullptr;
     const auto* header =
         resource ? static_cast<const GroupHeader*>(::LockResource(::LoadResource(module, resource)))

@@ -23,9 +23,9 @@ using platform::Fd;
 class Win32Host : public testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               (L"qs-win32-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
-                std::to_wstring(counter_++));
+        dir_ =
+            fs::temp_directory_path() / (L"qs-win32-" + std::to_wstring(::GetCurrentProcessId()) +
+                                         L"-" + std::to_wstring(counter_++));
         fs::create_directories(dir_);
     }
     void TearDown() override {
@@ -63,9 +63,9 @@ TEST_F(Win32Host, OurNamesAreMadeHiddenAndOthersAreNot) {
                               {L"x.~qs-", false}};
     for (const auto& row : rows) {
         Fd file;
-        ASSERT_EQ(host::create(dir_ / row.name, 0644, host::Bits::LessUmask, host::Purpose::Data,
-                               file),
-                  0);
+        ASSERT_EQ(
+            host::create(dir_ / row.name, 0644, host::Bits::LessUmask, host::Purpose::Data, file),
+            0);
         EXPECT_EQ(hidden(dir_ / row.name), row.hidden) << fs::path(row.name).string();
         const fs::path folder = dir_ / (std::wstring(row.name) + L"-dir");
         ASSERT_EQ(host::makeFolder(folder, host::Sharing::Private), 0);
@@ -89,9 +89,9 @@ TEST_F(Win32Host, ARenameGivesTheNewNameItsOwnVisibility) {
                               {L"a.bmp", L"b.bmp", false}};
     for (const auto& row : rows) {
         Fd file;
-        ASSERT_EQ(host::create(dir_ / row.from, 0644, host::Bits::LessUmask, host::Purpose::Data,
-                               file),
-                  0);
+        ASSERT_EQ(
+            host::create(dir_ / row.from, 0644, host::Bits::LessUmask, host::Purpose::Data, file),
+            0);
         file.close();
         ASSERT_EQ(host::rename(dir_ / row.from, dir_ / row.to, host::Replace::No), 0);
         EXPECT_EQ(hidden(dir_ / row.to), row.hiddenAfter) << fs::path(row.to).string();

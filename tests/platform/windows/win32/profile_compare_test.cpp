@@ -43,8 +43,8 @@ const std::map<std::string, Differs>& differences() {
 class SystemProfile : public ::testing::TestWithParam<Row> {
   protected:
     static fs::path write(const Row& r) {
-        const fs::path dir = fs::temp_directory_path() /
-                             ("qs-profile-" + std::to_string(::GetCurrentProcessId()));
+        const fs::path dir =
+            fs::temp_directory_path() / ("qs-profile-" + std::to_string(::GetCurrentProcessId()));
         fs::create_directories(dir);
         const fs::path file = dir / (std::string(r.name) + ".ini");
         std::ofstream(file, std::ios::binary) << r.file;
