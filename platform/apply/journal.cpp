@@ -58,12 +58,16 @@ Found load(const fs::path& dir, const fs::path& path, std::optional<std::string>
         return found;
     }
     if (named.kind != host::Kind::File) {
-        found.refused = Refusal{path, "a folder, link or device where this program keeps a file"};
+        found.refused = Refusal{
+            path, QT_TRANSLATE_NOOP("platform::Reason",
+                                    "a folder, link or device where this program keeps a file")};
         return found;
     }
     const std::uint64_t limit = sizeLimit(dir);
     if (named.size > limit) {
-        found.refused = Refusal{path, "far larger than any file this program writes there"};
+        found.refused =
+            Refusal{path, QT_TRANSLATE_NOOP("platform::Reason",
+                                            "far larger than any file this program writes there")};
         return found;
     }
     Fd fd;
@@ -72,14 +76,16 @@ Found load(const fs::path& dir, const fs::path& path, std::optional<std::string>
     if (err == 0) err = host::statusOf(fd, opened);
     if (err != 0) {
         if (err == EACCES || err == EPERM) {
-            found.refused = Refusal{path, "this program may not read it"};
+            found.refused = Refusal{
+                path, QT_TRANSLATE_NOOP("platform::Reason", "this program may not read it")};
         } else if (err != ENOENT) {
             found.err = err;
         }
         return found;
     }
     if (opened.kind != host::Kind::File || opened.id.inode != named.id.inode) {
-        found.refused = Refusal{path, "it was replaced while it was read"};
+        found.refused = Refusal{
+            path, QT_TRANSLATE_NOOP("platform::Reason", "it was replaced while it was read")};
         return found;
     }
     std::string& data = bytes.emplace();
@@ -88,7 +94,9 @@ Found load(const fs::path& dir, const fs::path& path, std::optional<std::string>
         found.err = readErr;
         return found;
     }
-    if (data.size() > limit) found.refused = Refusal{path, "it grew while it was read"};
+    if (data.size() > limit)
+        found.refused =
+            Refusal{path, QT_TRANSLATE_NOOP("platform::Reason", "it grew while it was read")};
     return found;
 }
 
@@ -149,7 +157,8 @@ Found read(const fs::path& dir) {
     // the others are renamed into place whole.
     const bool cut = !j.complete && !marked && !j.placing && headed;
     if (!parsed || (j.complete && !rest.empty()) || (!j.complete && !cut)) {
-        found.refused = Refusal{path, "this program did not write it"};
+        found.refused =
+            Refusal{path, QT_TRANSLATE_NOOP("platform::Reason", "this program did not write it")};
         return found;
     }
     j.committed = marked;

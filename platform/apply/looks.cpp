@@ -54,7 +54,8 @@ host::Kind kindAt(const fs::path& p) {
 Result<bool> writable(const ResolvedPath& look, const fs::path& home, const std::string& winHome) {
     const host::Kind kind = kindAt(look.host);
     const bool there = kind != host::Kind::Unknown;
-    if (there && kind != host::Kind::Folder) return notKept(look.str(), "it is not a folder");
+    if (there && kind != host::Kind::Folder)
+        return notKept(look.str(), QT_TRANSLATE_NOOP("platform::Reason", "it is not a folder"));
     const fs::path& where = there ? look.host : home;
     if (const host::Status err = host::mayWrite(where)) {
         return notKept(there ? look.str() : winHome, std::strerror(err));
@@ -163,7 +164,8 @@ Result<LookPlan> planLooks(ResolvedPath previous, ResolvedPath original, ApplyPl
     const host::Kind originalKind = kindAt(looks.original.host);
     const bool originalThere = originalKind != host::Kind::Unknown;
     if (originalThere && originalKind != host::Kind::Folder) {
-        return notKept(looks.original.str(), "it is not a folder");
+        return notKept(looks.original.str(),
+                       QT_TRANSLATE_NOOP("platform::Reason", "it is not a folder"));
     }
     if (!originalThere) {
         if (auto r = writable(looks.original, home, winHome); !r) return r.error();

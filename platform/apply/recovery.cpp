@@ -31,7 +31,8 @@ Now look(const fs::path& p) {
 std::optional<Refusal> notAFile(const fs::path& p) {
     const Now now = look(p);
     if (!now.present || now.regular) return std::nullopt;
-    return Refusal{p, "a folder, link or device named like a file of ours"};
+    return Refusal{p, QT_TRANSLATE_NOOP("platform::Reason",
+                                        "a folder, link or device named like a file of ours")};
 }
 
 // A work folder named in the journal must be a folder, never a link that
@@ -43,7 +44,9 @@ std::optional<Refusal> notAFolder(const fs::path& base, std::string_view hidden)
         info.kind == host::Kind::Folder) {
         return std::nullopt;
     }
-    return Refusal{base / work, "a file, link or device named like a folder of ours"};
+    return Refusal{base / work,
+                   QT_TRANSLATE_NOOP("platform::Reason",
+                                     "a file, link or device named like a folder of ours")};
 }
 
 // The stage and keep names, where present, must be regular files.

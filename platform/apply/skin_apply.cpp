@@ -19,7 +19,9 @@ namespace {
 
 Error lockError(int err, const std::string& folder, const std::string& firstFile) {
     if (err == EWOULDBLOCK) {
-        return Error{ErrorKind::FileInUse, folder, "another skin is being applied to this folder"};
+        return Error{
+            ErrorKind::FileInUse, folder,
+            QT_TRANSLATE_NOOP("platform::Reason", "another skin is being applied to this folder")};
     }
     // As a copy into a missing or read-only folder reports it: on the file.
     return hostio::folderError(err, firstFile);

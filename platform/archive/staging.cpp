@@ -102,7 +102,9 @@ Result<void> StagingFolder::moveIntoPlace(const std::string& name,
                                           const std::string& target) const {
     const std::string win = windowsName(target);
     if (hostio::findEntry(parent_, target)) {
-        return Error{ErrorKind::AlreadyExists, win, "a folder of that name is there already"};
+        return Error{
+            ErrorKind::AlreadyExists, win,
+            QT_TRANSLATE_NOOP("platform::Reason", "a folder of that name is there already")};
     }
     host::FileInfo info;
     if (host::statusOf(path_ / name, host::Links::Keep, info) == 0 &&
@@ -113,7 +115,9 @@ Result<void> StagingFolder::moveIntoPlace(const std::string& name,
     // still never renamed over a non-empty one, and the name was free just now.
     if (const int err = host::rename(path_ / name, parent_ / target, host::Replace::No); err != 0) {
         return err == EEXIST || err == ENOTEMPTY
-                   ? Error{ErrorKind::AlreadyExists, win, "a folder of that name is there already"}
+                   ? Error{ErrorKind::AlreadyExists, win,
+                           QT_TRANSLATE_NOOP("platform::Reason",
+                                             "a folder of that name is there already")}
                    : errorFromErrno(err, win);
     }
     return {};
@@ -164,7 +168,9 @@ Result<void> StagingFolder::fillInPlace(const std::vector<Move>& folders) const 
     for (const auto& [name, target] : folders) {
         const std::string win = windowsName(target);
         const fs::path to = parent_ / target;
-        const Error taken{ErrorKind::AlreadyExists, win, "a folder of that name is there already"};
+        const Error taken{
+            ErrorKind::AlreadyExists, win,
+            QT_TRANSLATE_NOOP("platform::Reason", "a folder of that name is there already")};
         if (hostio::findEntry(parent_, target)) return fail(taken);
         if (const host::Status err = host::makeFolder(to, host::Sharing::Shared)) {
             return fail(err == EEXIST ? taken : errorFromErrno(err, win));

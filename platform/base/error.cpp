@@ -3,12 +3,6 @@
 #include <cerrno>
 #include <cstring>
 
-// Marks the words for the window's catalogues without any Qt here: the
-// window looks them up under this context, lupdate finds them by the name.
-#ifndef QT_TRANSLATE_NOOP
-#define QT_TRANSLATE_NOOP(context, text) text
-#endif
-
 namespace platform {
 
 const char* describe(ErrorKind kind) {

@@ -4,6 +4,14 @@
 
 #include <string>
 
+// Marks a text a user may read (a kind's words, a reason of ours) for the
+// window's catalogues, which look it up under its context; lupdate finds it
+// by the name. Without Qt here it is the text itself, spelt as Qt spells it
+// so that Qt's own definition, where both meet, is the same one.
+#ifndef QT_TRANSLATE_NOOP
+#define QT_TRANSLATE_NOOP(scope, x) x
+#endif
+
 namespace platform {
 
 enum class ErrorKind {
