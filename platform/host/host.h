@@ -188,6 +188,10 @@ Status fileSystemOf(const std::filesystem::path& dir, FileSystem& out);
 // --- The process --------------------------------------------------------
 
 std::uint64_t processId();
+// The longest host path, in the system's own characters, a user's path may
+// have so that every name we make below it still fits the system's limit;
+// none where the system has no such limit.
+std::optional<std::size_t> longestUserPath();
 // The running program's file, links resolved; empty when the system
 // does not say.
 std::filesystem::path executablePath();

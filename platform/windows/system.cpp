@@ -140,6 +140,12 @@ Result<ResolvedPath> System::resolve(std::string_view path) const {
             host /= name;  // below a missing name nothing can be found
         }
     }
+    if (const auto longest = host::longestUserPath(); longest && host.native().size() > *longest) {
+        return Error{ErrorKind::BadFileName, full->str(),
+                     "the path is longer than " + std::to_string(*longest) +
+                         " characters, too long for the files this program makes in it; use a "
+                         "folder nearer the drive's root"};
+    }
     return ResolvedPath{std::move(*full), std::move(host)};
 }
 

@@ -12,6 +12,14 @@ std::uint64_t processId() {
     return ::GetCurrentProcessId();
 }
 
+std::optional<std::size_t> longestUserPath() {
+    // Below a user's folder we add at most a look folder, a work folder and a
+    // short name ("(previous look)\.~qs-work-<pid>-<n>.tmp\c123"): room
+    // for 60 characters keeps every path inside MAX_PATH, never cut.
+    constexpr std::size_t kOurNames = 60;
+    return MAX_PATH - 1 - kOurNames;
+}
+
 std::filesystem::path executablePath() {
     std::wstring buf(MAX_PATH, L'\0');
     for (;;) {

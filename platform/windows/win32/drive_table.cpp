@@ -20,9 +20,9 @@ DriveTable DriveTable::fromEnvironment() {
     for (int i = 0; i < 26; ++i) {
         if (!(mask & (1u << i))) continue;
         const char letter = static_cast<char>('A' + i);
+        // A removable drive without its medium, or a letter whose device or
+        // folder is gone, is kept: isReady tells it is not ready, as on Linux.
         const wchar_t root[] = {static_cast<wchar_t>(L'A' + i), L':', L'\\', L'\0'};
-        // A letter left over from a device that is gone has no root at all.
-        if (::GetDriveTypeW(root) == DRIVE_NO_ROOT_DIR) continue;
         table.drives_.push_back(Drive{letter, fs::path(root)});
     }
     return table;
