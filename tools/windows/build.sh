@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the Windows side on Debian: installs the packages it needs, builds
+# Builds the Windows program on Debian: installs the packages it needs, builds
 # static Qt and libarchive for MinGW once into a cache outside the clone
-# (third-party.sh; about 15 minutes the first time), then the toolchain's
-# probe in build-windows-probe/.
+# (third-party.sh; about 10 minutes on 8 cores the first time), the
+# toolchain's probe in build-windows-probe/, artgen for this machine in
+# build-windows-host/, then the program and its tests in build-windows/.
 #
 # Paths others rely on: the program is build-windows/quvex-skins.exe, the
 # prefix helper tools/windows/wine-prefix.sh (see tools/windows/README.md).
