@@ -171,6 +171,22 @@ Entfernen Sie %1 und wenden Sie den Skin dann erneut an.</translation>
         <source>Unpacking %1</source>
         <translation>%1 wird entpackt</translation>
     </message>
+    <message>
+        <source>Remove none of this program&apos;s hidden files: they may hold the bitmaps that apply replaced.</source>
+        <translation>Entfernen Sie keine der versteckten Dateien dieses Programms: Sie können die Bitmaps enthalten, die jene Anwendung ersetzt hat.</translation>
+    </message>
+    <message>
+        <source>The bitmaps that apply replaced are in %1, under hidden names that only its journal records: remove none of this program&apos;s hidden files.</source>
+        <translation>Die Bitmaps, die jene Anwendung ersetzt hat, liegen in %1, unter versteckten Namen, die nur ihr Journal verzeichnet: Entfernen Sie keine der versteckten Dateien dieses Programms.</translation>
+    </message>
+    <message>
+        <source>The skin was not applied. An earlier apply was stopped half-way and this program cannot finish or undo it, so the simulator&apos;s bitmaps may not all be in place.
+%1 is a name this program keeps its own files under, and what is there now is not one it can use (%2).
+%3</source>
+        <translation>Der Skin wurde nicht angewendet. Eine frühere Anwendung wurde mittendrin abgebrochen, und dieses Programm kann sie weder abschließen noch rückgängig machen; die Bitmaps des Simulators sind daher vielleicht nicht alle an ihrem Platz.
+Unter dem Namen %1 legt dieses Programm eigene Dateien ab, und was dort jetzt liegt, kann es nicht verwenden (%2).
+%3</translation>
+    </message>
 </context>
 <context>
     <name>app::JobProgressDialog</name>
@@ -345,6 +361,10 @@ Entfernen Sie %1 und wenden Sie den Skin dann erneut an.</translation>
         <source>Unknown error</source>
         <translation>Unbekannter Fehler</translation>
     </message>
+    <message>
+        <source>An earlier apply was stopped half-way</source>
+        <translation>Eine frühere Anwendung wurde mittendrin abgebrochen</translation>
+    </message>
 </context>
 <context>
     <name>platform::Reason</name>
@@ -433,20 +453,12 @@ Entfernen Sie %1 und wenden Sie den Skin dann erneut an.</translation>
         <translation>ein Ordner, eine Verknüpfung oder ein Gerät, wo dieses Programm eine Datei ablegt</translation>
     </message>
     <message>
-        <source>far larger than any file this program writes there</source>
-        <translation>weit größer als jede Datei, die dieses Programm dort schreibt</translation>
-    </message>
-    <message>
         <source>this program may not read it</source>
         <translation>dieses Programm darf sie nicht lesen</translation>
     </message>
     <message>
         <source>it was replaced while it was read</source>
         <translation>sie wurde ersetzt, während sie gelesen wurde</translation>
-    </message>
-    <message>
-        <source>it grew while it was read</source>
-        <translation>sie wurde größer, während sie gelesen wurde</translation>
     </message>
     <message>
         <source>this program did not write it</source>
@@ -635,6 +647,10 @@ Entfernen Sie %1 und wenden Sie den Skin dann erneut an.</translation>
     <message>
         <source>the picture file is too large</source>
         <translation>die Bilddatei ist zu groß</translation>
+    </message>
+    <message>
+        <source>longer than its own records say</source>
+        <translation>länger, als ihre eigenen Einträge angeben</translation>
     </message>
 </context>
 </TS>

@@ -171,6 +171,22 @@ Supprimez %1, puis appliquez de nouveau l&apos;habillage.</translation>
         <source>Unpacking %1</source>
         <translation>Décompression de %1</translation>
     </message>
+    <message>
+        <source>Remove none of this program&apos;s hidden files: they may hold the bitmaps that apply replaced.</source>
+        <translation>Ne supprimez aucun des fichiers cachés de ce programme : ils peuvent contenir les bitmaps que cette application a remplacés.</translation>
+    </message>
+    <message>
+        <source>The bitmaps that apply replaced are in %1, under hidden names that only its journal records: remove none of this program&apos;s hidden files.</source>
+        <translation>Les bitmaps que cette application a remplacés sont dans %1, sous des noms cachés que seul son journal consigne : ne supprimez aucun des fichiers cachés de ce programme.</translation>
+    </message>
+    <message>
+        <source>The skin was not applied. An earlier apply was stopped half-way and this program cannot finish or undo it, so the simulator&apos;s bitmaps may not all be in place.
+%1 is a name this program keeps its own files under, and what is there now is not one it can use (%2).
+%3</source>
+        <translation>L&apos;habillage n&apos;a pas été appliqué. Une application précédente a été interrompue en cours de route et ce programme ne peut ni l&apos;achever ni l&apos;annuler ; les bitmaps du simulateur ne sont donc peut-être pas tous en place.
+%1 est un nom sous lequel ce programme range ses propres fichiers, et ce qui s&apos;y trouve maintenant ne lui est pas utilisable (%2).
+%3</translation>
+    </message>
 </context>
 <context>
     <name>app::JobProgressDialog</name>
@@ -345,6 +361,10 @@ Supprimez %1, puis appliquez de nouveau l&apos;habillage.</translation>
         <source>Unknown error</source>
         <translation>Erreur inconnue</translation>
     </message>
+    <message>
+        <source>An earlier apply was stopped half-way</source>
+        <translation>Une application précédente a été interrompue en cours de route</translation>
+    </message>
 </context>
 <context>
     <name>platform::Reason</name>
@@ -433,20 +453,12 @@ Supprimez %1, puis appliquez de nouveau l&apos;habillage.</translation>
         <translation>un dossier, un lien ou un périphérique là où ce programme range un fichier</translation>
     </message>
     <message>
-        <source>far larger than any file this program writes there</source>
-        <translation>bien plus grand que tout fichier que ce programme y écrit</translation>
-    </message>
-    <message>
         <source>this program may not read it</source>
         <translation>ce programme n&apos;a pas le droit de le lire</translation>
     </message>
     <message>
         <source>it was replaced while it was read</source>
         <translation>il a été remplacé pendant sa lecture</translation>
-    </message>
-    <message>
-        <source>it grew while it was read</source>
-        <translation>il a grossi pendant sa lecture</translation>
     </message>
     <message>
         <source>this program did not write it</source>
@@ -635,6 +647,10 @@ Supprimez %1, puis appliquez de nouveau l&apos;habillage.</translation>
     <message>
         <source>the picture file is too large</source>
         <translation>le fichier d&apos;image est trop grand</translation>
+    </message>
+    <message>
+        <source>longer than its own records say</source>
+        <translation>plus longue que ce que disent ses propres entrées</translation>
     </message>
 </context>
 </TS>

@@ -35,6 +35,8 @@ const char* describe(ErrorKind kind) {
             return QT_TRANSLATE_NOOP("platform::Error", "Cancelled");
         case ErrorKind::LooksNotKept:
             return QT_TRANSLATE_NOOP("platform::Error", "The looks cannot be kept");
+        case ErrorKind::Unfinished:
+            return QT_TRANSLATE_NOOP("platform::Error", "An earlier apply was stopped half-way");
     }
     return QT_TRANSLATE_NOOP("platform::Error", "Unknown error");
 }
@@ -43,6 +45,7 @@ std::string Error::message() const {
     std::string text = describe(kind);
     if (!path.empty()) text += ": " + path;
     if (!reason.empty()) text += " (" + reason + ")";
+    if (!aside.empty()) text += "; set aside in " + aside;
     return text;
 }
 
