@@ -12,11 +12,7 @@ e2e_init "$@"
 wine_world
 ln -s "$E2E_TMP/stick-without-medium" "$E2E_PREFIX/dosdevices/e:"
 
-sim=$C/quvex
-skins=$sim/skins
-put_bitmaps "$sim/bmps"
-put_windows_program "$skins"
-put_skins "$skins" quvex blue
+put_simulator_on_c quvex blue
 snapshot "$sim" >"$E2E_LOGS/sim-before"
 
 start_app "$C" "$skins/quvex-skins.exe"

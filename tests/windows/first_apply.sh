@@ -15,11 +15,7 @@ source "$(dirname "$0")/wine_world.sh"
 e2e_init "$@"
 wine_world
 
-sim=$C/quvex
-bmps=$sim/bmps
-skins=$sim/skins
-put_bitmaps "$bmps"
-put_windows_program "$skins"
+put_simulator_on_c
 put_pack "$C"
 
 start_app "$C" "$skins/quvex-skins.exe"

@@ -12,21 +12,9 @@ source "$(dirname "$0")/../e2e/lib.sh"
 source "$(dirname "$0")/wine_world.sh"
 e2e_init "$@"
 wine_world
-[[ -f ${QS_HOLD_FILE:-} ]] || fail "QS_HOLD_FILE names no helper: ${QS_HOLD_FILE:-}"
-
-sim=$C/quvex
-bmps=$sim/bmps
-skins=$sim/skins
-put_bitmaps "$bmps"
-put_windows_program "$skins"
-put_skins "$skins" blue ivory quvex
+put_simulator_on_c blue ivory quvex
 snapshot "$sim" >"$E2E_LOGS/sim-before"
-
-(cd "$C" && exec wine "$QS_HOLD_FILE" 'C:\quvex\bmps\ti59-6.bmp' 'C:\release') \
-    >"$E2E_LOGS/holder.log" 2>&1 &
-E2E_OTHER_PIDS+=($!)
-holding() { grep -q '^held' "$E2E_LOGS/holder.log"; }
-wait_until 30 "the other program to hold ti59-6.bmp" holding
+hold_bitmap ti59-6.bmp
 
 start_app "$C" "$skins/quvex-skins.exe"
 press Tab Down Return
@@ -38,8 +26,7 @@ say "killing the program mid-apply"
 kill -9 "$APP_PID"
 wait "$APP_PID" 2>/dev/null || true
 APP_PID=
-touch "$C/release"
-wait_until 10 "the other program to end" eval '! kill -0 "${E2E_OTHER_PIDS[0]}" 2>/dev/null'
+release_bitmap
 snapshot "$sim" >"$E2E_LOGS/sim-killed"
 cmp -s "$E2E_LOGS/sim-before" "$E2E_LOGS/sim-killed" &&
     fail "the killed apply left nothing to recover: the run proves nothing"
