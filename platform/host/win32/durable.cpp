@@ -152,10 +152,6 @@ Status tryLock(const Fd& f) {
     return 0;
 }
 
-bool noLocksHere(Status s) {
-    return s == ENOTSUP || s == ENOSYS || s == EINVAL;
-}
-
 Status fileSystemOf(const fs::path& dir, FileSystem& out) {
     fs::path at = dir;
     while (::GetFileAttributesW(at.c_str()) == INVALID_FILE_ATTRIBUTES) {
