@@ -2,10 +2,8 @@
 
 #include <QAccessible>
 #include <QBuffer>
-#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QScrollBar>
-#include <QToolTip>
 #include <array>
 #include <string>
 #include <utility>
@@ -59,6 +57,7 @@ DirList::DirList(const platform::System& system, QWidget* parent, Start start)
     // Our own icons: the style's come from the icon theme, whose index is
     // parsed on first use at a cost that shows in start-up time.
     model_->setIcons(resources::folderIcon(true), resources::folderIcon(false));
+    model_->setTipMaker([this](int row) { return faceTip(row); });
     setModel(model_);
     setItemDelegate(new IndentDelegate(DirModel::LevelRole, this));
     setUniformItemSizes(true);
@@ -177,19 +176,6 @@ void DirList::setListingHandler(ViewHandler handler) {
 void DirList::setScrollHandler(ViewHandler handler) {
     disconnect(verticalScrollBar(), &QScrollBar::valueChanged, this, nullptr);
     if (handler) connect(verticalScrollBar(), &QScrollBar::valueChanged, this, std::move(handler));
-}
-
-bool DirList::viewportEvent(QEvent* event) {
-    if (event->type() == QEvent::ToolTip) {
-        auto* help = static_cast<QHelpEvent*>(event);
-        const QModelIndex at = indexAt(help->pos());
-        const QString tip = at.isValid() ? faceTip(at.row()) : QString();
-        if (!tip.isEmpty()) {
-            QToolTip::showText(help->globalPos(), tip, viewport(), visualRect(at));
-            return true;
-        }
-    }
-    return QListView::viewportEvent(event);
 }
 
 // The face at tooltip size, decoded when asked for: 300 of them kept would

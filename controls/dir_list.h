@@ -88,7 +88,6 @@ class DirList : public QListView {
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
-    bool viewportEvent(QEvent* event) override;
 
   private:
     void openHighlighted();

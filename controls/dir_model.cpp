@@ -77,6 +77,10 @@ QVariant DirModel::data(const QModelIndex& index, int role) const {
         case Qt::DisplayRole:
             return textAt(row);
         case Qt::ToolTipRole:
+            if (faceAt(row) != nullptr && tipMaker_) {
+                if (QString tip = tipMaker_(row); !tip.isEmpty()) return tip;
+            }
+            return QString::fromStdString(pathAt(row));
         case Qt::AccessibleTextRole:
             return QString::fromStdString(pathAt(row));
         case Qt::AccessibleDescriptionRole:

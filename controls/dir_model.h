@@ -7,6 +7,7 @@
 
 #include <QAbstractListModel>
 #include <QIcon>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ class DirModel : public QAbstractListModel {
     };
 
     void setIcons(QIcon open, QIcon closed);
+    // Makes the tooltip of a row with a face, when it is asked for.
+    void setTipMaker(std::function<QString(int row)> maker) { tipMaker_ = std::move(maker); }
     void setFace(int subfolder, Face face);
     const Face* faceAt(int row) const;  // nullptr without one
     void show(platform::WinPath open, std::vector<std::string> subfolders);
@@ -53,6 +56,7 @@ class DirModel : public QAbstractListModel {
     platform::WinPath open_;
     std::vector<std::string> subfolders_;
     std::vector<Face> faces_;  // one per subfolder, empty until set
+    std::function<QString(int row)> tipMaker_;
     QIcon openIcon_;
     QIcon closedIcon_;
 };
