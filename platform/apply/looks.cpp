@@ -47,12 +47,23 @@ std::vector<std::pair<std::string, struct stat>> bitmapsIn(const fs::path& dir) 
     return out;
 }
 
+// Whether a look folder is there; one that is a link or not a folder is
+// not ours to write in or read from: a link would take its removals
+// elsewhere, to another folder or file system.
+Result<bool> plainFolder(const ResolvedPath& look) {
+    struct stat st;
+    if (::lstat(look.host.c_str(), &st) != 0) return false;
+    if (S_ISLNK(st.st_mode)) return notKept(look.str(), "it is a link, not a folder");
+    if (!S_ISDIR(st.st_mode)) return notKept(look.str(), "it is not a folder");
+    return true;
+}
+
 // Whether a look folder can take new files: an existing one must be a
 // folder this process may write in; a missing one is made in `home`.
 Result<bool> writable(const ResolvedPath& look, const fs::path& home, const std::string& winHome) {
-    struct stat st;
-    const bool there = ::stat(look.host.c_str(), &st) == 0;
-    if (there && !S_ISDIR(st.st_mode)) return notKept(look.str(), "it is not a folder");
+    const auto plain = plainFolder(look);
+    if (!plain) return plain.error();
+    const bool there = *plain;
     const fs::path& where = there ? look.host : home;
     if (::faccessat(AT_FDCWD, where.c_str(), W_OK, AT_EACCESS) != 0) {
         return notKept(there ? look.str() : winHome, std::strerror(errno));
@@ -60,15 +71,23 @@ Result<bool> writable(const ResolvedPath& look, const fs::path& home, const std:
     return there;
 }
 
+// An entry's type, looked up where the listing could not tell.
+unsigned char typeOf(const std::string& folder, const FolderChild& child) {
+    if (child.type != DT_UNKNOWN) return child.type;
+    struct stat st;
+    const std::string path = joinHostPath(folder, child.name);
+    if (::lstat(path.c_str(), &st) != 0) return DT_UNKNOWN;
+    return S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) ? DT_DIR : DT_LNK;
+}
+
 // The last previous look's bitmaps, from one listing. A name a new file
 // takes is replaced whatever it then holds, so only the others are looked
 // at for the file they are: a lookup each on a FAT stick.
-void recordOld(LookPlan& looks) {
+void recordOld(LookPlan& looks, const FolderCache::Children& listed) {
     std::set<std::string> taken;
     for (const journal::LookFile& f : looks.record.previous) taken.insert(foldName(f.name));
     const std::string folder = looks.previous.host.string();
-    FolderCache cache;
-    for (const auto& [folded, named] : cache.children(folder)) {
+    for (const auto& [folded, named] : listed) {
         for (const FolderChild& child : named) {
             if (child.type != DT_REG || !namedAsBitmap(child.name)) continue;
             if (taken.contains(folded)) {
@@ -86,8 +105,32 @@ void recordOld(LookPlan& looks) {
     }
 }
 
-void planPrevious(LookPlan& looks, ApplyPlan& plan, bool there) {
+// A name the previous look is to take must hold a plain file or nothing: a
+// link, folder or device there is the user's, never replaced or removed.
+Result<void> checkTaken(const LookPlan& looks, const ApplyPlan& plan,
+                        const FolderCache::Children& listed) {
+    const std::string folder = looks.previous.host.string();
+    for (const PlannedFile& f : plan.files) {
+        if (f.entry.keep.empty()) continue;
+        const auto at = listed.find(foldName(f.entry.dst));
+        if (at == listed.end()) continue;
+        for (const FolderChild& child : at->second) {
+            if (typeOf(folder, child) == DT_REG) continue;
+            return notKept(
+                withSeparator(looks.previous.str()) + child.name,
+                "it is not a plain file (a link, folder or device), so it is not replaced");
+        }
+    }
+    return {};
+}
+
+Result<void> planPrevious(LookPlan& looks, ApplyPlan& plan, bool there) {
     looks.record.madePrevious = !there;
+    FolderCache cache;
+    FolderCache::Children none;
+    const FolderCache::Children& listed =
+        there ? cache.children(looks.previous.host.string()) : none;
+    if (auto r = checkTaken(looks, plan, listed); !r) return r;
     const std::string prefix = withSeparator(plan.folder.str());
     for (PlannedFile& f : plan.files) {
         if (f.entry.keep.empty()) continue;
@@ -107,7 +150,8 @@ void planPrevious(LookPlan& looks, ApplyPlan& plan, bool there) {
         looks.copies.push_back(LookCopy{SourceFile{replaced, f.entry.dst, prefix + f.entry.dst, st},
                                         to, withSeparator(looks.previous.str()) + f.entry.dst});
     }
-    if (there) recordOld(looks);
+    if (there) recordOld(looks, listed);
+    return {};
 }
 
 void planOriginal(LookPlan& looks, const ApplyPlan& plan) {
@@ -155,11 +199,9 @@ Result<LookPlan> planLooks(ResolvedPath previous, ResolvedPath original, ApplyPl
     auto previousThere = writable(looks.previous, home, winHome);
     if (!previousThere) return previousThere.error();
     // An original look taken already is only read, never written.
-    struct stat st;
-    const bool originalThere = ::stat(looks.original.host.c_str(), &st) == 0;
-    if (originalThere && !S_ISDIR(st.st_mode)) {
-        return notKept(looks.original.str(), "it is not a folder");
-    }
+    const auto originalPlain = plainFolder(looks.original);
+    if (!originalPlain) return originalPlain.error();
+    const bool originalThere = *originalPlain;
     if (!originalThere) {
         if (auto r = writable(looks.original, home, winHome); !r) return r.error();
     }
@@ -168,7 +210,7 @@ Result<LookPlan> planLooks(ResolvedPath previous, ResolvedPath original, ApplyPl
         return notKept(winHome, std::strerror(errno));
     }
     looks.otherFileSystem = bitmaps.st_dev != skins.st_dev;
-    planPrevious(looks, plan, *previousThere);
+    if (auto r = planPrevious(looks, plan, *previousThere); !r) return r.error();
     if (!originalThere) planOriginal(looks, plan);
     if (auto r = checkLookSpace(looks, plan, home, winHome); !r) return r.error();
     return looks;

@@ -25,18 +25,37 @@ void keepFirst(int& first, int err) {
     if (first == 0) first = err;
 }
 
+// "face (kept).bmp", "face (kept 2).bmp"...: the first name free in `folder`.
+fs::path keptName(const fs::path& folder, const std::string& name) {
+    const fs::path as(name);
+    const std::string stem = as.stem().string(), ext = as.extension().string();
+    struct stat st;
+    for (int n = 1;; ++n) {
+        const std::string tag = n == 1 ? " (kept)" : " (kept " + std::to_string(n) + ")";
+        fs::path p = folder / (stem + tag + ext);
+        if (!present(p, st)) return p;
+    }
+}
+
 // A look's hidden file under its name, renamed over the last look's file of
-// that name (one rename, where removing it first would cost a second call);
-// a stranger's file under that name stays, and ours goes.
+// that name (one rename, where removing it first would cost a second call).
+// A stranger's entry under that name stays, and ours, which may be the only
+// copy of a replaced bitmap, takes a name that says it was kept.
 // Only a name the last look did not hold needs a look first: each look is
 // a lookup of the folder on a FAT stick.
 int settle(const fs::path& folder, const LookFile& f, const std::set<std::string>& replaced) {
     struct stat st;
     const fs::path from = folder / f.stage, to = folder / f.name;
-    if (!replaced.contains(foldName(f.name)) && present(to, st)) return removeIfThere(from);
+    if (!replaced.contains(foldName(f.name)) && present(to, st)) {
+        if (!present(from, st)) return 0;  // settled already
+        const fs::path kept = keptName(folder, f.name);
+        return ::rename(from.c_str(), kept.c_str()) == 0 ? 0 : errno;
+    }
     if (::rename(from.c_str(), to.c_str()) == 0 || errno == ENOENT) return 0;  // or settled already
-    // Some FUSE file systems rename over nothing but an absent name.
-    if (present(to, st) && ::unlink(to.c_str()) == 0 && ::rename(from.c_str(), to.c_str()) == 0) {
+    // Some FUSE file systems rename over nothing but an absent name; only a
+    // plain file is removed for it.
+    if (present(to, st) && S_ISREG(st.st_mode) && ::unlink(to.c_str()) == 0 &&
+        ::rename(from.c_str(), to.c_str()) == 0) {
         return 0;
     }
     return errno;
