@@ -6,6 +6,8 @@
 
 #include <sys/stat.h>
 
+#include <csignal>
+
 #include <functional>
 
 #include "platform/apply/skin_apply.h"
@@ -124,3 +126,23 @@ TEST(HostileLooks, AnythingButPlainFoldersAndFilesIsRefusedBeforeAWrite) {
 }
 
 }  // namespace
+
+// Something put under a bitmap's name once the apply has planned: the
+// replaced bitmap, maybe its only copy, is kept under a name that says so,
+// and what was put there stays.
+TEST(HostileLooks, AnEntryPlantedMidApplyStaysAndTheReplacedBitmapIsKept) {
+    HostileLooks scene;
+    ASSERT_TRUE(scene.apply("Blue").ok());
+    const std::string replaced = TempPrefix::readFile(scene.bmps() / "b.bmp");
+    auto child = scene.start("Red", {{"QS_STOP_AT", "place:STOP"}, {"QS_LOOKS", "C:\\Skins"}});
+    ASSERT_TRUE(child->waitStopped()) << child->output();
+    ASSERT_EQ(::mkfifo((scene.previous() / "b.bmp").c_str(), 0600), 0);
+    ::kill(child->pid(), SIGCONT);
+    ASSERT_EQ(child->wait(), 0) << child->output();
+
+    EXPECT_EQ(scene.now(), scene.applied("Red"));
+    const Snapshot look = TempPrefix::snapshot(scene.previous());
+    EXPECT_EQ(look.at("b.bmp"), "(not a file)");
+    EXPECT_EQ(look.at("b (kept).bmp"), replaced);
+    for (const auto& [name, bytes] : look) EXPECT_FALSE(name.starts_with(".~qs-")) << name;
+}
