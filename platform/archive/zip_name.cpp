@@ -4,6 +4,7 @@
 #include <array>
 #include <tuple>
 
+#include "platform/host/hostio.h"
 #include "platform/text/casefold.h"
 #include "platform/text/codepage.h"
 
@@ -41,6 +42,7 @@ const char* partProblem(std::string_view part) {
     }
     if (part.back() == '.' || part.back() == ' ') return "the name ends in a dot or a space";
     if (isDeviceName(part)) return "the name is a device name";
+    if (hostio::ownName(part)) return "the name is one this program keeps for its own files";
     return nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <string>
 
@@ -127,6 +128,15 @@ bool allocatesAtWriteBack(const fs::path& dir) {
 
 bool readOnly(const struct stat& st) {
     return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+bool ownName(std::string_view name) {
+    constexpr std::string_view kOurs = ".~qs-";
+    if (name.size() < kOurs.size()) return false;
+    for (std::size_t i = 0; i < kOurs.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(name[i])) != kOurs[i]) return false;
+    }
+    return true;
 }
 
 const char* tempStem(TempKind kind) {

@@ -13,6 +13,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/base/error.h"
 #include "platform/base/fd.h"
@@ -87,6 +88,9 @@ bool readOnly(const struct stat& st);
 // create that tries the next one when it is taken. The others are one fixed
 // name per folder; Filling marks a folder an unpacking is still filling.
 enum class TempKind { Stage, Keep, Unpack, Staging, Work, Journal, Committed, Lock, Filling };
+// Whether `name` is of the kind our code gives its own files (".~qs-..." in
+// any case): such a name from outside, as an archive's entry, is refused.
+bool ownName(std::string_view name);
 // The start of every unique name of that kind (".~qs-stage-").
 const char* tempStem(TempKind kind);
 std::filesystem::path tempName(const std::filesystem::path& dir, TempKind kind);
