@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/archive/fill_note.h"
+#include "platform/base/faults.h"
 #include "platform/host/hostio.h"
 
 namespace platform {
@@ -26,7 +28,7 @@ namespace {
 // Held with flock() while the folder is in use; the kernel lets go when its
 // holder dies, so a folder that can be taken is a leftover.
 Fd lockFolder(const fs::path& dir, int how) {
-    Fd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW));
+    Fd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     if (!fd.valid()) return fd;
     if (::flock(fd.get(), how) != 0 && errno != ENOLCK && errno != EOPNOTSUPP) return Fd();
     return fd;
@@ -44,56 +46,29 @@ int renameNoReplace(const fs::path& from, const fs::path& to) {
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
-struct Entry {
-    std::string name;
-    bool folder;
-};
-
-// In name order, so a kill stops every run at the same file.
-std::vector<Entry> entriesOf(const fs::path& dir) {
-    std::vector<Entry> found;
-    DIR* d = ::opendir(dir.c_str());
-    if (d == nullptr) return found;
-    while (const dirent* e = ::readdir(d)) {
-        const std::string name = e->d_name;
-        if (name == "." || name == "..") continue;
-        struct stat st {};
-        const bool folder =
-            e->d_type == DT_DIR || (e->d_type == DT_UNKNOWN &&
-                                    ::lstat((dir / name).c_str(), &st) == 0 && S_ISDIR(st.st_mode));
-        found.push_back({name, folder});
-    }
-    ::closedir(d);
-    std::sort(found.begin(), found.end(),
-              [](const Entry& a, const Entry& b) { return a.name < b.name; });
-    return found;
-}
-
-// Moves what `from` holds into `to`, an existing folder; 0 or errno. The
-// folders moved into are noted, for syncing.
-int moveContents(const fs::path& from, const fs::path& to, std::vector<fs::path>& made) {
-    for (const Entry& e : entriesOf(from)) {
-        int err = 0;
+// Moves `tree` (listed by fillnote::treeOf, parents first) from `from` into
+// `to`, an existing folder; 0 or errno. The folders made are noted, for
+// syncing.
+int moveTree(const fs::path& from, const fs::path& to, const std::vector<fillnote::Entry>& tree,
+             std::vector<fs::path>& made) {
+    for (const fillnote::Entry& e : tree) {
         if (e.folder) {
-            if (::mkdir((to / e.name).c_str(), 0777) != 0 && errno != EEXIST) return errno;
-            made.push_back(to / e.name);
-            err = moveContents(from / e.name, to / e.name, made);
-        } else {
-            err = hostio::renameFile(from / e.name, to / e.name);
+            if (::mkdir((to / e.path).c_str(), 0777) != 0 && errno != EEXIST) return errno;
+            made.push_back(to / e.path);
+        } else if (const int err = hostio::renameFile(from / e.path, to / e.path); err != 0) {
+            return err;
         }
-        if (err != 0) return err;
+        faults::step("filled");
     }
     return 0;
 }
 
-// The mark, held for as long as this run fills the folder: a run that
-// ended early lets go, and its folder can be told from a live one's.
-Fd holdMark(const fs::path& mark) {
-    Fd held(::open(mark.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-    if (held.valid() && ::flock(held.get(), LOCK_EX | LOCK_NB) != 0 && errno != ENOLCK &&
-        errno != EOPNOTSUPP)
-        return Fd();
-    return held;
+// The mark: made, not held. The staging folder's lock tells a live run's
+// folder from a leftover, and fusefat would refuse to remove a folder whose
+// mark is held open.
+int putMark(const fs::path& mark) {
+    const Fd made = hostio::createAt(mark, 0600);
+    return made.valid() ? 0 : errno;
 }
 
 }  // namespace
@@ -170,34 +145,44 @@ Result<void> StagingFolder::fillInPlace(const std::string& name, const std::stri
     return fillInPlace({{name, target}});
 }
 
-// All marked and filled first, then all synced, then all unmarked: on a
-// journalling file system the first fsync commits every folder at once,
-// where one folder at a time cost two commits each.
+// All noted, marked and filled first, then all synced, then all unmarked:
+// on a journalling file system the first fsync commits every folder at
+// once, where one folder at a time cost two commits each.
 Result<void> StagingFolder::fillInPlace(const std::vector<Move>& folders) const {
     struct Filling {
-        fs::path to, mark;
+        fs::path to;
         std::string win;
-        Fd held;
         std::vector<fs::path> made;  // the folder and every folder made in it
     };
+    std::vector<fillnote::Target> noted;
+    for (const auto& [name, target] : folders) {
+        noted.push_back({target, fillnote::treeOf(path_ / name)});
+        if (hostio::findEntry(parent_, target)) {
+            return Error{ErrorKind::AlreadyExists, windowsName(target),
+                         "a folder of that name is there already"};
+        }
+    }
+    // Named before any is made, so a kill leaves none the next start cannot
+    // prove ours.
+    if (const int err = fillnote::add(path_, noted)) return errorFromErrno(err, winParent_);
     std::vector<Filling> filling;
     auto fail = [&](Error why) {
-        for (const Filling& f : filling) static_cast<void>(hostio::removeTree(f.to));
+        for (std::size_t i = 0; i < filling.size(); ++i) fillnote::removeIfOurs(parent_, noted[i]);
         return why;
     };
-    for (const auto& [name, target] : folders) {
-        const std::string win = windowsName(target);
-        const fs::path to = parent_ / target;
-        const Error taken{ErrorKind::AlreadyExists, win, "a folder of that name is there already"};
-        if (hostio::findEntry(parent_, target)) return fail(taken);
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        const std::string win = windowsName(folders[i].second);
+        const fs::path to = parent_ / folders[i].second;
         if (::mkdir(to.c_str(), 0777) != 0) {
-            return fail(errno == EEXIST ? taken : errorFromErrno(errno, win));
+            return fail(errno == EEXIST ? Error{ErrorKind::AlreadyExists, win,
+                                                "a folder of that name is there already"}
+                                        : errorFromErrno(errno, win));
         }
-        const fs::path mark = hostio::tempName(to, TempKind::Filling);
-        filling.push_back({to, mark, win, holdMark(mark), {to}});
-        Filling& f = filling.back();
-        int err = f.held.valid() ? 0 : errno;
-        if (err == 0) err = moveContents(path_ / name, to, f.made);
+        filling.push_back({to, win, {to}});
+        faults::step("filled");
+        int err = putMark(hostio::tempName(to, TempKind::Filling));
+        if (err == 0)
+            err = moveTree(path_ / folders[i].first, to, noted[i].entries, filling[i].made);
         if (err != 0) return fail(errorFromErrno(err, win));
     }
     // The data is on the medium already; the names go there before a mark goes.
@@ -207,7 +192,9 @@ Result<void> StagingFolder::fillInPlace(const std::vector<Move>& folders) const 
         }
     }
     for (const Filling& f : filling) {
-        if (::unlink(f.mark.c_str()) != 0) return fail(errorFromErrno(errno, f.win));
+        if (::unlink(hostio::tempName(f.to, TempKind::Filling).c_str()) != 0)
+            return fail(errorFromErrno(errno, f.win));
+        faults::step("filled");
     }
     for (const Filling& f : filling) {
         if (const int err = hostio::syncFolder(f.to)) return fail(errorFromErrno(err, f.win));
@@ -230,31 +217,23 @@ void removeStaleStaging(const fs::path& parent) {
     DIR* d = ::opendir(parent.c_str());
     if (d == nullptr) return;
     std::vector<fs::path> stale;
-    std::vector<fs::path> unfinished;
     while (const dirent* e = ::readdir(d)) {
-        const std::string_view name = e->d_name;
-        if (isStagingName(name)) {
-            stale.push_back(parent / e->d_name);
-        } else if (name != "." && name != ".." && !name.starts_with('.')) {
-            if (beingFilled(parent / e->d_name)) unfinished.push_back(parent / e->d_name);
-        }
+        if (isStagingName(e->d_name)) stale.push_back(parent / e->d_name);
     }
     ::closedir(d);
-    for (const fs::path& dir : unfinished) {
-        Fd held(::open(hostio::tempName(dir, TempKind::Filling).c_str(),
-                       O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-        if (held.valid() && ::flock(held.get(), LOCK_EX | LOCK_NB) == 0)
-            static_cast<void>(hostio::removeTree(dir));
-    }
     for (const fs::path& dir : stale) {
-        // Taken only when no live run holds it; held while it is removed.
+        // Taken only when no live run holds it; held while it is removed,
+        // the folders its note names first, so a kill meanwhile leaves the
+        // note for the next start.
         const Fd held = lockFolder(dir, LOCK_EX | LOCK_NB);
-        if (held.valid()) static_cast<void>(hostio::removeTree(dir));
+        if (!held.valid()) continue;
+        for (const fillnote::Target& t : fillnote::read(dir)) fillnote::removeIfOurs(parent, t);
+        static_cast<void>(hostio::removeTree(dir));
     }
 }
 
 bool beingFilled(const fs::path& dir) {
-    return hostio::present(hostio::tempName(dir, TempKind::Filling));
+    return fillnote::marked(dir);
 }
 
 }  // namespace platform

@@ -167,6 +167,8 @@ fs::path tempName(const fs::path& dir, TempKind kind) {
             return dir / ".~qs-apply-lock.tmp";
         case TempKind::Filling:
             return dir / ".~qs-filling.tmp";
+        case TempKind::FillNote:
+            return dir / ".~qs-fill-note.tmp";
         default:
             break;
     }

@@ -86,8 +86,20 @@ bool readOnly(const struct stat& st);
 // Keep, Unpack, Staging and Work are unique (".~qs-stage-<pid>-<n>.tmp");
 // all but Unpack are free when made, an Unpack name is for an O_EXCL
 // create that tries the next one when it is taken. The others are one fixed
-// name per folder; Filling marks a folder an unpacking is still filling.
-enum class TempKind { Stage, Keep, Unpack, Staging, Work, Journal, Committed, Lock, Filling };
+// name per folder; Filling marks a folder an unpacking is still filling, and
+// FillNote, in a staging folder, names the folders it fills.
+enum class TempKind {
+    Stage,
+    Keep,
+    Unpack,
+    Staging,
+    Work,
+    Journal,
+    Committed,
+    Lock,
+    Filling,
+    FillNote
+};
 // Whether `name` is of the kind our code gives its own files (".~qs-..." in
 // any case): such a name from outside, as an archive's entry, is refused.
 bool ownName(std::string_view name);
