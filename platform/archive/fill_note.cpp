@@ -126,17 +126,16 @@ std::vector<Entry> treeOf(const fs::path& dir) {
     return out;
 }
 
+// One note per call, made anew: fusefat does not append to a file.
 int add(const fs::path& staging, const std::vector<Target>& targets) {
-    const fs::path note = hostio::tempName(staging, TempKind::FillNote);
-    const Fd fd(::open(note.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600));
-    struct stat st;
-    if (!fd.valid() || ::fstat(fd.get(), &st) != 0) return errno;
+    const Fd fd = hostio::createAt(hostio::tempName(staging, TempKind::FillNote), 0600);
+    if (!fd.valid()) return errno;
     std::string text;
     auto field = [&](std::string_view f) {
         text += f;
         text += '\0';
     };
-    if (st.st_size == 0) field(kHeader);
+    field(kHeader);
     for (const Target& t : targets) {
         field("T");
         field(t.name);
@@ -149,17 +148,23 @@ int add(const fs::path& staging, const std::vector<Target>& targets) {
 }
 
 std::vector<Target> read(const fs::path& staging) {
-    const std::vector<std::string> fields = fieldsOf(hostio::tempName(staging, TempKind::FillNote));
     std::vector<Target> targets;
-    for (std::size_t i = 1; i + 1 < fields.size(); i += 2) {
-        const std::string &kind = fields[i], &value = fields[i + 1];
-        if (kind == "T" && plainName(value)) {
-            targets.push_back({value, {}});
-        } else if ((kind == "D" || kind == "F") && !targets.empty() && plainPath(value)) {
-            targets.back().entries.push_back({value, kind == "D"});
-        } else {
-            return {};  // not a note we wrote: trust none of it
+    const std::string_view stem = hostio::tempStem(TempKind::FillNote);
+    for (const auto& [name, folder] : childrenOf(staging)) {
+        if (folder || !name.starts_with(stem) || !name.ends_with(".tmp")) continue;
+        const std::vector<std::string> fields = fieldsOf(staging / name);
+        std::vector<Target> noted;
+        for (std::size_t i = 1; i + 1 < fields.size(); i += 2) {
+            const std::string &kind = fields[i], &value = fields[i + 1];
+            if (kind == "T" && plainName(value)) {
+                noted.push_back({value, {}});
+            } else if ((kind == "D" || kind == "F") && !noted.empty() && plainPath(value)) {
+                noted.back().entries.push_back({value, kind == "D"});
+            } else {
+                return {};  // not a note we wrote: trust none of it
+            }
         }
+        targets.insert(targets.end(), noted.begin(), noted.end());
     }
     return targets;
 }

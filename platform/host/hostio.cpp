@@ -151,6 +151,8 @@ const char* tempStem(TempKind kind) {
             return ".~qs-staging-";
         case TempKind::Work:
             return ".~qs-work-";
+        case TempKind::FillNote:
+            return ".~qs-fill-note-";
         default:
             return "";
     }
@@ -167,8 +169,6 @@ fs::path tempName(const fs::path& dir, TempKind kind) {
             return dir / ".~qs-apply-lock.tmp";
         case TempKind::Filling:
             return dir / ".~qs-filling.tmp";
-        case TempKind::FillNote:
-            return dir / ".~qs-fill-note.tmp";
         default:
             break;
     }

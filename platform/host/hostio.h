@@ -83,11 +83,11 @@ bool allocatesAtWriteBack(const struct statfs& fs);
 bool readOnly(const struct stat& st);
 
 // Every name our code gives a file or folder of its own in a folder. Stage,
-// Keep, Unpack, Staging and Work are unique (".~qs-stage-<pid>-<n>.tmp");
+// Keep, Unpack, Staging, Work and FillNote are unique (".~qs-stage-<pid>-<n>.tmp");
 // all but Unpack are free when made, an Unpack name is for an O_EXCL
 // create that tries the next one when it is taken. The others are one fixed
-// name per folder; Filling marks a folder an unpacking is still filling, and
-// FillNote, in a staging folder, names the folders it fills.
+// name per folder; Filling marks a folder an unpacking is still filling.
+// FillNote, unique too, is a staging folder's note of the folders it fills.
 enum class TempKind {
     Stage,
     Keep,

@@ -79,7 +79,7 @@ TEST(Staging, LeftoversGoButALiveRunsFolderStays) {
 TEST(Staging, PlantedMarksAndNotesRemoveNothing) {
     testzip::TempDir temp;
     const fs::path parent = temp.path();
-    const std::string mark = ".~qs-filling.tmp", note = ".~qs-fill-note.tmp";
+    const std::string mark = ".~qs-filling.tmp", note = ".~qs-fill-note-1-1.tmp";
     auto skin = [&](const std::string& name) {
         fs::create_directories(parent / name);
         std::ofstream(parent / name / "ti59-6.bmp") << "the user's " << name;
