@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
@@ -46,12 +47,19 @@ int barValue(const platform::Progress::Counts& c) {
     return 0;
 }
 
+bool isEscape(const QEvent* event) {
+    return (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) &&
+           static_cast<const QKeyEvent*>(event)->key() == Qt::Key_Escape;
+}
+
 // Until the modal dialog shows, input to the window would reach it: a second
 // OK, or a folder opened under the running job. It is held back, all but
-// what goes to the dialog; painting and the close box go on.
+// what goes to the dialog; painting and the close box go on. Esc while the
+// dialog shows is the dialog's, wherever the focus is: a window manager may
+// leave the focus on the window.
 class InputHold : public QObject {
   public:
-    InputHold(QWidget* window, QWidget* dialog) : window_(window), dialog_(dialog) {
+    InputHold(QWidget* window, JobProgressDialog* dialog) : window_(window), dialog_(dialog) {
         if (window_ != nullptr) qApp->installEventFilter(this);
     }
     ~InputHold() override {
@@ -77,12 +85,19 @@ class InputHold : public QObject {
         auto* w = qobject_cast<QWidget*>(target);
         if (w == nullptr) return false;
         if (w == dialog_ || dialog_->isAncestorOf(w)) return false;
-        return w == window_ || window_->isAncestorOf(w);
+        if (w != window_ && !window_->isAncestorOf(w)) return false;
+        if (isEscape(event) && dialog_->isVisible()) {
+            // Accepted, the override comes back as a key press, and no
+            // shortcut of the window takes it first.
+            event->accept();
+            if (event->type() == QEvent::KeyPress) dialog_->requestCancel();
+        }
+        return true;
     }
 
   private:
     QWidget* window_;
-    QWidget* dialog_;
+    JobProgressDialog* dialog_;
 };
 
 }  // namespace

@@ -6,7 +6,9 @@
 
 namespace qs_test {
 
-enum class Stop { CancelButton, Escape, DialogCloseBox, WindowCloseBox };
+// Escape goes to the dialog; EscapeOnWindow to the window's focus, where a
+// window manager that does not move the focus to a new dialog leaves it.
+enum class Stop { CancelButton, Escape, EscapeOnWindow, DialogCloseBox, WindowCloseBox };
 
 inline void stopJob(Stop how, QWidget* dialog, QWidget* cancelButton, QWidget& window) {
     switch (how) {
@@ -15,6 +17,10 @@ inline void stopJob(Stop how, QWidget* dialog, QWidget* cancelButton, QWidget& w
             break;
         case Stop::Escape:
             QTest::keyClick(dialog, Qt::Key_Escape);
+            break;
+        case Stop::EscapeOnWindow:
+            QTest::keyClick(window.focusWidget() != nullptr ? window.focusWidget() : &window,
+                            Qt::Key_Escape);
             break;
         case Stop::DialogCloseBox:
             dialog->close();
