@@ -8,10 +8,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
-#include <QKeyEvent>
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 
 #include "app/on_screen.h"
@@ -47,19 +47,12 @@ int barValue(const platform::Progress::Counts& c) {
     return 0;
 }
 
-bool isEscape(const QEvent* event) {
-    return (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) &&
-           static_cast<const QKeyEvent*>(event)->key() == Qt::Key_Escape;
-}
-
 // Until the modal dialog shows, input to the window would reach it: a second
 // OK, or a folder opened under the running job. It is held back, all but
-// what goes to the dialog; painting and the close box go on. Esc while the
-// dialog shows is the dialog's, wherever the focus is: a window manager may
-// leave the focus on the window.
+// what goes to the dialog; painting and the close box go on.
 class InputHold : public QObject {
   public:
-    InputHold(QWidget* window, JobProgressDialog* dialog) : window_(window), dialog_(dialog) {
+    InputHold(QWidget* window, QWidget* dialog) : window_(window), dialog_(dialog) {
         if (window_ != nullptr) qApp->installEventFilter(this);
     }
     ~InputHold() override {
@@ -85,19 +78,12 @@ class InputHold : public QObject {
         auto* w = qobject_cast<QWidget*>(target);
         if (w == nullptr) return false;
         if (w == dialog_ || dialog_->isAncestorOf(w)) return false;
-        if (w != window_ && !window_->isAncestorOf(w)) return false;
-        if (isEscape(event) && dialog_->isVisible()) {
-            // Accepted, the override comes back as a key press, and no
-            // shortcut of the window takes it first.
-            event->accept();
-            if (event->type() == QEvent::KeyPress) dialog_->requestCancel();
-        }
-        return true;
+        return w == window_ || window_->isAncestorOf(w);
     }
 
   private:
     QWidget* window_;
-    JobProgressDialog* dialog_;
+    QWidget* dialog_;
 };
 
 }  // namespace
@@ -120,6 +106,15 @@ JobProgressDialog::JobProgressDialog(QWidget* parent, const QString& what,
     // the button asks the job, not QProgressDialog, which would hide at once.
     QObject::disconnect(cancel_, &QPushButton::clicked, nullptr, nullptr);
     connect(cancel_, &QPushButton::clicked, this, &JobProgressDialog::requestCancel);
+    // QProgressDialog made an Esc shortcut for its own cancel button and one
+    // for ours: two, which an active dialog meets before any key handler,
+    // take Esc as ambiguous and do nothing. Without them Esc reaches
+    // reject(). Nor may canceled() hide the dialog while the job runs on.
+    for (QShortcut* shortcut : findChildren<QShortcut*>(Qt::FindDirectChildrenOnly)) {
+        if (shortcut->key() == QKeySequence(QKeySequence::Cancel)) shortcut->setEnabled(false);
+    }
+    QObject::disconnect(this, &QProgressDialog::canceled, this, &QProgressDialog::cancel);
+    connect(this, &QProgressDialog::canceled, this, &JobProgressDialog::requestCancel);
     setAutoReset(false);
     setAutoClose(false);
     setRange(0, kBarSteps);

@@ -53,7 +53,6 @@ std::ostream& operator<<(std::ostream& os, const StopRow& r) {
 const StopRow kStopRows[] = {
     {"cancel_while_staging", "stage", Stop::CancelButton, true},
     {"escape_while_staging", "stage", Stop::Escape, true},
-    {"escape_on_the_window_while_placing", "place", Stop::EscapeOnWindow, true},
     {"dialog_close_box_while_placing", "place", Stop::DialogCloseBox, true},
     {"window_close_box_once_durable", "durable", Stop::WindowCloseBox, true},
     {"cancel_after_the_commit_mark", "commit", Stop::CancelButton, false},

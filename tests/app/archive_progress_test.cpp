@@ -55,7 +55,6 @@ const StopRow kStopRows[] = {
     {"cancel_once_the_one_is_unpacked", 1, "unpacked", 1, Stop::CancelButton, true},
     {"cancel_once_the_first_of_two_is_unpacked", 2, "unpacked", 1, Stop::CancelButton, true},
     {"escape_once_both_are_unpacked", 2, "unpacked", 2, Stop::Escape, true},
-    {"escape_on_the_window_once_one_is_unpacked", 2, "unpacked", 1, Stop::EscapeOnWindow, true},
     {"dialog_close_box_once_both_are_unpacked", 2, "unpacked", 2, Stop::DialogCloseBox, true},
     {"window_close_box_once_the_first_is_unpacked", 2, "unpacked", 1, Stop::WindowCloseBox, true},
     {"cancel_after_the_first_skin_moved", 2, "moved", 1, Stop::CancelButton, false},

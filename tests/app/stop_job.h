@@ -1,14 +1,14 @@
 // The ways a user stops a long job shown in its progress dialog.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QTest>
 #include <QWidget>
 
 namespace qs_test {
 
-// Escape goes to the dialog; EscapeOnWindow to the window's focus, where a
-// window manager that does not move the focus to a new dialog leaves it.
-enum class Stop { CancelButton, Escape, EscapeOnWindow, DialogCloseBox, WindowCloseBox };
+enum class Stop { CancelButton, Escape, DialogCloseBox, WindowCloseBox };
 
 inline void stopJob(Stop how, QWidget* dialog, QWidget* cancelButton, QWidget& window) {
     switch (how) {
@@ -16,11 +16,11 @@ inline void stopJob(Stop how, QWidget* dialog, QWidget* cancelButton, QWidget& w
             QTest::mouseClick(cancelButton, Qt::LeftButton);
             break;
         case Stop::Escape:
-            QTest::keyClick(dialog, Qt::Key_Escape);
-            break;
-        case Stop::EscapeOnWindow:
-            QTest::keyClick(window.focusWidget() != nullptr ? window.focusWidget() : &window,
-                            Qt::Key_Escape);
+            // Active, as a window manager makes a new dialog: its shortcuts
+            // then see the key before the dialog's own handler does.
+            dialog->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+            QTest::keyClick(dialog->windowHandle(), Qt::Key_Escape);
             break;
         case Stop::DialogCloseBox:
             dialog->close();
