@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "app/chooser_window.h"
+#include "app/error_text.h"
 #include "app/job_progress.h"
 #include "controls/dir_list.h"
 #include "controls/drive_list.h"
@@ -21,8 +22,8 @@ platform::Result<void> ChooserWindow::driveChanged() {
 void ChooserWindow::onDriveFailure(const platform::Error& error, char previous) {
     const char letter =
         static_cast<char>(std::tolower(static_cast<unsigned char>(driveList->drive())));
-    showMessage(tr("Drive %1: is not available.\n%2")
-                    .arg(QChar::fromLatin1(letter), QString::fromStdString(error.message())));
+    showMessage(
+        tr("Drive %1: is not available.\n%2").arg(QChar::fromLatin1(letter), errorText(error)));
     // The failed change moved nothing but the drive list itself; going back
     // through a change would leave the user at the drive's current folder.
     driveList->restoreDrive(previous);
@@ -30,8 +31,7 @@ void ChooserWindow::onDriveFailure(const platform::Error& error, char previous) 
 
 void ChooserWindow::onFolderFailure(const platform::Error& error) {
     // Nothing moved: the lists, OK and the preview still show the open folder.
-    showMessage(
-        tr("The folder cannot be opened.\n%1").arg(QString::fromStdString(error.message())));
+    showMessage(tr("The folder cannot be opened.\n%1").arg(errorText(error)));
 }
 
 void ChooserWindow::showView(const setup::FolderView& view) {
@@ -110,7 +110,7 @@ void ChooserWindow::reportApplyFailure(const platform::Error& error) {
         return;
     }
     showMessage(tr("The skin was not applied; the simulator's bitmaps are unchanged.\n%1")
-                    .arg(QString::fromStdString(error.message())));
+                    .arg(errorText(error)));
 }
 
 void ChooserWindow::exit() {
@@ -121,6 +121,7 @@ void ChooserWindow::showAbout() {
     aboutPanel->setTopTwips(0);
     aboutPanel->show();
     aboutPanel->raise();
+    fitProductTitle();
 }
 
 void ChooserWindow::hideAbout() {

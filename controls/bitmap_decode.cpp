@@ -1,3 +1,5 @@
+// untranslated (whole file): a preview that fails keeps its picture, and
+// nothing says why.
 #include "controls/bitmap_decode.h"
 
 #include <QBuffer>
@@ -167,7 +169,9 @@ QImage decodePlainAt(const PlainBitmap& plain, QSize want, RowSource& rows) {
 
 platform::Result<QImage> decodeBitmap(std::span<const std::uint8_t> bytes, QSize size) {
     if (bytes.size() > kMaxBitmapFileBytes) return cannotDecode("the picture file is too large");
-    auto info = platform::inspectBmp(bytes);
+    // The same check a skin's bitmaps pass before OK: what it refuses is
+    // never shown, and what it passes shows.
+    auto info = platform::checkBmp(bytes);
     if (!info) return info.error();
     const QSize full(info->width, info->height);
     const QSize want = wanted(size, full);

@@ -1,6 +1,7 @@
 // Any bytes as a picture file for the preview. decodeBitmap never crashes
 // and never makes a huge allocation (fuzz.sh caps single allocations); what
-// it accepts inspectBmp accepts too, with the decoded picture's size equal
+// it accepts the skin check (checkBmp) accepts too, its headers alone say
+// the same wherever they decide, with the decoded picture's size equal
 // to the header's and within kMaxBmpPixels, and it decodes at a smaller size
 // (as a preview box asks for) to exactly that size.
 #include <QImage>
@@ -47,10 +48,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);
     const auto picture = controls::decodeBitmap(bytes);
-    const auto info = platform::inspectBmp(bytes);
+    const auto info = platform::checkBmp(bytes);
+    const auto head = platform::inspectBmp(
+        bytes.first(std::min(bytes.size(), platform::kBmpHeadBytes)), bytes.size());
+    if (head && !head->compressed()) {
+        require(head.ok() == info.ok(), "the headers decide a file that is not compressed");
+    }
     if (!picture) return 0;
 
-    require(info.ok(), "what decodes passes inspectBmp");
+    require(info.ok(), "what decodes passes checkBmp");
     const QImage& image = *picture;
     const std::string size_text =
         std::to_string(image.width()) + " x " + std::to_string(image.height()) + ", header " +

@@ -1,7 +1,9 @@
 // Bitmap seeds, laid out byte by byte: every depth and compression the
-// preview accepts, the old and the newest header, and one cut short.
+// preview accepts, the old and the newest header, and one cut short; then
+// the crafted cases of the check.
 #include "fuzz/seeds.h"
 #include "tests/support/bmp_builder.h"
+#include "tests/support/bmp_cases.h"
 
 namespace seeds {
 
@@ -67,6 +69,11 @@ void writeBitmaps(const std::filesystem::path& dir) {
     Bytes cut = bmp24(4, 4, 0xFFFFFF);
     cut.resize(cut.size() - 10);
     writeFile(dir / "cut-short.bmp", cut);
+
+    // Every form the skin check passes and every way it finds a file broken.
+    for (const qs_test::BmpCase& c : qs_test::bmpCases()) {
+        writeFile(dir / ("case-" + c.name + ".bmp"), c.bytes);
+    }
 }
 
 }  // namespace seeds

@@ -10,8 +10,6 @@ namespace setup {
 const Folders& Chooser::start() {
     const std::string programDir = system_.programDir();
     folders_ = resolveFolders(programDir, readSettings(system_, programDir));
-    // Kept where the skins are, as worked out now: an apply later makes
-    // the chosen skin's folder the skins folder.
     if (!folders_.skins.empty()) {
         const std::string home =
             folders_.skins.back() == '\\' ? folders_.skins : folders_.skins + "\\";
@@ -47,7 +45,10 @@ std::optional<std::string> FaceCandidates::next() {
 FolderView Chooser::openFolder(std::string_view folder) {
     auto listed = listBitmaps(folder);
     view_.listed = listed.ok();
-    if (listed) view_.listing = std::move(*listed);
+    if (listed) {
+        view_.listing = std::move(*listed);
+        view_.check = checkListing(view_.listing);
+    }
     std::vector<std::string> faces;
     if (auto face = faceFor(view_.listing)) faces.push_back(std::move(*face));
     view_.faces = FaceCandidates(std::move(faces), {}, {});
@@ -66,6 +67,10 @@ FolderView Chooser::startView(const std::vector<std::string>& passed) {
     };
     view_.faces = FaceCandidates(std::move(faces), {passed.rbegin(), passed.rend()}, lister);
     return view_;
+}
+
+SkinCheck Chooser::checkListing(const BitmapListing& listing) const {
+    return checkSkin(system_, listing.folder, listing.names, folders_.bitmaps);
 }
 
 std::optional<std::string> Chooser::simulatorFace() const {
@@ -97,9 +102,9 @@ platform::Result<void> Chooser::applySkin(const BitmapListing& listing,
         return platform::Error{
             platform::ErrorKind::NotConfigured, {}, "the simulator's bitmap folder is not known"};
     }
-    // The skin's folder is remembered even when the copy fails, as the
-    // chosen folder.
-    folders_.skins = listing.folder;
+    // Remembered even when the copy fails. Never the skins folder: adding an
+    // archive after a failed OK would unpack into the chosen skin.
+    chosenSkin_ = listing.folder;
     return platform::SkinApply(system_).apply(
         listing.folder, listing.names, folders_.bitmaps,
         keep == KeepLooks::Yes ? platform::LookFolders{previousLook_, originalLook_}

@@ -13,6 +13,7 @@
 #include "platform/base/result.h"
 #include "platform/windows/system.h"
 #include "setup/folders.h"
+#include "setup/skin_check.h"
 
 namespace setup {
 
@@ -61,6 +62,8 @@ struct FolderView {
     // False when the folder could not be listed: the file list keeps what it
     // showed, and OK still applies what it listed.
     bool listed = false;
+    // What OK would do with the listing, as the files were when it was made.
+    SkinCheck check;
     bool canApply() const { return !listing.names.empty(); }
 };
 
@@ -90,6 +93,8 @@ class Chooser {
     // showing each in turn would have left).
     FolderView startView(const std::vector<std::string>& passed);
     const FolderView& view() const { return view_; }
+    // The listing's bitmaps checked against the bitmap folder as they are now.
+    SkinCheck checkListing(const BitmapListing& listing) const;
 
     // The face a listed folder shows: its own when it holds bitmaps, else the
     // simulator's; none when the bitmap folder is unknown (it must not turn
@@ -129,8 +134,9 @@ class Chooser {
 
     bool bitmapFolderKnown() const { return !folders_.bitmaps.empty(); }
     // Copies the listed bitmaps into the simulator's bitmap folder, all or
-    // nothing; the listing's folder becomes the skins folder. Fails without
-    // trying (NotConfigured) when the bitmap folder is unknown. The copy
+    // nothing; the listing's folder becomes the chosen skin, and the folders
+    // stay as worked out at start. Fails without trying (NotConfigured) when
+    // the bitmap folder is unknown. The copy
     // touches nothing of the chooser once started, so it may run on a
     // worker thread; `progress` may cancel it up to its commit point.
     // Unless told not to, the same step keeps the look it replaces, and the
@@ -147,11 +153,14 @@ class Chooser {
     const std::string& originalLook() const { return originalLook_; }
     // The same for the bitmaps a folder holds now.
     platform::Result<void> applySkin(std::string_view folder);
+    // The folder of the last skin OK was pressed for; empty before.
+    const std::string& chosenSkin() const { return chosenSkin_; }
 
   private:
     const platform::System& system_;
     Folders folders_;
     std::string previousLook_, originalLook_;
+    std::string chosenSkin_;
     FolderView view_;
 };
 

@@ -9,8 +9,6 @@
 #include <system_error>
 #include <vector>
 
-#include <unistd.h>
-
 #include "platform/archive/staging.h"
 #include "platform/archive/zip_extractor.h"
 #include "platform/base/faults.h"
@@ -247,11 +245,12 @@ Result<AddedArchives> Chooser::addSkinArchives(const std::vector<std::string>& a
     std::error_code ec;
     const bool made = std::filesystem::create_directories(skins->host, ec);
     if (ec) return platform::errorFromErrno(ec.value(), skins->str());
-    // A skins folder made for nothing goes again; rmdir takes only an empty one.
+    // A skins folder made for nothing goes again; only an empty one goes.
     struct Unmake {
         const std::filesystem::path* folder;
         ~Unmake() {
-            if (folder != nullptr) ::rmdir(folder->c_str());
+            std::error_code ignored;
+            if (folder != nullptr) std::filesystem::remove(*folder, ignored);
         }
     } unmake{made ? &skins->host : nullptr};
 

@@ -1,10 +1,5 @@
 #include "platform/apply/journal.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <string_view>
 
@@ -31,23 +26,25 @@ fs::path placingPath(const fs::path& dir) {
 // with the look folders' records); anything
 // much larger was not written for this folder, and is not read at all.
 std::uint64_t sizeLimit(const fs::path& dir) {
-    std::uint64_t files = 0;
-    if (DIR* d = ::opendir(dir.c_str())) {
-        while (::readdir(d) != nullptr) ++files;
-        ::closedir(d);
-    }
+    std::vector<host::Entry> entries;
+    // "." and ".." counted too, as they always were.
+    const std::uint64_t files =
+        host::listFolder(dir, host::Kinds::AsListed, entries) == 0 ? entries.size() + 2 : 0;
     return 4096 + 1024 * files;
 }
 
 // Readable by every account: a journal left by another (a killed run under
 // sudo) is recovered by the next, in a folder both may write.
 int writeFile(const fs::path& path, std::string_view bytes, bool flush) {
-    Fd fd = hostio::createAt(path, 0644, hostio::Bits::Exact);
-    if (!fd.valid()) return errno;
-    int err = hostio::writeAll(fd.get(), bytes.data(), bytes.size());
-    if (err == 0 && flush && ::fdatasync(fd.get()) != 0) err = errno;
+    Fd fd;
+    if (const host::Status err =
+            host::create(path, 0644, host::Bits::Exact, host::Purpose::Record, fd)) {
+        return err;
+    }
+    int err = host::writeAll(fd, bytes.data(), bytes.size());
+    if (err == 0 && flush) err = host::syncData(fd);
     if (const int closeErr = fd.close(); err == 0) err = closeErr;
-    if (err != 0) ::unlink(path.c_str());
+    if (err != 0) static_cast<void>(host::remove(path));
     return err;
 }
 
@@ -55,38 +52,40 @@ int writeFile(const fs::path& path, std::string_view bytes, bool flush) {
 // explains; a refusal otherwise. `bytes` stays empty when there is none.
 Found load(const fs::path& dir, const fs::path& path, std::optional<std::string>& bytes) {
     Found found;
-    struct stat named;
-    if (::lstat(path.c_str(), &named) != 0) {
-        if (errno != ENOENT) found.err = errno;
+    host::FileInfo named;
+    if (const host::Status err = host::statusOf(path, host::Links::Keep, named)) {
+        if (err != ENOENT) found.err = err;
         return found;
     }
-    if (!S_ISREG(named.st_mode)) {
+    if (named.kind != host::Kind::File) {
         found.refused = Refusal{path, "a folder, link or device where this program keeps a file"};
         return found;
     }
     const std::uint64_t limit = sizeLimit(dir);
-    if (static_cast<std::uint64_t>(named.st_size) > limit) {
+    if (named.size > limit) {
         found.refused = Refusal{path, "far larger than any file this program writes there"};
         return found;
     }
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
-    struct stat opened;
-    if (!fd.valid() || ::fstat(fd.get(), &opened) != 0) {
-        if (errno == EACCES || errno == EPERM) {
+    Fd fd;
+    host::FileInfo opened;
+    host::Status err = host::open(path, host::Open::ReadOwn, fd);
+    if (err == 0) err = host::statusOf(fd, opened);
+    if (err != 0) {
+        if (err == EACCES || err == EPERM) {
             found.refused = Refusal{path, "this program may not read it"};
-        } else if (errno != ENOENT) {
-            found.err = errno;
+        } else if (err != ENOENT) {
+            found.err = err;
         }
         return found;
     }
-    if (!S_ISREG(opened.st_mode) || opened.st_ino != named.st_ino) {
+    if (opened.kind != host::Kind::File || opened.id.inode != named.id.inode) {
         found.refused = Refusal{path, "it was replaced while it was read"};
         return found;
     }
     std::string& data = bytes.emplace();
-    const auto expected = static_cast<std::size_t>(opened.st_size);
-    if (const int err = hostio::readRest(fd.get(), data, expected, limit); err != 0) {
-        found.err = err;
+    const auto expected = static_cast<std::size_t>(opened.size);
+    if (const host::Status readErr = hostio::readRest(fd, data, expected, limit)) {
+        found.err = readErr;
         return found;
     }
     if (data.size() > limit) found.refused = Refusal{path, "it grew while it was read"};
@@ -98,8 +97,8 @@ Found load(const fs::path& dir, const fs::path& path, std::optional<std::string>
 int write(const fs::path& dir, const std::vector<Entry>& entries, const Looks* looks) {
     const fs::path path = pathIn(dir);
     int err = writeFile(path, encode(entries, looks, false), true);
-    if (err == 0) err = hostio::syncFolder(dir);
-    if (err != 0) ::unlink(path.c_str());
+    if (err == 0) err = host::syncFolder(dir);
+    if (err != 0) static_cast<void>(host::remove(path));
     return err;
 }
 
@@ -111,12 +110,11 @@ int markPlacing(const fs::path& dir, const std::vector<Entry>& entries, const Lo
     const fs::path next = placingPath(dir);
     const std::string bytes = encode(entries, looks, true);
     int err = writeFile(next, bytes, false);
-    if (err == EEXIST && ::unlink(next.c_str()) == 0) err = writeFile(next, bytes, false);
+    if (err == EEXIST && host::remove(next) == 0) err = writeFile(next, bytes, false);
     if (err != 0) return err;
-    if (::rename(next.c_str(), pathIn(dir).c_str()) != 0) {
-        err = errno;
-        ::unlink(next.c_str());
-        return err;
+    if (const host::Status renamed = host::rename(next, pathIn(dir))) {
+        static_cast<void>(host::remove(next));
+        return renamed;
     }
     return 0;
 }
@@ -125,13 +123,12 @@ int markCommitted(const fs::path& dir) {
     // Not synced: a mark lost with the power leaves an undo, which gives the
     // old skin back whole.
     const fs::path committed = hostio::tempName(dir, hostio::TempKind::Committed);
-    return ::rename(pathIn(dir).c_str(), committed.c_str()) == 0 ? 0 : errno;
+    return host::rename(pathIn(dir), committed);
 }
 
 Found read(const fs::path& dir) {
     const fs::path committed = hostio::tempName(dir, hostio::TempKind::Committed);
-    struct stat st;
-    const bool marked = ::lstat(committed.c_str(), &st) == 0;
+    const bool marked = hostio::present(committed);
     const fs::path path = marked ? committed : pathIn(dir);
     std::optional<std::string> bytes;
     Found found = load(dir, path, bytes);
@@ -161,18 +158,20 @@ Found read(const fs::path& dir) {
 }
 
 bool anyPresent(const fs::path& dir) {
-    struct stat st;
     for (const fs::path& p :
          {pathIn(dir), hostio::tempName(dir, hostio::TempKind::Committed), placingPath(dir)}) {
-        if (::lstat(p.c_str(), &st) == 0) return true;
+        if (hostio::present(p)) return true;
     }
     return false;
 }
 
 int discard(const fs::path& dir) {
-    ::unlink(placingPath(dir).c_str());
+    static_cast<void>(host::remove(placingPath(dir)));
     for (const auto kind : {hostio::TempKind::Committed, hostio::TempKind::Journal}) {
-        if (::unlink(hostio::tempName(dir, kind).c_str()) != 0 && errno != ENOENT) return errno;
+        if (const host::Status err = host::remove(hostio::tempName(dir, kind));
+            err != 0 && err != ENOENT) {
+            return err;
+        }
     }
     faults::step("done");
     return 0;

@@ -20,22 +20,21 @@
 // added to the same version only by a program that also writes it.
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/host/host.h"
+
 namespace platform::journal {
 
 // What identifies a file during one mount.
 struct FileId {
-    dev_t dev = 0;
-    ino_t ino = 0;
-    std::uint64_t size = 0;
+    std::uint64_t dev = 0, ino = 0, size = 0;
     bool operator==(const FileId&) const = default;
+    static FileId of(const host::FileInfo& f) { return {f.id.device, f.id.inode, f.size}; }
 };
 
 // An apply's hidden files lie in a folder of its own, made fresh in each

@@ -1,10 +1,5 @@
 #include "platform/apply/looks.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <set>
@@ -33,15 +28,16 @@ bool namedAsBitmap(const std::string& name) {
 }
 
 // The regular files named *.bmp (in any case) of a folder, as stored.
-std::vector<std::pair<std::string, struct stat>> bitmapsIn(const fs::path& dir) {
-    std::vector<std::pair<std::string, struct stat>> out;
+std::vector<std::pair<std::string, host::FileInfo>> bitmapsIn(const fs::path& dir) {
+    std::vector<std::pair<std::string, host::FileInfo>> out;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(dir, ec)) {
         const std::string name = entry.path().filename().string();
-        struct stat st;
+        host::FileInfo info;
         if (!namedAsBitmap(name)) continue;
-        if (::lstat(entry.path().c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-            out.emplace_back(name, st);
+        if (host::statusOf(entry.path(), host::Links::Keep, info) == 0 &&
+            info.kind == host::Kind::File) {
+            out.emplace_back(name, info);
         }
     }
     return out;
@@ -51,10 +47,10 @@ std::vector<std::pair<std::string, struct stat>> bitmapsIn(const fs::path& dir) 
 // not ours to write in or read from: a link would take its removals
 // elsewhere, to another folder or file system.
 Result<bool> plainFolder(const ResolvedPath& look) {
-    struct stat st;
-    if (::lstat(look.host.c_str(), &st) != 0) return false;
-    if (S_ISLNK(st.st_mode)) return notKept(look.str(), "it is a link, not a folder");
-    if (!S_ISDIR(st.st_mode)) return notKept(look.str(), "it is not a folder");
+    host::FileInfo info;
+    if (host::statusOf(look.host, host::Links::Keep, info) != 0) return false;
+    if (info.kind == host::Kind::Link) return notKept(look.str(), "it is a link, not a folder");
+    if (info.kind != host::Kind::Folder) return notKept(look.str(), "it is not a folder");
     return true;
 }
 
@@ -65,19 +61,19 @@ Result<bool> writable(const ResolvedPath& look, const fs::path& home, const std:
     if (!plain) return plain.error();
     const bool there = *plain;
     const fs::path& where = there ? look.host : home;
-    if (::faccessat(AT_FDCWD, where.c_str(), W_OK, AT_EACCESS) != 0) {
-        return notKept(there ? look.str() : winHome, std::strerror(errno));
+    if (const host::Status err = host::mayWrite(where)) {
+        return notKept(there ? look.str() : winHome, std::strerror(err));
     }
     return there;
 }
 
-// An entry's type, looked up where the listing could not tell.
-unsigned char typeOf(const std::string& folder, const FolderChild& child) {
-    if (child.type != DT_UNKNOWN) return child.type;
-    struct stat st;
-    const std::string path = joinHostPath(folder, child.name);
-    if (::lstat(path.c_str(), &st) != 0) return DT_UNKNOWN;
-    return S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) ? DT_DIR : DT_LNK;
+// An entry's kind, looked up where the listing could not tell.
+host::Kind kindOf(const std::string& folder, const FolderChild& child) {
+    if (child.type != host::Kind::Unknown) return child.type;
+    host::FileInfo info;
+    return host::statusOf(joinHostPath(folder, child.name), host::Links::Keep, info) == 0
+               ? info.kind
+               : host::Kind::Unknown;
 }
 
 // The last previous look's bitmaps, from one listing. A name a new file
@@ -89,17 +85,16 @@ void recordOld(LookPlan& looks, const FolderCache::Children& listed) {
     const std::string folder = looks.previous.host.string();
     for (const auto& [folded, named] : listed) {
         for (const FolderChild& child : named) {
-            if (child.type != DT_REG || !namedAsBitmap(child.name)) continue;
+            if (child.type != host::Kind::File || !namedAsBitmap(child.name)) continue;
             if (taken.contains(folded)) {
                 looks.record.old.push_back(journal::OldFile{child.name, std::nullopt});
                 continue;
             }
-            struct stat st;
+            host::FileInfo info;
             const std::string path = joinHostPath(folder, child.name);
-            if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-                looks.record.old.push_back(journal::OldFile{
-                    child.name,
-                    journal::FileId{st.st_dev, st.st_ino, static_cast<std::uint64_t>(st.st_size)}});
+            if (host::statusOf(path, host::Links::Keep, info) == 0 &&
+                info.kind == host::Kind::File) {
+                looks.record.old.push_back(journal::OldFile{child.name, journal::FileId::of(info)});
             }
         }
     }
@@ -115,7 +110,7 @@ Result<void> checkTaken(const LookPlan& looks, const ApplyPlan& plan,
         const auto at = listed.find(foldName(f.entry.dst));
         if (at == listed.end()) continue;
         for (const FolderChild& child : at->second) {
-            if (typeOf(folder, child) == DT_REG) continue;
+            if (kindOf(folder, child) == host::Kind::File) continue;
             return notKept(
                 withSeparator(looks.previous.str()) + child.name,
                 "it is not a plain file (a link, folder or device), so it is not replaced");
@@ -140,15 +135,19 @@ Result<void> planPrevious(LookPlan& looks, ApplyPlan& plan, bool there) {
             looks.record.previous.push_back({f.entry.dst, f.entry.keep});
             continue;
         }
-        struct stat st;
+        host::FileInfo info;
         const fs::path replaced = plan.folder.host / f.entry.dst;
-        if (::lstat(replaced.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (host::statusOf(replaced, host::Links::Keep, info) != 0 ||
+            info.kind != host::Kind::File) {
+            continue;
+        }
         const std::string hidden =
             journal::hiddenName(plan.work, journal::Hidden::Copy, looks.copies.size());
         const fs::path to = looks.previous.host / hidden;
         looks.record.previous.push_back({f.entry.dst, hidden});
-        looks.copies.push_back(LookCopy{SourceFile{replaced, f.entry.dst, prefix + f.entry.dst, st},
-                                        to, withSeparator(looks.previous.str()) + f.entry.dst});
+        looks.copies.push_back(
+            LookCopy{SourceFile{replaced, f.entry.dst, prefix + f.entry.dst, info}, to,
+                     withSeparator(looks.previous.str()) + f.entry.dst});
     }
     if (there) recordOld(looks, listed);
     return {};
@@ -157,13 +156,13 @@ Result<void> planPrevious(LookPlan& looks, ApplyPlan& plan, bool there) {
 void planOriginal(LookPlan& looks, const ApplyPlan& plan) {
     looks.record.madeOriginal = true;
     const std::string prefix = withSeparator(plan.folder.str());
-    for (const auto& [name, st] : bitmapsIn(plan.folder.host)) {
+    for (const auto& [name, info] : bitmapsIn(plan.folder.host)) {
         const std::string hidden =
             journal::hiddenName(plan.work, journal::Hidden::Copy, looks.copies.size());
         const fs::path to = looks.original.host / hidden;
         looks.record.original.push_back({name, hidden});
         looks.copies.push_back(
-            LookCopy{SourceFile{plan.folder.host / name, name, prefix + name, st}, to,
+            LookCopy{SourceFile{plan.folder.host / name, name, prefix + name, info}, to,
                      withSeparator(looks.original.str()) + name});
     }
 }
@@ -174,7 +173,7 @@ Result<void> checkLookSpace(const LookPlan& looks, const ApplyPlan& plan, const 
                             const std::string& winHome) {
     std::vector<Need> mine = looks.otherFileSystem ? std::vector<Need>{} : needs(plan);
     for (const LookCopy& c : looks.copies) {
-        mine.push_back({static_cast<std::uint64_t>(c.source.st.st_size), &c.winTo});
+        mine.push_back({c.source.info.size, &c.winTo});
     }
     auto r = checkSpace(home, mine);
     if (r) return {};
@@ -205,11 +204,11 @@ Result<LookPlan> planLooks(ResolvedPath previous, ResolvedPath original, ApplyPl
     if (!originalThere) {
         if (auto r = writable(looks.original, home, winHome); !r) return r.error();
     }
-    struct stat bitmaps, skins;
-    if (::stat(plan.folder.host.c_str(), &bitmaps) != 0 || ::stat(home.c_str(), &skins) != 0) {
-        return notKept(winHome, std::strerror(errno));
-    }
-    looks.otherFileSystem = bitmaps.st_dev != skins.st_dev;
+    host::FileInfo bitmaps, skins;
+    host::Status err = host::statusOf(plan.folder.host, host::Links::Follow, bitmaps);
+    if (err == 0) err = host::statusOf(home, host::Links::Follow, skins);
+    if (err != 0) return notKept(winHome, std::strerror(err));
+    looks.otherFileSystem = bitmaps.id.device != skins.id.device;
     if (auto r = planPrevious(looks, plan, *previousThere); !r) return r.error();
     if (!originalThere) planOriginal(looks, plan);
     if (auto r = checkLookSpace(looks, plan, home, winHome); !r) return r.error();

@@ -2,15 +2,13 @@
 // checked before anything is touched: a journal that names a folder, a link
 // or a device where a file of ours should be is refused whole, not half
 // acted on.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 
 #include "platform/apply/journal.h"
 #include "platform/base/at_once.h"
 #include "platform/base/faults.h"
+#include "platform/host/hostio.h"
 #include "platform/text/casefold.h"
 
 namespace platform::journal {
@@ -25,10 +23,9 @@ struct Now {
     FileId id;
 };
 Now look(const fs::path& p) {
-    struct stat st;
-    if (::lstat(p.c_str(), &st) != 0) return {};
-    return Now{true, S_ISREG(st.st_mode),
-               FileId{st.st_dev, st.st_ino, static_cast<std::uint64_t>(st.st_size)}};
+    host::FileInfo info;
+    if (host::statusOf(p, host::Links::Keep, info) != 0) return {};
+    return Now{true, info.kind == host::Kind::File, FileId::of(info)};
 }
 
 std::optional<Refusal> notAFile(const fs::path& p) {
@@ -41,8 +38,9 @@ std::optional<Refusal> notAFile(const fs::path& p) {
 // would take our removals elsewhere.
 std::optional<Refusal> notAFolder(const fs::path& base, std::string_view hidden) {
     const std::string_view work = workOf(hidden);
-    struct stat st;
-    if (work.empty() || ::lstat((base / work).c_str(), &st) != 0 || S_ISDIR(st.st_mode)) {
+    host::FileInfo info;
+    if (work.empty() || host::statusOf(base / work, host::Links::Keep, info) != 0 ||
+        info.kind == host::Kind::Folder) {
         return std::nullopt;
     }
     return Refusal{base / work, "a file, link or device named like a folder of ours"};
@@ -96,10 +94,10 @@ int undoPlaced(const fs::path& dir, const Entry& e, const fs::path& previous) {
     const fs::path keep = (e.keptInLook ? previous : dir) / e.keep;
     if (!e.keep.empty() && look(keep).present) {
         if (there.present && !ours) return removeIfThere(keep);  // the user's own file since
-        if (::rename(keep.c_str(), dst.c_str()) == 0) return 0;
+        if (host::rename(keep, dst) == 0) return 0;
         // Some FUSE file systems rename over nothing but an absent name.
-        if (there.present) ::unlink(dst.c_str());
-        return ::rename(keep.c_str(), dst.c_str()) == 0 ? 0 : errno;
+        if (there.present) static_cast<void>(host::remove(dst));
+        return host::rename(keep, dst);
     }
     if (e.keep.empty() && ours) return removeIfThere(dst);
     return 0;
@@ -109,12 +107,13 @@ int undoPlaced(const fs::path& dir, const Entry& e, const fs::path& previous) {
 
 void removeWork(const fs::path& base, std::string_view hidden) {
     if (const std::string_view work = workOf(hidden); !work.empty()) {
-        ::rmdir((base / work).c_str());
+        static_cast<void>(host::removeFolder(base / work));
     }
 }
 
 int removeIfThere(const fs::path& p) {
-    return ::unlink(p.c_str()) != 0 && errno != ENOENT ? errno : 0;
+    const host::Status err = host::remove(p);
+    return err != ENOENT ? err : 0;
 }
 
 // Removing a file waits for the file system to free its blocks; a skin of
@@ -124,7 +123,7 @@ void removeFiles(const std::vector<fs::path>& files, const char* step) {
     constexpr std::size_t kMaxThreads = 4, kFilesPerThread = 16;
     const std::size_t threads = std::min(kMaxThreads, files.size() / kFilesPerThread);
     static_cast<void>(forEachAtOnce(files.size(), threads, [&](std::size_t i) -> Result<void> {
-        if (::unlink(files[i].c_str()) == 0) faults::step(step);
+        if (host::remove(files[i]) == 0) faults::step(step);
         return {};
     }));
 }
@@ -149,7 +148,7 @@ void finish(const fs::path& dir, const std::vector<Entry>& entries, bool stagesP
     }
     removeFiles(left, "drop");
     if (stagesPlaced) return;  // a failing unlink each costs a round trip on a FUSE stick
-    for (const Entry& e : entries) ::unlink((dir / e.stage).c_str());
+    for (const Entry& e : entries) static_cast<void>(host::remove(dir / e.stage));
 }
 
 Outcome recover(const fs::path& dir, const LookPaths* looks) {

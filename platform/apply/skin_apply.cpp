@@ -1,7 +1,5 @@
 #include "platform/apply/skin_apply.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 
 #include "platform/apply/folder_lock.h"

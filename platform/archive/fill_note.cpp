@@ -1,16 +1,12 @@
 #include "platform/archive/fill_note.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <set>
 #include <string_view>
 
 #include "platform/base/faults.h"
 #include "platform/base/fd.h"
+#include "platform/host/host.h"
 #include "platform/host/hostio.h"
 
 namespace platform::fillnote {
@@ -24,20 +20,13 @@ constexpr std::string_view kHeader = "quvex-skins fill note 1";
 // Far above a note of the largest pack (20,000 files of 30-byte names).
 constexpr std::size_t kMaxNote = 16u << 20;
 
+// In name order, so a kill stops every run at the same file; links and
+// other kinds count as files, which the move refuses or takes as they are.
 std::vector<std::pair<std::string, bool>> childrenOf(const fs::path& dir) {
+    std::vector<host::Entry> listed;
+    static_cast<void>(host::listFolder(dir, host::Kinds::Kept, listed));
     std::vector<std::pair<std::string, bool>> found;
-    DIR* d = ::opendir(dir.c_str());
-    if (d == nullptr) return found;
-    while (const dirent* e = ::readdir(d)) {
-        const std::string name = e->d_name;
-        if (name == "." || name == "..") continue;
-        struct stat st {};
-        const bool folder =
-            e->d_type == DT_DIR || (e->d_type == DT_UNKNOWN &&
-                                    ::lstat((dir / name).c_str(), &st) == 0 && S_ISDIR(st.st_mode));
-        found.emplace_back(name, folder);
-    }
-    ::closedir(d);
+    for (const host::Entry& e : listed) found.emplace_back(e.name, e.kind == host::Kind::Folder);
     std::sort(found.begin(), found.end());
     return found;
 }
@@ -62,19 +51,27 @@ bool plainPath(std::string_view path) {
     }
 }
 
-bool ownFile(const struct stat& st) {
-    return S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+bool ownFile(const host::FileInfo& info) {
+    return info.kind == host::Kind::File && info.mine;
+}
+
+bool ownFileAt(const fs::path& p) {
+    host::FileInfo info;
+    return host::statusOf(p, host::Links::Keep, info) == 0 && ownFile(info);
 }
 
 // Every field of a note, NUL-ended; empty when it is not ours.
 std::vector<std::string> fieldsOf(const fs::path& note) {
-    // Non-blocking and not followed: a FIFO or a link planted there is
-    // refused by fstat without a byte read.
-    const Fd fd(::open(note.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
-    struct stat st;
-    if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !ownFile(st)) return {};
+    // Opened without waiting and not followed: a FIFO or a link planted
+    // there is refused by what the open file is, without a byte read.
+    Fd fd;
+    host::FileInfo info;
+    if (host::open(note, host::Open::ReadOwn, fd) != 0 || host::statusOf(fd, info) != 0 ||
+        !ownFile(info)) {
+        return {};
+    }
     std::string text;
-    if (hostio::readRest(fd.get(), text, static_cast<std::size_t>(st.st_size), kMaxNote) != 0 ||
+    if (hostio::readRest(fd, text, static_cast<std::size_t>(info.size), kMaxNote) != 0 ||
         text.size() > kMaxNote || text.empty() || text.back() != '\0') {
         return {};
     }
@@ -93,29 +90,19 @@ std::vector<std::string> fieldsOf(const fs::path& note) {
 bool onlyOurs(const fs::path& dir, const std::string& prefix,
               const std::set<std::pair<std::string, bool>>& listed) {
     const std::string mark = hostio::tempName(dir, TempKind::Filling).filename().string();
-    DIR* d = ::opendir(dir.c_str());
-    if (d == nullptr) return false;
-    bool ours = true;
-    std::vector<std::string> folders;
-    while (const dirent* e = ours ? ::readdir(d) : nullptr) {
-        const std::string name = e->d_name;
-        if (name == "." || name == "..") continue;
-        struct stat st;
-        if (::lstat((dir / name).c_str(), &st) != 0) {
-            ours = false;
-        } else if (prefix.empty() && name == mark) {
-            ours = ownFile(st);
-        } else if (S_ISDIR(st.st_mode) && listed.contains({prefix + name, true})) {
-            folders.push_back(name);
-        } else {
-            ours = S_ISREG(st.st_mode) && listed.contains({prefix + name, false});
+    std::vector<host::Entry> entries;
+    if (host::listFolder(dir, host::Kinds::Kept, entries) != 0) return false;
+    for (const host::Entry& e : entries) {
+        const std::string path = prefix + e.name;
+        if (prefix.empty() && e.name == mark) {
+            if (!ownFileAt(dir / e.name)) return false;
+        } else if (e.kind == host::Kind::Folder && listed.contains({path, true})) {
+            if (!onlyOurs(dir / e.name, path + "/", listed)) return false;
+        } else if (e.kind != host::Kind::File || !listed.contains({path, false})) {
+            return false;
         }
     }
-    ::closedir(d);
-    for (const std::string& f : folders) {
-        ours = ours && onlyOurs(dir / f, prefix + f + "/", listed);
-    }
-    return ours;
+    return true;
 }
 
 }  // namespace
@@ -128,8 +115,11 @@ std::vector<Entry> treeOf(const fs::path& dir) {
 
 // One note per call, made anew: fusefat does not append to a file.
 int add(const fs::path& staging, const std::vector<Target>& targets) {
-    const Fd fd = hostio::createAt(hostio::tempName(staging, TempKind::FillNote), 0600);
-    if (!fd.valid()) return errno;
+    Fd fd;
+    if (const host::Status err = host::create(hostio::tempName(staging, TempKind::FillNote), 0600,
+                                              host::Bits::LessUmask, host::Purpose::Record, fd)) {
+        return err;
+    }
     std::string text;
     auto field = [&](std::string_view f) {
         text += f;
@@ -144,7 +134,7 @@ int add(const fs::path& staging, const std::vector<Target>& targets) {
             field(e.path);
         }
     }
-    return hostio::writeAll(fd.get(), text.data(), text.size());
+    return host::writeAll(fd, text.data(), text.size());
 }
 
 std::vector<Target> read(const fs::path& staging) {
@@ -170,34 +160,31 @@ std::vector<Target> read(const fs::path& staging) {
 }
 
 bool marked(const fs::path& dir) {
-    struct stat st;
-    return ::lstat(hostio::tempName(dir, TempKind::Filling).c_str(), &st) == 0 && ownFile(st);
+    return ownFileAt(hostio::tempName(dir, TempKind::Filling));
 }
 
 void removeIfOurs(const fs::path& parent, const Target& t) {
     const fs::path dir = parent / t.name;
-    struct stat st;
-    if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
+    host::FileInfo info;
+    if (host::statusOf(dir, host::Links::Keep, info) != 0 || info.kind != host::Kind::Folder)
+        return;
     // Finished, or made and not yet marked: only an empty one goes.
     if (!marked(dir)) {
-        ::rmdir(dir.c_str());
+        static_cast<void>(host::removeFolder(dir));
         return;
     }
-    const std::set<std::pair<std::string, bool>> listed = [&] {
-        std::set<std::pair<std::string, bool>> s;
-        for (const Entry& e : t.entries) s.insert({e.path, e.folder});
-        return s;
-    }();
+    std::set<std::pair<std::string, bool>> listed;
+    for (const Entry& e : t.entries) listed.insert({e.path, e.folder});
     if (!onlyOurs(dir, "", listed)) return;
     // Deepest first; each one missing was moved or removed already.
     for (auto e = t.entries.rbegin(); e != t.entries.rend(); ++e) {
         const fs::path p = dir / e->path;
-        if ((e->folder ? ::rmdir(p.c_str()) : ::unlink(p.c_str())) == 0) faults::step("tidied");
+        if ((e->folder ? host::removeFolder(p) : host::remove(p)) == 0) faults::step("tidied");
     }
     // Nothing holds the mark open: fusefat refuses to remove a folder
     // while a file in it is open.
-    if (::unlink(hostio::tempName(dir, TempKind::Filling).c_str()) == 0) faults::step("tidied");
-    ::rmdir(dir.c_str());
+    if (host::remove(hostio::tempName(dir, TempKind::Filling)) == 0) faults::step("tidied");
+    static_cast<void>(host::removeFolder(dir));
 }
 
 }  // namespace platform::fillnote

@@ -1,12 +1,5 @@
 #include "platform/archive/staging.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <stdio.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -25,25 +18,20 @@ using hostio::TempKind;
 
 namespace {
 
-// Held with flock() while the folder is in use; the kernel lets go when its
-// holder dies, so a folder that can be taken is a leftover.
-Fd lockFolder(const fs::path& dir, int how) {
-    Fd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
-    if (!fd.valid()) return fd;
-    if (::flock(fd.get(), how) != 0 && errno != ENOLCK && errno != EOPNOTSUPP) return Fd();
-    return fd;
+// Held while the folder is in use; the system lets go when its holder
+// dies, so a folder that can be taken is a leftover. 0 or errno.
+host::Status lockFolder(const fs::path& dir, Fd& out) {
+    Fd fd;
+    if (const host::Status err = host::open(dir, host::Open::OwnFolder, fd)) return err;
+    if (const host::Status err = host::tryLock(fd); err != 0 && !host::noLocksHere(err)) {
+        return err;
+    }
+    out = std::move(fd);
+    return 0;
 }
 
 bool isStagingName(std::string_view name) {
     return name.starts_with(hostio::tempStem(TempKind::Staging)) && name.ends_with(".tmp");
-}
-
-// Where RENAME_NOREPLACE is missing (FUSE file systems), a folder is still
-// never renamed over a non-empty one, and the name was found free just before.
-int renameNoReplace(const fs::path& from, const fs::path& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
-    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
 // Moves `tree` (listed by fillnote::treeOf, parents first) from `from` into
@@ -53,9 +41,10 @@ int moveTree(const fs::path& from, const fs::path& to, const std::vector<fillnot
              std::vector<fs::path>& made) {
     for (const fillnote::Entry& e : tree) {
         if (e.folder) {
-            if (::mkdir((to / e.path).c_str(), 0777) != 0 && errno != EEXIST) return errno;
+            const host::Status err = host::makeFolder(to / e.path, host::Sharing::Shared);
+            if (err != 0 && err != EEXIST) return err;
             made.push_back(to / e.path);
-        } else if (const int err = hostio::renameFile(from / e.path, to / e.path); err != 0) {
+        } else if (const host::Status err = hostio::renameFile(from / e.path, to / e.path)) {
             return err;
         }
         faults::step("filled");
@@ -64,11 +53,11 @@ int moveTree(const fs::path& from, const fs::path& to, const std::vector<fillnot
 }
 
 // The mark: made, not held. The staging folder's lock tells a live run's
-// folder from a leftover, and fusefat would refuse to remove a folder whose
-// mark is held open.
-int putMark(const fs::path& mark) {
-    const Fd made = hostio::createAt(mark, 0600);
-    return made.valid() ? 0 : errno;
+// folder from a leftover, and fusefat refuses to remove a folder while a
+// file in it is open.
+host::Status putMark(const fs::path& mark) {
+    Fd made;
+    return host::create(mark, 0600, host::Bits::LessUmask, host::Purpose::Record, made);
 }
 
 }  // namespace
@@ -76,14 +65,13 @@ int putMark(const fs::path& mark) {
 Result<StagingFolder> StagingFolder::make(const fs::path& parent, std::string winParent) {
     for (;;) {
         fs::path path = hostio::tempName(parent, TempKind::Staging);
-        if (::mkdir(path.c_str(), 0700) != 0) {
-            if (errno == EEXIST) continue;
-            return hostio::folderError(errno, std::move(winParent));
+        if (const host::Status err = host::makeFolder(path, host::Sharing::Private)) {
+            if (err == EEXIST) continue;
+            return hostio::folderError(err, std::move(winParent));
         }
-        Fd lock = lockFolder(path, LOCK_EX | LOCK_NB);
-        if (!lock.valid()) {
-            const int err = errno;
-            ::rmdir(path.c_str());
+        Fd lock;
+        if (const host::Status err = lockFolder(path, lock)) {
+            static_cast<void>(host::removeFolder(path));
             return errorFromErrno(err, std::move(winParent));
         }
         return StagingFolder(parent, std::move(path), std::move(winParent), std::move(lock));
@@ -106,10 +94,14 @@ Result<void> StagingFolder::moveIntoPlace(const std::string& name,
     if (hostio::findEntry(parent_, target)) {
         return Error{ErrorKind::AlreadyExists, win, "a folder of that name is there already"};
     }
-    struct stat st {};
-    if (::lstat((path_ / name).c_str(), &st) == 0 && S_ISDIR(st.st_mode) && !renameKeepsFolders())
+    host::FileInfo info;
+    if (host::statusOf(path_ / name, host::Links::Keep, info) == 0 &&
+        info.kind == host::Kind::Folder && !renameKeepsFolders()) {
         return fillInPlace(name, target);
-    if (const int err = renameNoReplace(path_ / name, parent_ / target); err != 0) {
+    }
+    // Where the file system cannot refuse to replace (FUSE), a folder is
+    // still never renamed over a non-empty one, and the name was free just now.
+    if (const int err = host::rename(path_ / name, parent_ / target, host::Replace::No); err != 0) {
         return err == EEXIST || err == ENOTEMPTY
                    ? Error{ErrorKind::AlreadyExists, win, "a folder of that name is there already"}
                    : errorFromErrno(err, win);
@@ -124,15 +116,14 @@ bool StagingFolder::renameKeepsFolders() const {
     if (renameKeepsFolders_ < 0) {
         const fs::path a = path_ / "rename-trial", b = path_ / "rename-trial-done";
         bool kept = false;
-        if (::mkdir(a.c_str(), 0700) == 0) {
-            Fd file(::open((a / "f").c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-            if (file.valid() && file.close() == 0 && ::rename(a.c_str(), b.c_str()) == 0) {
-                if (DIR* d = ::opendir(b.c_str())) {
-                    while (const dirent* e = ::readdir(d))
-                        kept = kept || std::string_view(e->d_name) == "f";
-                    ::closedir(d);
-                }
-            }
+        Fd file;
+        std::vector<host::Entry> moved;
+        if (host::makeFolder(a, host::Sharing::Private) == 0 &&
+            host::create(a / "f", 0600, host::Bits::LessUmask, host::Purpose::Record, file) == 0 &&
+            file.close() == 0 && host::rename(a, b) == 0 &&
+            host::listFolder(b, host::Kinds::AsListed, moved) == 0) {
+            kept = std::any_of(moved.begin(), moved.end(),
+                               [](const host::Entry& e) { return e.name == "f"; });
         }
         static_cast<void>(hostio::removeTree(a));
         static_cast<void>(hostio::removeTree(b));
@@ -173,10 +164,10 @@ Result<void> StagingFolder::fillInPlace(const std::vector<Move>& folders) const 
     for (std::size_t i = 0; i < folders.size(); ++i) {
         const std::string win = windowsName(folders[i].second);
         const fs::path to = parent_ / folders[i].second;
-        if (::mkdir(to.c_str(), 0777) != 0) {
-            return fail(errno == EEXIST ? Error{ErrorKind::AlreadyExists, win,
-                                                "a folder of that name is there already"}
-                                        : errorFromErrno(errno, win));
+        if (const host::Status err = host::makeFolder(to, host::Sharing::Shared)) {
+            return fail(err == EEXIST ? Error{ErrorKind::AlreadyExists, win,
+                                              "a folder of that name is there already"}
+                                      : errorFromErrno(err, win));
         }
         filling.push_back({to, win, {to}});
         faults::step("filled");
@@ -188,45 +179,44 @@ Result<void> StagingFolder::fillInPlace(const std::vector<Move>& folders) const 
     // The data is on the medium already; the names go there before a mark goes.
     for (const Filling& f : filling) {
         for (const fs::path& dir : f.made) {
-            if (const int err = hostio::syncFolder(dir)) return fail(errorFromErrno(err, f.win));
+            if (const int err = host::syncFolder(dir)) return fail(errorFromErrno(err, f.win));
         }
     }
     for (const Filling& f : filling) {
-        if (::unlink(hostio::tempName(f.to, TempKind::Filling).c_str()) != 0)
-            return fail(errorFromErrno(errno, f.win));
+        if (const int err = host::remove(hostio::tempName(f.to, TempKind::Filling))) {
+            return fail(errorFromErrno(err, f.win));
+        }
         faults::step("filled");
     }
     for (const Filling& f : filling) {
-        if (const int err = hostio::syncFolder(f.to)) return fail(errorFromErrno(err, f.win));
+        if (const int err = host::syncFolder(f.to)) return fail(errorFromErrno(err, f.win));
     }
     return {};
 }
 
 Result<void> StagingFolder::syncToMedium() const {
-    if (::syncfs(lock_.get()) != 0) return errorFromErrno(errno, winParent_);
+    if (const host::Status err = host::syncFileSystem(lock_)) {
+        return errorFromErrno(err, winParent_);
+    }
     return {};
 }
 
 Result<void> StagingFolder::syncMoves() const {
-    if (const int err = hostio::syncFolder(parent_); err != 0)
-        return errorFromErrno(err, winParent_);
+    if (const int err = host::syncFolder(parent_); err != 0) return errorFromErrno(err, winParent_);
     return {};
 }
 
 void removeStaleStaging(const fs::path& parent) {
-    DIR* d = ::opendir(parent.c_str());
-    if (d == nullptr) return;
-    std::vector<fs::path> stale;
-    while (const dirent* e = ::readdir(d)) {
-        if (isStagingName(e->d_name)) stale.push_back(parent / e->d_name);
-    }
-    ::closedir(d);
-    for (const fs::path& dir : stale) {
+    std::vector<host::Entry> entries;
+    if (host::listFolder(parent, host::Kinds::AsListed, entries) != 0) return;
+    for (const host::Entry& e : entries) {
+        if (!isStagingName(e.name)) continue;
         // Taken only when no live run holds it; held while it is removed,
         // the folders its note names first, so a kill meanwhile leaves the
         // note for the next start.
-        const Fd held = lockFolder(dir, LOCK_EX | LOCK_NB);
-        if (!held.valid()) continue;
+        const fs::path dir = parent / e.name;
+        Fd held;
+        if (lockFolder(dir, held) != 0) continue;
         for (const fillnote::Target& t : fillnote::read(dir)) fillnote::removeIfOurs(parent, t);
         static_cast<void>(hostio::removeTree(dir));
     }

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <mutex>
+#include <string>
+#include <utility>
 
 namespace platform::faults {
 
@@ -11,6 +13,7 @@ struct Plan {
     int remaining = 0;  // calls left before the one that fails
     int err = 0;
     bool always = false;
+    std::string win;  // when set, only a call about this file counts
 };
 
 constexpr std::size_t kOperations = static_cast<std::size_t>(Operation::Rename) + 1;
@@ -25,13 +28,19 @@ Plan& planOf(Operation op) {
 
 void failAt(Operation op, int nth, int err) {
     std::lock_guard lock(gMutex);
-    planOf(op) = Plan{nth - 1, nth > 0 ? err : 0, false};
+    planOf(op) = Plan{nth - 1, nth > 0 ? err : 0, false, {}};
+    detail::armed.store(true, std::memory_order_relaxed);
+}
+
+void failFor(Operation op, std::string win, int err) {
+    std::lock_guard lock(gMutex);
+    planOf(op) = Plan{0, err, false, std::move(win)};
     detail::armed.store(true, std::memory_order_relaxed);
 }
 
 void failAlways(Operation op, int err) {
     std::lock_guard lock(gMutex);
-    planOf(op) = Plan{0, err, true};
+    planOf(op) = Plan{0, err, true, {}};
     detail::armed.store(true, std::memory_order_relaxed);
 }
 
@@ -44,7 +53,7 @@ void reset() {
 int detail::check(Operation op) {
     std::lock_guard lock(gMutex);
     Plan& plan = planOf(op);
-    if (plan.err == 0) return 0;
+    if (plan.err == 0 || (!plan.win.empty() && plan.win != detail::about)) return 0;
     if (plan.always) return plan.err;
     if (plan.remaining > 0) {
         --plan.remaining;

@@ -6,6 +6,9 @@
 #pragma once
 
 #include <atomic>
+#include <string>
+#include <string_view>
+#include <utility>
 
 namespace platform::faults {
 
@@ -26,11 +29,16 @@ void failAt(Operation op, int nth, int err);
 // Every call of `op` from now on fails with `err`, as when the kernel or the
 // file system has no such call.
 void failAlways(Operation op, int err);
+// The first call of `op` made about the file `win` (a full Windows path, as
+// errors name it) fails with `err`, whichever thread makes it: where files
+// are written two at once, the nth call may be about any of them.
+void failFor(Operation op, std::string win, int err);
 // Back to no faults.
 void reset();
 
 namespace detail {
 inline std::atomic<bool> armed{false};
+inline thread_local std::string_view about;
 int check(Operation op);
 using StepHook = void (*)(const char* step);
 inline std::atomic<StepHook> stepHook{nullptr};
@@ -54,10 +62,24 @@ inline void setStepHook(detail::StepHook hook) {
     detail::stepHook.store(hook);
 }
 
+// Says which file this thread's calls are about, for failFor, until the
+// scope ends.
+class About {
+  public:
+    explicit About(std::string_view win) : outer_(detail::about) { detail::about = win; }
+    ~About() { detail::about = outer_; }
+    About(const About&) = delete;
+    About& operator=(const About&) = delete;
+
+  private:
+    std::string_view outer_;
+};
+
 // Arms a fault for one scope; resets on leaving it.
 class ScopedFault {
   public:
     ScopedFault(Operation op, int nth, int err) { failAt(op, nth, err); }
+    ScopedFault(Operation op, std::string win, int err) { failFor(op, std::move(win), err); }
     ~ScopedFault() { reset(); }
     ScopedFault(const ScopedFault&) = delete;
     ScopedFault& operator=(const ScopedFault&) = delete;

@@ -2,6 +2,8 @@
 // 32-bit fields, so no product or sum below can overflow.
 #include "platform/bitmap/bmp.h"
 
+#include "platform/bitmap/bmp_runs.h"
+
 #include <algorithm>
 #include <string>
 
@@ -151,6 +153,13 @@ Result<BmpInfo> inspectBmp(std::span<const std::uint8_t> head, std::uint64_t fil
     info.pixelOffset = r.u32(10);
     info.dotsPerMeterX = h.dotsPerMeterX;
     info.dotsPerMeterY = h.dotsPerMeterY;
+    return info;
+}
+
+Result<BmpInfo> checkBmp(std::span<const std::uint8_t> bytes) {
+    auto info = inspectBmp(bytes);
+    if (!info || !info->compressed()) return info;
+    if (auto runs = walkRuns(*info, bytes.subspan(info->pixelOffset)); !runs) return runs.error();
     return info;
 }
 

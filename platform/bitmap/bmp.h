@@ -20,6 +20,12 @@ struct BmpInfo {
     std::uint32_t compression = 0;  // 0: none (always 0 for the old header)
     std::uint64_t pixelOffset = 0;
     int dotsPerMeterX = 0, dotsPerMeterY = 0;  // 0 for the old header
+
+    // Pixels are indices into a colour table (1, 4 and 8 bits).
+    bool paletted() const { return bitsPerPixel <= 8; }
+    // Run-length compressed (RLE8, RLE4): only walking the runs proves the
+    // pixel data whole; for the others the file's size does.
+    bool compressed() const { return compression == 1 || compression == 2; }
 };
 
 // A little-endian 32-bit field of a file's bytes (the caller checks the size).
@@ -38,6 +44,10 @@ Result<BmpInfo> inspectBmp(std::span<const std::uint8_t> bytes);
 // The same from the start of a file of fileSize bytes; the headers must lie
 // in `head` (kBmpHeadBytes hold the largest).
 Result<BmpInfo> inspectBmp(std::span<const std::uint8_t> head, std::uint64_t fileSize);
+
+// The whole check of a whole file: inspectBmp, and for compressed pixel data
+// the runs walked to their end (see bmp_runs.h).
+Result<BmpInfo> checkBmp(std::span<const std::uint8_t> bytes);
 
 // Enough of a file's start for every header inspectBmp knows.
 inline constexpr std::size_t kBmpHeadBytes = 14 + 124;

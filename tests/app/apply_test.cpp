@@ -150,7 +150,7 @@ TEST_P(Copies, ReplaceExactlyTheListedNamesThenClose) {
     EXPECT_EQ(everything(),
               withLooks(withBmps(before, GetParam().want), GetParam().replaced, GetParam().bmps));
     EXPECT_FALSE(run_.window().isVisible());
-    EXPECT_EQ(run_.window().chooser().folders().skins, kBlue);
+    EXPECT_EQ(run_.window().chooser().chosenSkin(), kBlue);
     EXPECT_TRUE(run_.messages().isEmpty()) << messages();
 }
 
@@ -173,7 +173,7 @@ TEST_F(Apply, CopiesFromTheOpenFolderNotTheHighlightedOne) {
 
     EXPECT_EQ(everything(), withLooks(withBmps(before, {{"a.bmp", "blue a"}, {"b.bmp", "blue b"}}),
                                       {{"a.bmp", "old a"}}, {{"a.bmp", "old a"}}));
-    EXPECT_EQ(run_.window().chooser().folders().skins, kBlue);
+    EXPECT_EQ(run_.window().chooser().chosenSkin(), kBlue);
     EXPECT_FALSE(run_.window().isVisible());
     EXPECT_TRUE(run_.messages().isEmpty()) << messages();
 }
@@ -337,14 +337,14 @@ TEST_P(Failures, LeaveTheBitmapFolderAsItWasAndTheWindowOpen) {
             if (pos == 0) {
                 fs::remove_all(bmps_);
             } else {
-                seam_.emplace(Operation::OpenWrite, pos + 1, ENOENT);
+                seam_.emplace(Operation::OpenWrite, kBmps + "\\" + name, ENOENT);
             }
             break;
         case Fault::SourceGone:
             fs::remove(skins_ / "blue" / name);
             break;
         case Fault::DiskFull:
-            if (!tmpfs_->mounted()) seam_.emplace(Operation::Write, pos + 1, ENOSPC);
+            if (!tmpfs_->mounted()) seam_.emplace(Operation::Write, kBmps + "\\" + name, ENOSPC);
             break;
     }
     const Snapshot before = everything();
@@ -361,14 +361,10 @@ TEST_P(Failures, LeaveTheBitmapFolderAsItWasAndTheWindowOpen) {
         if (run_.messages()[0].contains(QString::fromStdString(other))) named.insert(other);
     }
     ASSERT_EQ(named.size(), 1u) << messages();
-    // Files are staged two at once here, so a fault while staging may meet
-    // either neighbour of the one it was aimed at.
+    // Files are staged two at once here: a full medium may stop whichever
+    // file is being written then.
     std::set<std::string> meant{name};
-    if (fault == Fault::DiskFull || (fault == Fault::FolderGone && pos > 0)) {
-        const auto at = static_cast<std::size_t>(pos);
-        if (at > 0) meant.insert(kNames[at - 1]);
-        if (at + 1 < kNames.size()) meant.insert(kNames[at + 1]);
-    }
+    if (fault == Fault::DiskFull && tmpfs_->mounted()) meant.insert(kNames.begin(), kNames.end());
     EXPECT_TRUE(meant.contains(*named.begin())) << messages();
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/bmp_cases.h"
 #include "tests/support/prefix_fixture.h"
 
 namespace {
@@ -243,3 +244,16 @@ INSTANTIATE_TEST_SUITE_P(Spoilt, DecodeRefuses, ::testing::ValuesIn(kRefused),
                          [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
+
+// The preview shows every bitmap the check passes, at its size, and none it
+// refuses: what a skin's check says before OK is what the preview finds.
+TEST(DecodeCrafted, ShowsWhatTheCheckPassesAndNothingElse) {
+    for (const qs_test::BmpCase& c : qs_test::bmpCases()) {
+        SCOPED_TRACE(c.name);
+        const auto picture = controls::decodeBitmap(c.bytes);
+        ASSERT_EQ(picture.ok(), c.valid()) << (picture ? "" : picture.error().reason);
+        if (c.valid()) {
+            EXPECT_EQ(picture->size(), QSize(c.width, c.height));
+        }
+    }
+}

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # One command installs the chooser into a simulator: `cmake --install <build>
 # --prefix <skins folder>` on a fresh home with the simulator under ~/.wine.
-#   - The program and skins.zip land in the skins folder, skins.ini is
+#   - The program, skins.zip, LICENSE and THIRD-PARTY-NOTICES.txt land in
+#     the skins folder, skins.ini is
 #     written, the menu entry passes desktop-file-validate and its icon is a
 #     48x48 PNG in the hicolor theme.
 #   - The entry's Exec run in its Path, as a desktop runs it: the pack is
@@ -36,6 +37,10 @@ install_once() {
 install_once
 cmp -s "$E2E_PROGRAM" "$skins/quvex-skins" || fail "the program was not installed"
 cmp -s "$E2E_RESOURCES/skins.zip" "$skins/skins.zip" || fail "skins.zip was not installed"
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+for f in LICENSE THIRD-PARTY-NOTICES.txt; do
+    cmp -s "$source_dir/$f" "$skins/$f" || fail "$f was not installed"
+done
 [[ $(tr -d '\r' <"$skins/skins.ini") == $'[Directories]\nquvex=bmps\nskins=skins' ]] ||
     fail "skins.ini is not the default: $(cat -A "$skins/skins.ini")"
 entry=$HOME/.local/share/applications/quvex-skins.desktop

@@ -288,7 +288,26 @@ TEST_F(ApplySkin, CopiesTheBitmapsOnlyAndRemembersTheSkin) {
 
     EXPECT_EQ(bmps(),
               (Snapshot{{"A.BMP", "new a"}, {"keep.bmp", "k"}, {"ti59-6.bmp", "new face"}}));
-    EXPECT_EQ(chooser_.folders().skins, "D:\\Calc\\quvex\\skins\\blue");
+    EXPECT_EQ(chooser_.chosenSkin(), "D:\\Calc\\quvex\\skins\\blue");
+    EXPECT_EQ(chooser_.folders().skins, "D:\\Calc\\quvex\\skins");
+}
+
+// The OK refused, the window stays open, and the user adds an archive next.
+TEST_F(ApplySkin, AnArchiveAddedAfterAFailedApplyLandsInTheSkinsFolder) {
+    fill(skins_ / "blue", {{"ti59-6.bmp", "new face"}});
+    fill(bmps_, {{"ti59-6.bmp", "old face"}});
+    fs::permissions(bmps_ / "ti59-6.bmp", fs::perms::owner_read | fs::perms::group_read);
+    ASSERT_FALSE(chooser_.applySkin("D:\\Calc\\quvex\\skins\\blue").ok());
+    const Bytes bmp = TempPrefix::bmpBytes(4, 8, 0x3060C0);
+    const fs::path zip = prefix_.root('d') / "sunset.zip";
+    testzip::ZipBuilder(zip).file("ti59-6.bmp", std::string(bmp.begin(), bmp.end())).close();
+
+    auto added = chooser_.addSkinArchive("D:\\sunset.zip");
+
+    ASSERT_TRUE(added.ok()) << added.error().message();
+    EXPECT_EQ(*added, (std::vector<std::string>{"D:\\Calc\\quvex\\skins\\sunset"}));
+    EXPECT_TRUE(fs::exists(skins_ / "sunset/ti59-6.bmp"));
+    EXPECT_EQ(entries(skins_ / "blue"), (std::vector<std::string>{"ti59-6.bmp"}));
 }
 
 TEST_F(ApplySkin, FailureLeavesTheBitmapFolderAsItWasAndNamesTheFile) {

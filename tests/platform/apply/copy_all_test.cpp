@@ -168,7 +168,7 @@ TEST_P(CopyAllFails, LeavesTheDestinationByteForByteAsItWas) {
     if (fault == Fault::DiskFull) {
         // The old files take one page each; the pos-th 64 KiB copy no longer fits.
         tmpfs_.emplace(dst_, 5 * 4096 + at * kFileBytes + kFileBytes / 2);
-        if (!tmpfs_->mounted()) seam.emplace(Operation::Write, pos + 1, ENOSPC);
+        if (!tmpfs_->mounted()) seam.emplace(Operation::Write, errPath, ENOSPC);
         RecordProperty("disk_full_by", tmpfs_->mounted() ? "tmpfs" : "seam");
     }
     fillDestination();
@@ -187,7 +187,7 @@ TEST_P(CopyAllFails, LeavesTheDestinationByteForByteAsItWas) {
             if (at == 0) {
                 fs::remove_all(dst_);
             } else {
-                seam.emplace(Operation::OpenWrite, pos + 1, ENOENT);
+                seam.emplace(Operation::OpenWrite, errPath, ENOENT);
             }
             kind = ErrorKind::PathNotFound;
             break;
@@ -209,12 +209,11 @@ TEST_P(CopyAllFails, LeavesTheDestinationByteForByteAsItWas) {
     seam.reset();
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error().kind, kind) << r.error().message();
-    // Files are staged two at once where the file system allows it, so a
-    // fault while staging may meet either neighbour of the one it was aimed at.
+    // Files are staged two at once where the file system allows it: a full
+    // medium may stop whichever file is being written then.
     std::set<std::string> errPaths{errPath};
-    if (fault == Fault::DiskFull || (fault == Fault::FolderGone && at > 0)) {
-        if (at > 0) errPaths.insert("D:\\BMPS\\" + kNames[at - 1]);
-        if (at + 1 < kNames.size()) errPaths.insert("D:\\BMPS\\" + kNames[at + 1]);
+    if (fault == Fault::DiskFull && tmpfs_->mounted()) {
+        for (const std::string& name : kNames) errPaths.insert("D:\\BMPS\\" + name);
     }
     EXPECT_TRUE(errPaths.contains(r.error().path)) << r.error().path;
     EXPECT_EQ(TempPrefix::snapshot(tp_.dir() / "drive_d"), dstBefore);

@@ -1,0 +1,20 @@
+#include "app/error_text.h"
+
+#include <QCoreApplication>
+
+namespace app {
+
+QString errorText(const platform::Error& error) {
+    QString text = QCoreApplication::translate("platform::Error", platform::describe(error.kind));
+    if (!error.path.empty()) {
+        text = QCoreApplication::translate("app::errorText", "%1: %2", "what failed: where")
+                   .arg(text, QString::fromStdString(error.path));
+    }
+    if (!error.reason.empty()) {
+        text = QCoreApplication::translate("app::errorText", "%1 (%2)", "what failed (why)")
+                   .arg(text, QString::fromStdString(error.reason));
+    }
+    return text;
+}
+
+}  // namespace app
