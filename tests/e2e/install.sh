@@ -91,6 +91,7 @@ ln -s "$outside/settings.ini" "$skins/skins.ini"
 install_once
 [[ -z $(ls -A "$outside") ]] || fail "the install wrote through the dangling skins.ini: $(ls -A "$outside")"
 [[ -L $skins/skins.ini && ! -e $skins/skins.ini ]] || fail "the dangling skins.ini was replaced"
-grep -q "skins.ini is a link to $outside/settings.ini" "$E2E_LOGS/install.log" ||
+# CMake wraps a warning's lines.
+tr -s ' \n' ' ' <"$E2E_LOGS/install.log" | grep -qF "skins.ini is a link to $outside/settings.ini," ||
     fail "the install did not say it left the dangling skins.ini alone (logs/install.log)"
 e2e_pass
