@@ -35,9 +35,15 @@ mount_stick() {
     mountpoint -q "$skins" || fail "the stick did not mount on $skins"
     E2E_MOUNTS=("fuse $skins")
 }
+# fusefat writes the file system's last state as its daemon ends, after
+# the unmount has returned.
+daemon_gone() { ! kill -0 "$1" 2>/dev/null; }
 unmount_stick() {
+    local daemon
+    daemon=$(fuse_daemon stick)
     unmount_one fuse "$skins" || fail "the stick would not unmount"
     E2E_MOUNTS=()
+    wait_until 10 "the stick's fusefat to end" daemon_gone "$daemon"
 }
 
 # The archive and what each of its skins must hold once added.
