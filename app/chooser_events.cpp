@@ -1,5 +1,6 @@
 #include <cctype>
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -107,6 +108,24 @@ void ChooserWindow::reportApplyFailure(const platform::Error& error) {
                "there now is not one it can use (%2).\n"
                "Remove %1, then apply the skin again.")
                 .arg(QString::fromStdString(error.path), QString::fromStdString(error.reason)));
+        return;
+    }
+    if (error.kind == platform::ErrorKind::Unfinished) {
+        // Removing the journal would lose the one record of the bitmaps set aside.
+        const QString where =
+            error.aside.empty()
+                ? tr("Remove none of this program's hidden files: they may hold the bitmaps "
+                     "that apply replaced.")
+                : tr("The bitmaps that apply replaced are in %1, under hidden names that only "
+                     "its journal records: remove none of this program's hidden files.")
+                      .arg(QString::fromStdString(error.aside));
+        showMessage(
+            tr("The skin was not applied. An earlier apply was stopped half-way and this "
+               "program cannot finish or undo it, so the simulator's bitmaps may not all be "
+               "in place.\n%1 is a name this program keeps its own files under, and what is "
+               "there now is not one it can use (%2).\n%3")
+                .arg(QString::fromStdString(error.path),
+                     QCoreApplication::translate("platform::Reason", error.reason.c_str()), where));
         return;
     }
     showMessage(tr("The skin was not applied; the simulator's bitmaps are unchanged.\n%1")

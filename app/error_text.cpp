@@ -11,8 +11,12 @@ QString errorText(const platform::Error& error) {
                    .arg(text, QString::fromStdString(error.path));
     }
     if (!error.reason.empty()) {
+        // A reason of ours is found whole; the host's own words come back as
+        // they are.
+        const QString reason =
+            QCoreApplication::translate("platform::Reason", error.reason.c_str());
         text = QCoreApplication::translate("app::errorText", "%1 (%2)", "what failed (why)")
-                   .arg(text, QString::fromStdString(error.reason));
+                   .arg(text, reason);
     }
     return text;
 }

@@ -1,6 +1,8 @@
-// A failure in the user's language: the kind's words from the catalogue,
-// the Windows path as it is, the reason as the host or the platform gave it.
-// In English it is Error::message() to the letter.
+// A failure in the user's language: the kind's words and, when it is one of
+// the platform's own, the reason from the catalogue; the Windows path as it
+// is, and a reason made up of parts or given by the host (its strerror, in
+// the language of the C locale) as it came. In English it is
+// Error::message() to the letter.
 #pragma once
 
 #include <QString>

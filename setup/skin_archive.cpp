@@ -145,7 +145,8 @@ Result<std::string> moveSkin(const platform::StagingFolder& staging, const Found
         if (moved) return target;
         if (moved.error().kind != ErrorKind::AlreadyExists) return moved.error();
     }
-    return Error{ErrorKind::AlreadyExists, name, "every variant of the name is taken"};
+    return Error{ErrorKind::AlreadyExists, name,
+                 QT_TRANSLATE_NOOP("platform::Reason", "every variant of the name is taken")};
 }
 
 // Refuses an archive the extractor skipped any entry of: a skin is added
@@ -182,7 +183,9 @@ Result<Unpacked> unpackChecked(const platform::System& system, std::string_view 
     std::vector<FoundSkin> found;
     std::vector<std::string> parts;
     if (auto listed = findSkins(system, root, parts, found); !listed) return listed.error();
-    if (found.empty()) return Error{ErrorKind::BadArchive, label, "it holds no bitmap (*.bmp)"};
+    if (found.empty())
+        return Error{ErrorKind::BadArchive, label,
+                     QT_TRANSLATE_NOOP("platform::Reason", "it holds no bitmap (*.bmp)")};
     for (const FoundSkin& skin : found) {
         if (auto face = checkFace(system, skin, label); !face) return face.error();
     }
@@ -222,7 +225,8 @@ std::uint64_t totalBytes(const platform::System& system, const std::vector<std::
 }
 
 Error cancelled(const std::string& skins) {
-    return Error{ErrorKind::Cancelled, skins, "adding the skins was cancelled"};
+    return Error{ErrorKind::Cancelled, skins,
+                 QT_TRANSLATE_NOOP("platform::Reason", "adding the skins was cancelled")};
 }
 
 }  // namespace

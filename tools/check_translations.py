@@ -13,7 +13,7 @@ nothing is checked.
    translation fails the check.
 2. Every string literal of the window's areas that reads as words (holds a
    letter and a space, starts with "&", or ends with "..." or an ellipsis)
-   must be one lupdate found, that is, marked with tr() or a
+   must be one lupdate found (there or below), that is, marked with tr() or a
    QT_TRANSLATE_NOOP; a text meant to stay as it is says why on its line or
    the line above with a comment holding "untranslated:", or a file none of
    whose texts reach a window says so on its first line with
@@ -27,15 +27,17 @@ import sys
 import tempfile
 import xml.etree.ElementTree as ET
 
-# Where the texts a user meets are written; platform/base/error.cpp gives
-# the words of every failure's kind.
-AREAS = ["app", "controls", "platform/base/error.cpp"]
+# What lupdate reads: the window's areas, and the layers below, whose words
+# for a failure (QT_TRANSLATE_NOOP) the window looks up.
+CATALOGUED = ["app", "controls", "platform", "setup"]
+# Where every text that reads as words must be marked: the window's areas.
+AREAS = ["app", "controls"]
 MARKER = "untranslated:"
 FILE_MARKER = "// untranslated (whole file):"
 
 
-def sources(root):
-    for area in AREAS:
+def sources(root, areas=AREAS):
+    for area in areas:
         path = os.path.join(root, area)
         if os.path.isfile(path):
             yield path
@@ -48,7 +50,7 @@ def sources(root):
 
 def lupdate(tool, root, ts):
     run = subprocess.run([tool, "-silent", "-no-obsolete", "-locations", "none", "-I", root,
-                          *sources(root), "-ts", ts], capture_output=True, text=True)
+                          *sources(root, CATALOGUED), "-ts", ts], capture_output=True, text=True)
     if run.returncode != 0:
         sys.exit("lupdate failed on %s:\n%s%s" % (ts, run.stdout, run.stderr))
 
@@ -92,7 +94,9 @@ def literals(code):
     for m in LITERAL.finditer(code):
         if m.group(3) is None:
             continue  # a comment, a character or a raw string
-        text = m.group(3).encode("utf-8").decode("unicode_escape").encode("latin-1").decode("utf-8")
+        # Escapes as the compiler reads them; a byte that is no text stays a mark.
+        text = m.group(3).encode("utf-8").decode("unicode_escape").encode("latin-1").decode(
+            "utf-8", errors="replace")
         if joined is not None and code[end:m.start()].strip() == "":
             joined += text
         else:

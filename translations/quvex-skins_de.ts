@@ -171,6 +171,22 @@ Entfernen Sie %1 und wenden Sie den Skin dann erneut an.</translation>
         <source>Unpacking %1</source>
         <translation>%1 wird entpackt</translation>
     </message>
+    <message>
+        <source>Remove none of this program&apos;s hidden files: they may hold the bitmaps that apply replaced.</source>
+        <translation>Entfernen Sie keine der versteckten Dateien dieses Programms: Sie können die Bitmaps enthalten, die jene Anwendung ersetzt hat.</translation>
+    </message>
+    <message>
+        <source>The bitmaps that apply replaced are in %1, under hidden names that only its journal records: remove none of this program&apos;s hidden files.</source>
+        <translation>Die Bitmaps, die jene Anwendung ersetzt hat, liegen in %1, unter versteckten Namen, die nur ihr Journal verzeichnet: Entfernen Sie keine der versteckten Dateien dieses Programms.</translation>
+    </message>
+    <message>
+        <source>The skin was not applied. An earlier apply was stopped half-way and this program cannot finish or undo it, so the simulator&apos;s bitmaps may not all be in place.
+%1 is a name this program keeps its own files under, and what is there now is not one it can use (%2).
+%3</source>
+        <translation>Der Skin wurde nicht angewendet. Eine frühere Anwendung wurde mittendrin abgebrochen, und dieses Programm kann sie weder abschließen noch rückgängig machen; die Bitmaps des Simulators sind daher vielleicht nicht alle an ihrem Platz.
+Unter dem Namen %1 legt dieses Programm eigene Dateien ab, und was dort jetzt liegt, kann es nicht verwenden (%2).
+%3</translation>
+    </message>
 </context>
 <context>
     <name>app::JobProgressDialog</name>
@@ -344,6 +360,297 @@ Entfernen Sie %1 und wenden Sie den Skin dann erneut an.</translation>
     <message>
         <source>Unknown error</source>
         <translation>Unbekannter Fehler</translation>
+    </message>
+    <message>
+        <source>An earlier apply was stopped half-way</source>
+        <translation>Eine frühere Anwendung wurde mittendrin abgebrochen</translation>
+    </message>
+</context>
+<context>
+    <name>platform::Reason</name>
+    <message>
+        <source>the width is not positive</source>
+        <translation>die Breite ist nicht positiv</translation>
+    </message>
+    <message>
+        <source>the height is zero</source>
+        <translation>die Höhe ist null</translation>
+    </message>
+    <message>
+        <source>the picture is too large</source>
+        <translation>das Bild ist zu groß</translation>
+    </message>
+    <message>
+        <source>the plane count is not 1</source>
+        <translation>die Anzahl der Ebenen ist nicht 1</translation>
+    </message>
+    <message>
+        <source>unsupported colour depth for an old header</source>
+        <translation>nicht unterstützte Farbtiefe für einen alten Header</translation>
+    </message>
+    <message>
+        <source>RLE8 compression needs 8 bits per pixel</source>
+        <translation>RLE8-Kompression braucht 8 Bit pro Pixel</translation>
+    </message>
+    <message>
+        <source>RLE4 compression needs 4 bits per pixel</source>
+        <translation>RLE4-Kompression braucht 4 Bit pro Pixel</translation>
+    </message>
+    <message>
+        <source>bit fields need 16 or 32 bits per pixel</source>
+        <translation>Bitfelder brauchen 16 oder 32 Bit pro Pixel</translation>
+    </message>
+    <message>
+        <source>a compressed picture cannot be top-down</source>
+        <translation>ein komprimiertes Bild kann nicht von oben nach unten gespeichert sein</translation>
+    </message>
+    <message>
+        <source>the palette is too large</source>
+        <translation>die Palette ist zu groß</translation>
+    </message>
+    <message>
+        <source>the colour table runs past the end of the file</source>
+        <translation>die Farbtabelle reicht über das Dateiende hinaus</translation>
+    </message>
+    <message>
+        <source>the pixel data overlaps the headers</source>
+        <translation>die Pixeldaten überlappen die Header</translation>
+    </message>
+    <message>
+        <source>the pixel data lies past the end of the file</source>
+        <translation>die Pixeldaten liegen hinter dem Dateiende</translation>
+    </message>
+    <message>
+        <source>the pixel data is cut short</source>
+        <translation>die Pixeldaten sind abgeschnitten</translation>
+    </message>
+    <message>
+        <source>too short for a bitmap</source>
+        <translation>zu kurz für eine Bitmap</translation>
+    </message>
+    <message>
+        <source>not a bitmap (no BM signature)</source>
+        <translation>keine Bitmap (keine BM-Signatur)</translation>
+    </message>
+    <message>
+        <source>the bitmap header is cut short</source>
+        <translation>der Bitmap-Header ist abgeschnitten</translation>
+    </message>
+    <message>
+        <source>the compressed pixel data is cut short</source>
+        <translation>die komprimierten Pixeldaten sind abgeschnitten</translation>
+    </message>
+    <message>
+        <source>a run passes the right edge of the picture</source>
+        <translation>ein Lauf reicht über den rechten Bildrand hinaus</translation>
+    </message>
+    <message>
+        <source>a run passes the last row of the picture</source>
+        <translation>ein Lauf reicht über die letzte Bildzeile hinaus</translation>
+    </message>
+    <message>
+        <source>a folder, link or device where this program keeps a file</source>
+        <translation>ein Ordner, eine Verknüpfung oder ein Gerät, wo dieses Programm eine Datei ablegt</translation>
+    </message>
+    <message>
+        <source>this program may not read it</source>
+        <translation>dieses Programm darf sie nicht lesen</translation>
+    </message>
+    <message>
+        <source>it was replaced while it was read</source>
+        <translation>sie wurde ersetzt, während sie gelesen wurde</translation>
+    </message>
+    <message>
+        <source>this program did not write it</source>
+        <translation>dieses Programm hat sie nicht geschrieben</translation>
+    </message>
+    <message>
+        <source>it is not a folder</source>
+        <translation>es ist kein Ordner</translation>
+    </message>
+    <message>
+        <source>a folder, link or device named like a file of ours</source>
+        <translation>ein Ordner, eine Verknüpfung oder ein Gerät mit dem Namen einer unserer Dateien</translation>
+    </message>
+    <message>
+        <source>a file, link or device named like a folder of ours</source>
+        <translation>eine Datei, eine Verknüpfung oder ein Gerät mit dem Namen eines unserer Ordner</translation>
+    </message>
+    <message>
+        <source>the apply was cancelled</source>
+        <translation>das Anwenden wurde abgebrochen</translation>
+    </message>
+    <message>
+        <source>another skin is being applied to this folder</source>
+        <translation>gerade wird ein anderer Skin auf diesen Ordner angewendet</translation>
+    </message>
+    <message>
+        <source>it is a folder</source>
+        <translation>es ist ein Ordner</translation>
+    </message>
+    <message>
+        <source>not a regular file but a device, pipe or socket</source>
+        <translation>keine normale Datei, sondern ein Gerät, eine Pipe oder ein Socket</translation>
+    </message>
+    <message>
+        <source>not a plain file name</source>
+        <translation>kein einfacher Dateiname</translation>
+    </message>
+    <message>
+        <source>the file is read-only</source>
+        <translation>die Datei ist schreibgeschützt</translation>
+    </message>
+    <message>
+        <source>the file was replaced while the skin was applied</source>
+        <translation>die Datei wurde ersetzt, während der Skin angewendet wurde</translation>
+    </message>
+    <message>
+        <source>the file got shorter while it was copied</source>
+        <translation>die Datei wurde beim Kopieren kürzer</translation>
+    </message>
+    <message>
+        <source>no such drive</source>
+        <translation>dieses Laufwerk gibt es nicht</translation>
+    </message>
+    <message>
+        <source>the drive&apos;s folder is missing or unreadable</source>
+        <translation>der Ordner des Laufwerks fehlt oder ist nicht lesbar</translation>
+    </message>
+    <message>
+        <source>the file is shorter than when it was opened</source>
+        <translation>die Datei ist kürzer als beim Öffnen</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>es ist keine normale Datei</translation>
+    </message>
+    <message>
+        <source>the file is larger than allowed</source>
+        <translation>die Datei ist größer als erlaubt</translation>
+    </message>
+    <message>
+        <source>the name holds a character Windows forbids</source>
+        <translation>der Name enthält ein Zeichen, das Windows verbietet</translation>
+    </message>
+    <message>
+        <source>a name is too long for the host</source>
+        <translation>ein Name ist für das System zu lang</translation>
+    </message>
+    <message>
+        <source>the current folder is not a full path</source>
+        <translation>der aktuelle Ordner ist kein vollständiger Pfad</translation>
+    </message>
+    <message>
+        <source>the path is empty</source>
+        <translation>der Pfad ist leer</translation>
+    </message>
+    <message>
+        <source>network paths are not supported</source>
+        <translation>Netzwerkpfade werden nicht unterstützt</translation>
+    </message>
+    <message>
+        <source>an entry name is unreadable</source>
+        <translation>ein Eintragsname ist nicht lesbar</translation>
+    </message>
+    <message>
+        <source>links are not extracted</source>
+        <translation>Verknüpfungen werden nicht entpackt</translation>
+    </message>
+    <message>
+        <source>not a file or a folder</source>
+        <translation>weder Datei noch Ordner</translation>
+    </message>
+    <message>
+        <source>the entry is encrypted</source>
+        <translation>der Eintrag ist verschlüsselt</translation>
+    </message>
+    <message>
+        <source>larger than any bitmap (64 MB)</source>
+        <translation>größer als jede Bitmap (64 MB)</translation>
+    </message>
+    <message>
+        <source>a link is in the way</source>
+        <translation>eine Verknüpfung steht im Weg</translation>
+    </message>
+    <message>
+        <source>a file is in the way</source>
+        <translation>eine Datei steht im Weg</translation>
+    </message>
+    <message>
+        <source>something is in the way</source>
+        <translation>etwas steht im Weg</translation>
+    </message>
+    <message>
+        <source>a folder is in the way</source>
+        <translation>ein Ordner steht im Weg</translation>
+    </message>
+    <message>
+        <source>the archive library cannot be loaded</source>
+        <translation>die Archivbibliothek kann nicht geladen werden</translation>
+    </message>
+    <message>
+        <source>the archive library lacks a function</source>
+        <translation>der Archivbibliothek fehlt eine Funktion</translation>
+    </message>
+    <message>
+        <source>a folder of that name is there already</source>
+        <translation>ein Ordner dieses Namens ist schon da</translation>
+    </message>
+    <message>
+        <source>the unpacking was cancelled</source>
+        <translation>das Entpacken wurde abgebrochen</translation>
+    </message>
+    <message>
+        <source>not a file</source>
+        <translation>keine Datei</translation>
+    </message>
+    <message>
+        <source>the name leads out of the folder</source>
+        <translation>der Name führt aus dem Ordner hinaus</translation>
+    </message>
+    <message>
+        <source>the name ends in a dot or a space</source>
+        <translation>der Name endet mit einem Punkt oder Leerzeichen</translation>
+    </message>
+    <message>
+        <source>the name is a device name</source>
+        <translation>der Name ist ein Gerätename</translation>
+    </message>
+    <message>
+        <source>the name is empty</source>
+        <translation>der Name ist leer</translation>
+    </message>
+    <message>
+        <source>the name is absolute</source>
+        <translation>der Name ist absolut</translation>
+    </message>
+    <message>
+        <source>the name has a drive letter</source>
+        <translation>der Name hat einen Laufwerksbuchstaben</translation>
+    </message>
+    <message>
+        <source>the simulator&apos;s bitmap folder is not known</source>
+        <translation>der Bitmap-Ordner des Simulators ist nicht bekannt</translation>
+    </message>
+    <message>
+        <source>every variant of the name is taken</source>
+        <translation>jede Abwandlung des Namens ist vergeben</translation>
+    </message>
+    <message>
+        <source>it holds no bitmap (*.bmp)</source>
+        <translation>es enthält keine Bitmap (*.bmp)</translation>
+    </message>
+    <message>
+        <source>adding the skins was cancelled</source>
+        <translation>das Hinzufügen der Skins wurde abgebrochen</translation>
+    </message>
+    <message>
+        <source>the picture file is too large</source>
+        <translation>die Bilddatei ist zu groß</translation>
+    </message>
+    <message>
+        <source>longer than its own records say</source>
+        <translation>länger, als ihre eigenen Einträge angeben</translation>
     </message>
 </context>
 </TS>

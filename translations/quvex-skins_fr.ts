@@ -171,6 +171,22 @@ Supprimez %1, puis appliquez de nouveau l&apos;habillage.</translation>
         <source>Unpacking %1</source>
         <translation>Décompression de %1</translation>
     </message>
+    <message>
+        <source>Remove none of this program&apos;s hidden files: they may hold the bitmaps that apply replaced.</source>
+        <translation>Ne supprimez aucun des fichiers cachés de ce programme : ils peuvent contenir les bitmaps que cette application a remplacés.</translation>
+    </message>
+    <message>
+        <source>The bitmaps that apply replaced are in %1, under hidden names that only its journal records: remove none of this program&apos;s hidden files.</source>
+        <translation>Les bitmaps que cette application a remplacés sont dans %1, sous des noms cachés que seul son journal consigne : ne supprimez aucun des fichiers cachés de ce programme.</translation>
+    </message>
+    <message>
+        <source>The skin was not applied. An earlier apply was stopped half-way and this program cannot finish or undo it, so the simulator&apos;s bitmaps may not all be in place.
+%1 is a name this program keeps its own files under, and what is there now is not one it can use (%2).
+%3</source>
+        <translation>L&apos;habillage n&apos;a pas été appliqué. Une application précédente a été interrompue en cours de route et ce programme ne peut ni l&apos;achever ni l&apos;annuler ; les bitmaps du simulateur ne sont donc peut-être pas tous en place.
+%1 est un nom sous lequel ce programme range ses propres fichiers, et ce qui s&apos;y trouve maintenant ne lui est pas utilisable (%2).
+%3</translation>
+    </message>
 </context>
 <context>
     <name>app::JobProgressDialog</name>
@@ -344,6 +360,297 @@ Supprimez %1, puis appliquez de nouveau l&apos;habillage.</translation>
     <message>
         <source>Unknown error</source>
         <translation>Erreur inconnue</translation>
+    </message>
+    <message>
+        <source>An earlier apply was stopped half-way</source>
+        <translation>Une application précédente a été interrompue en cours de route</translation>
+    </message>
+</context>
+<context>
+    <name>platform::Reason</name>
+    <message>
+        <source>the width is not positive</source>
+        <translation>la largeur n&apos;est pas positive</translation>
+    </message>
+    <message>
+        <source>the height is zero</source>
+        <translation>la hauteur est nulle</translation>
+    </message>
+    <message>
+        <source>the picture is too large</source>
+        <translation>l&apos;image est trop grande</translation>
+    </message>
+    <message>
+        <source>the plane count is not 1</source>
+        <translation>le nombre de plans n&apos;est pas 1</translation>
+    </message>
+    <message>
+        <source>unsupported colour depth for an old header</source>
+        <translation>profondeur de couleur non prise en charge pour un ancien en-tête</translation>
+    </message>
+    <message>
+        <source>RLE8 compression needs 8 bits per pixel</source>
+        <translation>la compression RLE8 demande 8 bits par pixel</translation>
+    </message>
+    <message>
+        <source>RLE4 compression needs 4 bits per pixel</source>
+        <translation>la compression RLE4 demande 4 bits par pixel</translation>
+    </message>
+    <message>
+        <source>bit fields need 16 or 32 bits per pixel</source>
+        <translation>les champs de bits demandent 16 ou 32 bits par pixel</translation>
+    </message>
+    <message>
+        <source>a compressed picture cannot be top-down</source>
+        <translation>une image compressée ne peut pas être stockée de haut en bas</translation>
+    </message>
+    <message>
+        <source>the palette is too large</source>
+        <translation>la palette est trop grande</translation>
+    </message>
+    <message>
+        <source>the colour table runs past the end of the file</source>
+        <translation>la table des couleurs dépasse la fin du fichier</translation>
+    </message>
+    <message>
+        <source>the pixel data overlaps the headers</source>
+        <translation>les données de pixels chevauchent les en-têtes</translation>
+    </message>
+    <message>
+        <source>the pixel data lies past the end of the file</source>
+        <translation>les données de pixels sont au-delà de la fin du fichier</translation>
+    </message>
+    <message>
+        <source>the pixel data is cut short</source>
+        <translation>les données de pixels sont tronquées</translation>
+    </message>
+    <message>
+        <source>too short for a bitmap</source>
+        <translation>trop court pour un bitmap</translation>
+    </message>
+    <message>
+        <source>not a bitmap (no BM signature)</source>
+        <translation>pas un bitmap (pas de signature BM)</translation>
+    </message>
+    <message>
+        <source>the bitmap header is cut short</source>
+        <translation>l&apos;en-tête du bitmap est tronqué</translation>
+    </message>
+    <message>
+        <source>the compressed pixel data is cut short</source>
+        <translation>les données de pixels compressées sont tronquées</translation>
+    </message>
+    <message>
+        <source>a run passes the right edge of the picture</source>
+        <translation>une séquence dépasse le bord droit de l&apos;image</translation>
+    </message>
+    <message>
+        <source>a run passes the last row of the picture</source>
+        <translation>une séquence dépasse la dernière ligne de l&apos;image</translation>
+    </message>
+    <message>
+        <source>a folder, link or device where this program keeps a file</source>
+        <translation>un dossier, un lien ou un périphérique là où ce programme range un fichier</translation>
+    </message>
+    <message>
+        <source>this program may not read it</source>
+        <translation>ce programme n&apos;a pas le droit de le lire</translation>
+    </message>
+    <message>
+        <source>it was replaced while it was read</source>
+        <translation>il a été remplacé pendant sa lecture</translation>
+    </message>
+    <message>
+        <source>this program did not write it</source>
+        <translation>ce programme ne l&apos;a pas écrit</translation>
+    </message>
+    <message>
+        <source>it is not a folder</source>
+        <translation>ce n&apos;est pas un dossier</translation>
+    </message>
+    <message>
+        <source>a folder, link or device named like a file of ours</source>
+        <translation>un dossier, un lien ou un périphérique nommé comme l&apos;un de nos fichiers</translation>
+    </message>
+    <message>
+        <source>a file, link or device named like a folder of ours</source>
+        <translation>un fichier, un lien ou un périphérique nommé comme l&apos;un de nos dossiers</translation>
+    </message>
+    <message>
+        <source>the apply was cancelled</source>
+        <translation>l&apos;application a été annulée</translation>
+    </message>
+    <message>
+        <source>another skin is being applied to this folder</source>
+        <translation>un autre habillage est en cours d&apos;application dans ce dossier</translation>
+    </message>
+    <message>
+        <source>it is a folder</source>
+        <translation>c&apos;est un dossier</translation>
+    </message>
+    <message>
+        <source>not a regular file but a device, pipe or socket</source>
+        <translation>pas un fichier ordinaire mais un périphérique, un tube ou un socket</translation>
+    </message>
+    <message>
+        <source>not a plain file name</source>
+        <translation>pas un simple nom de fichier</translation>
+    </message>
+    <message>
+        <source>the file is read-only</source>
+        <translation>le fichier est en lecture seule</translation>
+    </message>
+    <message>
+        <source>the file was replaced while the skin was applied</source>
+        <translation>le fichier a été remplacé pendant l&apos;application de l&apos;habillage</translation>
+    </message>
+    <message>
+        <source>the file got shorter while it was copied</source>
+        <translation>le fichier a raccourci pendant sa copie</translation>
+    </message>
+    <message>
+        <source>no such drive</source>
+        <translation>ce lecteur n&apos;existe pas</translation>
+    </message>
+    <message>
+        <source>the drive&apos;s folder is missing or unreadable</source>
+        <translation>le dossier du lecteur est absent ou illisible</translation>
+    </message>
+    <message>
+        <source>the file is shorter than when it was opened</source>
+        <translation>le fichier est plus court qu&apos;à son ouverture</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>ce n&apos;est pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>the file is larger than allowed</source>
+        <translation>le fichier est plus grand que permis</translation>
+    </message>
+    <message>
+        <source>the name holds a character Windows forbids</source>
+        <translation>le nom contient un caractère que Windows interdit</translation>
+    </message>
+    <message>
+        <source>a name is too long for the host</source>
+        <translation>un nom est trop long pour le système</translation>
+    </message>
+    <message>
+        <source>the current folder is not a full path</source>
+        <translation>le dossier courant n&apos;est pas un chemin complet</translation>
+    </message>
+    <message>
+        <source>the path is empty</source>
+        <translation>le chemin est vide</translation>
+    </message>
+    <message>
+        <source>network paths are not supported</source>
+        <translation>les chemins réseau ne sont pas pris en charge</translation>
+    </message>
+    <message>
+        <source>an entry name is unreadable</source>
+        <translation>un nom d&apos;entrée est illisible</translation>
+    </message>
+    <message>
+        <source>links are not extracted</source>
+        <translation>les liens ne sont pas extraits</translation>
+    </message>
+    <message>
+        <source>not a file or a folder</source>
+        <translation>ni un fichier ni un dossier</translation>
+    </message>
+    <message>
+        <source>the entry is encrypted</source>
+        <translation>l&apos;entrée est chiffrée</translation>
+    </message>
+    <message>
+        <source>larger than any bitmap (64 MB)</source>
+        <translation>plus grand que tout bitmap (64 Mo)</translation>
+    </message>
+    <message>
+        <source>a link is in the way</source>
+        <translation>un lien occupe déjà la place</translation>
+    </message>
+    <message>
+        <source>a file is in the way</source>
+        <translation>un fichier occupe déjà la place</translation>
+    </message>
+    <message>
+        <source>something is in the way</source>
+        <translation>quelque chose occupe déjà la place</translation>
+    </message>
+    <message>
+        <source>a folder is in the way</source>
+        <translation>un dossier occupe déjà la place</translation>
+    </message>
+    <message>
+        <source>the archive library cannot be loaded</source>
+        <translation>la bibliothèque d&apos;archives ne peut pas être chargée</translation>
+    </message>
+    <message>
+        <source>the archive library lacks a function</source>
+        <translation>il manque une fonction à la bibliothèque d&apos;archives</translation>
+    </message>
+    <message>
+        <source>a folder of that name is there already</source>
+        <translation>un dossier de ce nom existe déjà</translation>
+    </message>
+    <message>
+        <source>the unpacking was cancelled</source>
+        <translation>la décompression a été annulée</translation>
+    </message>
+    <message>
+        <source>not a file</source>
+        <translation>pas un fichier</translation>
+    </message>
+    <message>
+        <source>the name leads out of the folder</source>
+        <translation>le nom mène hors du dossier</translation>
+    </message>
+    <message>
+        <source>the name ends in a dot or a space</source>
+        <translation>le nom se termine par un point ou une espace</translation>
+    </message>
+    <message>
+        <source>the name is a device name</source>
+        <translation>le nom est un nom de périphérique</translation>
+    </message>
+    <message>
+        <source>the name is empty</source>
+        <translation>le nom est vide</translation>
+    </message>
+    <message>
+        <source>the name is absolute</source>
+        <translation>le nom est absolu</translation>
+    </message>
+    <message>
+        <source>the name has a drive letter</source>
+        <translation>le nom contient une lettre de lecteur</translation>
+    </message>
+    <message>
+        <source>the simulator&apos;s bitmap folder is not known</source>
+        <translation>le dossier des bitmaps du simulateur est inconnu</translation>
+    </message>
+    <message>
+        <source>every variant of the name is taken</source>
+        <translation>toutes les variantes du nom sont prises</translation>
+    </message>
+    <message>
+        <source>it holds no bitmap (*.bmp)</source>
+        <translation>il ne contient aucun bitmap (*.bmp)</translation>
+    </message>
+    <message>
+        <source>adding the skins was cancelled</source>
+        <translation>l&apos;ajout des habillages a été annulé</translation>
+    </message>
+    <message>
+        <source>the picture file is too large</source>
+        <translation>le fichier d&apos;image est trop grand</translation>
+    </message>
+    <message>
+        <source>longer than its own records say</source>
+        <translation>plus longue que ce que disent ses propres entrées</translation>
     </message>
 </context>
 </TS>

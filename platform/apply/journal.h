@@ -98,6 +98,14 @@ struct Journal {
 struct Refusal {
     std::filesystem::path file;
     std::string reason;
+    // Files of the bitmap folder may have moved: the folder may not be as
+    // it was, and only the journal can put them back.
+    bool moved = false;
+    // Where the bitmaps it set aside lie, the only copy of the look it
+    // replaced: a host folder, or the journal's own Windows path of it when
+    // this start keeps the looks elsewhere. Both empty when none is known.
+    std::filesystem::path setAside = {};
+    std::string setAsideWin = {};
 };
 
 // Writes the plan and makes it durable; 0 or errno.
@@ -119,7 +127,7 @@ struct Found {
     std::filesystem::path path;  // the file read
 };
 // The folder's journal, checked as recovery needs it; never follows a link
-// and reads no more than the folder's files could explain.
+// and reads only as far as its records are ones this program writes.
 Found read(const std::filesystem::path& dir);
 // Whether any name a journal goes by is present in `dir`.
 bool anyPresent(const std::filesystem::path& dir);

@@ -49,8 +49,13 @@ std::vector<std::pair<std::string, host::FileInfo>> bitmapsIn(const fs::path& di
 Result<bool> plainFolder(const ResolvedPath& look) {
     host::FileInfo info;
     if (host::statusOf(look.host, host::Links::Keep, info) != 0) return false;
-    if (info.kind == host::Kind::Link) return notKept(look.str(), "it is a link, not a folder");
-    if (info.kind != host::Kind::Folder) return notKept(look.str(), "it is not a folder");
+    if (info.kind == host::Kind::Link) {
+        return notKept(look.str(),
+                       QT_TRANSLATE_NOOP("platform::Reason", "it is a link, not a folder"));
+    }
+    if (info.kind != host::Kind::Folder) {
+        return notKept(look.str(), QT_TRANSLATE_NOOP("platform::Reason", "it is not a folder"));
+    }
     return true;
 }
 
@@ -111,9 +116,10 @@ Result<void> checkTaken(const LookPlan& looks, const ApplyPlan& plan,
         if (at == listed.end()) continue;
         for (const FolderChild& child : at->second) {
             if (kindOf(folder, child) == host::Kind::File) continue;
-            return notKept(
-                withSeparator(looks.previous.str()) + child.name,
-                "it is not a plain file (a link, folder or device), so it is not replaced");
+            return notKept(withSeparator(looks.previous.str()) + child.name,
+                           QT_TRANSLATE_NOOP("platform::Reason",
+                                             "it is not a plain file (a link, folder or device), "
+                                             "so it is not replaced"));
         }
     }
     return {};

@@ -31,7 +31,8 @@ Now look(const fs::path& p) {
 std::optional<Refusal> notAFile(const fs::path& p) {
     const Now now = look(p);
     if (!now.present || now.regular) return std::nullopt;
-    return Refusal{p, "a folder, link or device named like a file of ours"};
+    return Refusal{p, QT_TRANSLATE_NOOP("platform::Reason",
+                                        "a folder, link or device named like a file of ours")};
 }
 
 // A work folder named in the journal must be a folder, never a link that
@@ -43,7 +44,9 @@ std::optional<Refusal> notAFolder(const fs::path& base, std::string_view hidden)
         info.kind == host::Kind::Folder) {
         return std::nullopt;
     }
-    return Refusal{base / work, "a file, link or device named like a folder of ours"};
+    return Refusal{base / work,
+                   QT_TRANSLATE_NOOP("platform::Reason",
+                                     "a file, link or device named like a folder of ours")};
 }
 
 // The stage and keep names, where present, must be regular files.
@@ -82,6 +85,62 @@ std::optional<Refusal> otherLooks(const fs::path& journal, const Journal& j, con
     }
     return Refusal{journal, "it names look folders other than " +
                                 (at != nullptr ? at->previousWin : std::string("none"))};
+}
+
+// A refusal says whether files had moved and where those set aside lie,
+// so that nobody is told to remove the one record of them.
+Refusal whereMoved(Refusal r, const fs::path& dir, const Journal& j, const LookPaths* at) {
+    r.moved = j.placing;
+    const Entry* kept = nullptr;
+    for (const Entry& e : j.entries) {
+        if (!e.keep.empty() && (kept == nullptr || kept->keptInLook)) kept = &e;
+    }
+    if (!r.moved || kept == nullptr) return r;
+    const std::string work(workOf(kept->keep));
+    if (!kept->keptInLook) {
+        r.setAside = dir / work;  // an older journal's keeps lie in the folder itself
+    } else if (at != nullptr && foldName(at->previousWin) == foldName(j.looks->previousWin)) {
+        r.setAside = at->previous / work;
+    } else {
+        r.setAsideWin = j.looks->previousWin + '\\' + work;
+    }
+    return r;
+}
+
+// Whether a work folder holds a file set aside (k<n>): those exist only
+// once files have moved.
+bool holdsSetAside(const fs::path& work) {
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(work, ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.size() > 1 && name[0] == static_cast<char>(Hidden::Keep) &&
+            name.find_first_not_of("0123456789", 1) == std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A journal that cannot be read says nothing of what moved: a work folder
+// of ours beside it, or in the previous look, that holds a file set aside
+// does.
+Refusal whereMoved(Refusal r, const fs::path& dir, const LookPaths* at) {
+    std::vector<fs::path> bases{dir};
+    if (at != nullptr) bases.push_back(at->previous);
+    const std::string_view stem = hostio::tempStem(hostio::TempKind::Work);
+    for (const fs::path& base : bases) {
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(base, ec)) {
+            if (!e.path().filename().string().starts_with(stem) || e.is_symlink(ec) ||
+                !holdsSetAside(e.path())) {
+                continue;
+            }
+            r.moved = true;
+            r.setAside = e.path();
+            return r;
+        }
+    }
+    return r;
 }
 
 // One entry put back, once placing had begun.
@@ -153,10 +212,12 @@ void finish(const fs::path& dir, const std::vector<Entry>& entries, bool stagesP
 
 Outcome recover(const fs::path& dir, const LookPaths* looks) {
     Found found = read(dir);
-    if (!found.journal) return Outcome{found.err, std::move(found.refused)};
+    if (found.refused) return Outcome{0, whereMoved(std::move(*found.refused), dir, looks)};
+    if (!found.journal) return Outcome{found.err, {}};
     const Journal& j = *found.journal;
-    if (auto refused = otherLooks(found.path, j, looks)) return Outcome{0, std::move(refused)};
-    if (auto refused = check(dir, j, looks)) return Outcome{0, std::move(refused)};
+    auto refused = otherLooks(found.path, j, looks);
+    if (!refused) refused = check(dir, j, looks);
+    if (refused) return Outcome{0, whereMoved(std::move(*refused), dir, j, looks)};
     if (!j.complete) return Outcome{discard(dir), {}};  // nothing was staged yet
     int err = 0;
     if (j.committed) {

@@ -42,7 +42,8 @@ class Run {
     // work folders when `work`; 0 or errno.
     int syncLooks(bool previous, bool original, bool work) const;
     Error cancelled() const {
-        return Error{ErrorKind::Cancelled, plan_.folder.str(), "the apply was cancelled"};
+        return Error{ErrorKind::Cancelled, plan_.folder.str(),
+                     QT_TRANSLATE_NOOP("platform::Reason", "the apply was cancelled")};
     }
 
     const ApplyPlan& plan_;

@@ -25,11 +25,13 @@ struct OpenSource {
 
 Result<void> typeCheck(const host::FileInfo& info, const std::string& win) {
     if (info.kind == host::Kind::Folder) {
-        return Error{ErrorKind::PermissionDenied, win, "it is a folder"};
+        return Error{ErrorKind::PermissionDenied, win,
+                     QT_TRANSLATE_NOOP("platform::Reason", "it is a folder")};
     }
     if (info.kind != host::Kind::File) {
         return Error{ErrorKind::PermissionDenied, win,
-                     "not a regular file but a device, pipe or socket"};
+                     QT_TRANSLATE_NOOP("platform::Reason",
+                                       "not a regular file but a device, pipe or socket")};
     }
     return {};
 }
@@ -61,7 +63,8 @@ Result<std::string> plainName(const std::string& folder, const std::string& name
     auto full = parseWinPath(folder + name, folder);
     if (!full) return full.error();
     if (full->names.empty() || full->str() != folder + full->names.back()) {
-        return Error{ErrorKind::BadFileName, folder + name, "not a plain file name"};
+        return Error{ErrorKind::BadFileName, folder + name,
+                     QT_TRANSLATE_NOOP("platform::Reason", "not a plain file name")};
     }
     return full->names.back();
 }
@@ -98,10 +101,12 @@ Result<bool> sameAsSource(const fs::path& dst, const host::FileInfo& src, const 
     }
     if (info.id == src.id) return true;
     if (info.kind == host::Kind::Folder) {
-        return Error{ErrorKind::PermissionDenied, win, "it is a folder"};
+        return Error{ErrorKind::PermissionDenied, win,
+                     QT_TRANSLATE_NOOP("platform::Reason", "it is a folder")};
     }
     if (info.readOnly) {
-        return Error{ErrorKind::PermissionDenied, win, "the file is read-only"};
+        return Error{ErrorKind::PermissionDenied, win,
+                     QT_TRANSLATE_NOOP("platform::Reason", "the file is read-only")};
     }
     return false;
 }
@@ -113,7 +118,8 @@ Result<host::FileInfo> stage(const SourceFile& src, const fs::path& staged,
     if (!in) return in.error();
     if (in->info.id != src.info.id) {
         return Error{ErrorKind::IoError, src.win,
-                     "the file was replaced while the skin was applied"};
+                     QT_TRANSLATE_NOOP("platform::Reason",
+                                       "the file was replaced while the skin was applied")};
     }
     Fd out;
     if (const host::Status err = host::create(staged, src.info.permissions, host::Bits::Exact,
@@ -134,7 +140,9 @@ Result<host::FileInfo> stage(const SourceFile& src, const fs::path& staged,
     if (err == 0) return made;
     static_cast<void>(host::remove(staged));
     if (err == host::kSourceShrank) {
-        return Error{ErrorKind::IoError, src.win, "the file got shorter while it was copied"};
+        return Error{
+            ErrorKind::IoError, src.win,
+            QT_TRANSLATE_NOOP("platform::Reason", "the file got shorter while it was copied")};
     }
     return hostio::folderError(err, win);
 }

@@ -26,7 +26,10 @@ Error archiveError(const LibArchive& la, archive* a, const std::string& path) {
 void Extraction::entry(archive_entry* e, std::size_t index) {
     const char* raw = la_.entry_pathname(e);
     if (raw == nullptr)
-        return skip(Error{ErrorKind::BadFileName, {}, "an entry name is unreadable"}, index);
+        return skip(Error{ErrorKind::BadFileName,
+                          {},
+                          QT_TRANSLATE_NOOP("platform::Reason", "an entry name is unreadable")},
+                    index);
     std::string label = entryNameToUtf8(raw);
     if (auto done = extract(e, label); !done) return skip(done.error(), index);
     report_.written.emplace_back(index, std::move(label));
@@ -35,16 +38,20 @@ void Extraction::entry(archive_entry* e, std::size_t index) {
 Result<void> Extraction::extract(archive_entry* e, const std::string& label) {
     const auto type = la_.entry_filetype(e);
     if (la_.entry_hardlink(e) != nullptr || type == AE_IFLNK) {
-        return Error{ErrorKind::BadArchive, label, "links are not extracted"};
+        return Error{ErrorKind::BadArchive, label,
+                     QT_TRANSLATE_NOOP("platform::Reason", "links are not extracted")};
     }
     if (type != AE_IFREG && type != AE_IFDIR) {
-        return Error{ErrorKind::BadArchive, label, "not a file or a folder"};
+        return Error{ErrorKind::BadArchive, label,
+                     QT_TRANSLATE_NOOP("platform::Reason", "not a file or a folder")};
     }
     if (la_.entry_is_encrypted(e)) {
-        return Error{ErrorKind::BadArchive, label, "the entry is encrypted"};
+        return Error{ErrorKind::BadArchive, label,
+                     QT_TRANSLATE_NOOP("platform::Reason", "the entry is encrypted")};
     }
     if (type == AE_IFREG && static_cast<std::uint64_t>(la_.entry_size(e)) > kMaxEntry) {
-        return Error{ErrorKind::BadArchive, label, "larger than any bitmap (64 MB)"};
+        return Error{ErrorKind::BadArchive, label,
+                     QT_TRANSLATE_NOOP("platform::Reason", "larger than any bitmap (64 MB)")};
     }
     const auto path = parseEntryName(label);
     if (!path) return path.error();
@@ -63,8 +70,9 @@ Result<std::string> Extraction::enter(const std::string& parent, const std::stri
     const std::string folded = foldName(name);
     if (const FolderChild* c = FolderCache::find(kids, name, folded)) {
         if (c->type == host::Kind::Folder) return joinHostPath(parent, c->name);
-        const char* why =
-            c->type == host::Kind::Link ? "a link is in the way" : "a file is in the way";
+        const char* why = c->type == host::Kind::Link
+                              ? QT_TRANSLATE_NOOP("platform::Reason", "a link is in the way")
+                              : QT_TRANSLATE_NOOP("platform::Reason", "a file is in the way");
         return Error{ErrorKind::AlreadyExists, label, why};
     }
     const std::string path = joinHostPath(parent, name);
@@ -74,7 +82,8 @@ Result<std::string> Extraction::enter(const std::string& parent, const std::stri
         host::FileInfo info;
         if (err != EEXIST) return errorFromErrno(err, label);
         if (host::statusOf(path, host::Links::Keep, info) != 0 || info.kind != host::Kind::Folder) {
-            return Error{ErrorKind::AlreadyExists, label, "something is in the way"};
+            return Error{ErrorKind::AlreadyExists, label,
+                         QT_TRANSLATE_NOOP("platform::Reason", "something is in the way")};
         }
     }
     FolderCache::put(kids, folded, FolderChild{name, host::Kind::Folder});
@@ -103,7 +112,8 @@ Result<void> Extraction::copyData(const Fd& fd, const std::string& label) {
             return archiveError(la_, a_, label);  // a bad CRC is a mere warning there
         // Its size in the header may lie: the data itself is bounded too.
         if (offset < 0 || static_cast<std::uint64_t>(offset) + size > kMaxEntry) {
-            return Error{ErrorKind::BadArchive, label, "larger than any bitmap (64 MB)"};
+            return Error{ErrorKind::BadArchive, label,
+                         QT_TRANSLATE_NOOP("platform::Reason", "larger than any bitmap (64 MB)")};
         }
         if (const int err = host::writeAll(fd, block, size, static_cast<std::uint64_t>(offset))) {
             return errorFromErrno(err, label);
@@ -129,7 +139,8 @@ Result<void> Extraction::writeFile(archive_entry* e, const EntryPath& path,
     const std::string folded = foldName(want);
     const FolderChild* existing = FolderCache::find(kids, want, folded);
     if (existing != nullptr && existing->type == host::Kind::Folder) {
-        return Error{ErrorKind::AlreadyExists, label, "a folder is in the way"};
+        return Error{ErrorKind::AlreadyExists, label,
+                     QT_TRANSLATE_NOOP("platform::Reason", "a folder is in the way")};
     }
     const std::string name = existing != nullptr ? existing->name : want;
 

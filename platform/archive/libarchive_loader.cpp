@@ -24,7 +24,9 @@ bool bindSymbol(void* library, const char* name, F& function, std::string& why) 
 Result<const LibArchive*> load() {
     std::string why;
     void* library = host::openLibrary(kLibrary, why);
-    if (library == nullptr) return cannotLoad("the archive library cannot be loaded", why);
+    if (library == nullptr)
+        return cannotLoad(
+            QT_TRANSLATE_NOOP("platform::Reason", "the archive library cannot be loaded"), why);
     static LibArchive api{};
     const auto bind = [&](const char* name, auto& function) {
         return bindSymbol(library, name, function, why);
@@ -45,7 +47,9 @@ Result<const LibArchive*> load() {
                        bind("archive_entry_mtime_is_set", api.entry_mtime_is_set) &&
                        bind("archive_entry_mtime", api.entry_mtime) &&
                        bind("archive_entry_mtime_nsec", api.entry_mtime_nsec);
-    if (!bound) return cannotLoad("the archive library lacks a function", why);
+    if (!bound)
+        return cannotLoad(
+            QT_TRANSLATE_NOOP("platform::Reason", "the archive library lacks a function"), why);
     return &api;
 }
 

@@ -18,6 +18,9 @@ using hostio::TempKind;
 
 namespace {
 
+constexpr const char* kTaken =
+    QT_TRANSLATE_NOOP("platform::Reason", "a folder of that name is there already");
+
 // Held while the folder is in use; the system lets go when its holder
 // dies, so a folder that can be taken is a leftover. 0 or errno.
 host::Status lockFolder(const fs::path& dir, Fd& out) {
@@ -92,7 +95,9 @@ Result<void> StagingFolder::moveIntoPlace(const std::string& name,
                                           const std::string& target) const {
     const std::string win = windowsName(target);
     if (hostio::findEntry(parent_, target)) {
-        return Error{ErrorKind::AlreadyExists, win, "a folder of that name is there already"};
+        return Error{
+            ErrorKind::AlreadyExists, win,
+            QT_TRANSLATE_NOOP("platform::Reason", "a folder of that name is there already")};
     }
     host::FileInfo info;
     if (host::statusOf(path_ / name, host::Links::Keep, info) == 0 &&
@@ -103,7 +108,9 @@ Result<void> StagingFolder::moveIntoPlace(const std::string& name,
     // still never renamed over a non-empty one, and the name was free just now.
     if (const int err = host::rename(path_ / name, parent_ / target, host::Replace::No); err != 0) {
         return err == EEXIST || err == ENOTEMPTY
-                   ? Error{ErrorKind::AlreadyExists, win, "a folder of that name is there already"}
+                   ? Error{ErrorKind::AlreadyExists, win,
+                           QT_TRANSLATE_NOOP("platform::Reason",
+                                             "a folder of that name is there already")}
                    : errorFromErrno(err, win);
     }
     return {};
@@ -149,8 +156,7 @@ Result<void> StagingFolder::fillInPlace(const std::vector<Move>& folders) const 
     for (const auto& [name, target] : folders) {
         noted.push_back({target, fillnote::treeOf(path_ / name)});
         if (hostio::findEntry(parent_, target)) {
-            return Error{ErrorKind::AlreadyExists, windowsName(target),
-                         "a folder of that name is there already"};
+            return Error{ErrorKind::AlreadyExists, windowsName(target), kTaken};
         }
     }
     // Named before any is made, so a kill leaves none the next start cannot
@@ -165,8 +171,7 @@ Result<void> StagingFolder::fillInPlace(const std::vector<Move>& folders) const 
         const std::string win = windowsName(folders[i].second);
         const fs::path to = parent_ / folders[i].second;
         if (const host::Status err = host::makeFolder(to, host::Sharing::Shared)) {
-            return fail(err == EEXIST ? Error{ErrorKind::AlreadyExists, win,
-                                              "a folder of that name is there already"}
+            return fail(err == EEXIST ? Error{ErrorKind::AlreadyExists, win, kTaken}
                                       : errorFromErrno(err, win));
         }
         filling.push_back({to, win, {to}});

@@ -99,7 +99,8 @@ Result<ExtractReport> ZipExtractor::unpackWhole(const std::string& archive,
         return errorFromErrno(err, to->str());
     }
     if (stopRequested(progress)) {
-        return Error{ErrorKind::Cancelled, from->str(), "the unpacking was cancelled"};
+        return Error{ErrorKind::Cancelled, from->str(),
+                     QT_TRANSLATE_NOOP("platform::Reason", "the unpacking was cancelled")};
     }
     // From here on the unpacking finishes: a cancel would leave looks in
     // place without the marker, for the next start to keep as they are.

@@ -114,7 +114,8 @@ Result<void> runLane(const Readers& all, Lane& lane, std::size_t index, Extracti
     std::size_t place = 0;
     for (int r = lane.first; r != ARCHIVE_EOF; r = la.read_next_header(a, &e), ++place) {
         if (stopRequested(all.progress)) {
-            return Error{ErrorKind::Cancelled, all.label, "the unpacking was cancelled"};
+            return Error{ErrorKind::Cancelled, all.label,
+                         QT_TRANSLATE_NOOP("platform::Reason", "the unpacking was cancelled")};
         }
         if (r == ARCHIVE_OK || r == ARCHIVE_WARN) {
             if (readerOf(all, shares, e) != index) continue;
@@ -170,7 +171,8 @@ Result<ExtractReport> ZipExtractor::extract(const std::filesystem::path& archive
     const auto file = hostio::openForReading(archivePath, archiveLabel);
     if (!file) return file.error();
     if (file->info.kind != host::Kind::File) {
-        return Error{ErrorKind::BadArchive, archiveLabel, "not a file"};
+        return Error{ErrorKind::BadArchive, archiveLabel,
+                     QT_TRANSLATE_NOOP("platform::Reason", "not a file")};
     }
     if (progress != nullptr && progress->counts().bytesTotal == 0)
         progress->setTotals(0, file->info.size);

@@ -3,12 +3,6 @@
 #include <cerrno>
 #include <cstring>
 
-// Marks the words for the window's catalogues without any Qt here: the
-// window looks them up under this context, lupdate finds them by the name.
-#ifndef QT_TRANSLATE_NOOP
-#define QT_TRANSLATE_NOOP(context, text) text
-#endif
-
 namespace platform {
 
 const char* describe(ErrorKind kind) {
@@ -41,6 +35,8 @@ const char* describe(ErrorKind kind) {
             return QT_TRANSLATE_NOOP("platform::Error", "Cancelled");
         case ErrorKind::LooksNotKept:
             return QT_TRANSLATE_NOOP("platform::Error", "The looks cannot be kept");
+        case ErrorKind::Unfinished:
+            return QT_TRANSLATE_NOOP("platform::Error", "An earlier apply was stopped half-way");
     }
     return QT_TRANSLATE_NOOP("platform::Error", "Unknown error");
 }
@@ -49,6 +45,7 @@ std::string Error::message() const {
     std::string text = describe(kind);
     if (!path.empty()) text += ": " + path;
     if (!reason.empty()) text += " (" + reason + ")";
+    if (!aside.empty()) text += "; set aside in " + aside;
     return text;
 }
 

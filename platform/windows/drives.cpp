@@ -34,10 +34,13 @@ Result<fs::path> DriveTable::hostRoot(char letter) const {
     const Drive* d = find(letter);
     const std::string win{static_cast<char>(std::toupper(static_cast<unsigned char>(letter))), ':',
                           '\\'};
-    if (d == nullptr) return Error{ErrorKind::PathNotFound, win, "no such drive"};
+    if (d == nullptr)
+        return Error{ErrorKind::PathNotFound, win,
+                     QT_TRANSLATE_NOOP("platform::Reason", "no such drive")};
     if (!isReady(letter)) {
-        return Error{ErrorKind::DeviceUnavailable, win,
-                     "the drive's folder is missing or unreadable"};
+        return Error{
+            ErrorKind::DeviceUnavailable, win,
+            QT_TRANSLATE_NOOP("platform::Reason", "the drive's folder is missing or unreadable")};
     }
     return d->root;
 }

@@ -61,7 +61,8 @@ Result<std::vector<std::string>> listFolder(const fs::path& dir, const std::stri
 Result<hostio::ReadOnlyFile> openFile(const fs::path& host, const std::string& win) {
     auto f = hostio::openForReading(host, win);
     if (f && f->info.kind == host::Kind::Folder)
-        return Error{ErrorKind::PermissionDenied, win, "it is a folder"};
+        return Error{ErrorKind::PermissionDenied, win,
+                     QT_TRANSLATE_NOOP("platform::Reason", "it is a folder")};
     return f;
 }
 
@@ -202,10 +203,12 @@ Result<InputFile> System::openInput(std::string_view file, std::size_t maxBytes)
     if (!opened) return opened.error();
     const host::FileInfo& info = opened->info;
     if (info.kind != host::Kind::File) {
-        return Error{ErrorKind::IoError, win, "it is not a regular file"};
+        return Error{ErrorKind::IoError, win,
+                     QT_TRANSLATE_NOOP("platform::Reason", "it is not a regular file")};
     }
     if (info.size > maxBytes) {
-        return Error{ErrorKind::IoError, win, "the file is larger than allowed"};
+        return Error{ErrorKind::IoError, win,
+                     QT_TRANSLATE_NOOP("platform::Reason", "the file is larger than allowed")};
     }
     return InputFile(std::move(opened->fd), stampOf(info), std::move(win));
 }
@@ -219,13 +222,15 @@ Result<std::vector<std::uint8_t>> System::readFile(std::string_view file,
     if (!opened) return opened.error();
     const std::uint64_t size = opened->info.size;
     if (size > maxBytes) {
-        return Error{ErrorKind::IoError, win, "the file is larger than allowed"};
+        return Error{ErrorKind::IoError, win,
+                     QT_TRANSLATE_NOOP("platform::Reason", "the file is larger than allowed")};
     }
     std::vector<std::uint8_t> bytes;
     const int err = hostio::readRest(opened->fd, bytes, static_cast<std::size_t>(size), maxBytes);
     if (err != 0) return errorFromErrno(err, win);
     if (bytes.size() > maxBytes) {
-        return Error{ErrorKind::IoError, win, "the file is larger than allowed"};
+        return Error{ErrorKind::IoError, win,
+                     QT_TRANSLATE_NOOP("platform::Reason", "the file is larger than allowed")};
     }
     return bytes;
 }

@@ -61,6 +61,16 @@ TEST_P(Loading, TakesTheFirstLanguageSpokenWithQtsOwnCatalogue) {
 INSTANTIATE_TEST_SUITE_P(Rows, Loading, ::testing::ValuesIn(kLoadRows),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// Where the system has no Qt catalogue (Windows), the copy compiled in serves.
+TEST(Loading, QtsOwnCataloguesAreCompiledIn) {
+    for (const auto& [language, cancel] : {std::pair{"de", "Abbrechen"}, {"fr", "Annuler"}}) {
+        QTranslator qt;
+        ASSERT_TRUE(qt.load(QStringLiteral(":/i18n/qtbase_") + QLatin1String(language)))
+            << language;
+        EXPECT_EQ(qt.translate("QPlatformTheme", "Cancel").toStdString(), cancel);
+    }
+}
+
 // --- the window's texts ---------------------------------------------------
 
 struct WindowTexts {
@@ -234,9 +244,18 @@ const ErrorRow kErrorRows[] = {
      {platform::ErrorKind::PermissionDenied, "C:\\quvex\\bmps", "read-only"},
      "Accès refusé : C:\\quvex\\bmps (read-only)"},
     {"fr", {platform::ErrorKind::BadArchive, "", "cut short"}, "Archive endommagée (cut short)"},
+    // A reason of the platform's own is said in the language too.
+    {"de",
+     {platform::ErrorKind::DeviceUnavailable, "E:\\",
+      "the drive's folder is missing or unreadable"},
+     "Gerät nicht verfügbar: E:\\ (der Ordner des Laufwerks fehlt oder ist nicht lesbar)"},
+    {"fr",
+     {platform::ErrorKind::PermissionDenied, "D:\\bmps\\a.bmp", "the file is read-only"},
+     "Accès refusé : D:\\bmps\\a.bmp (le fichier est en lecture seule)"},
 };
 
-TEST(ErrorText, SaysTheKindInTheLanguageAndKeepsPathAndReason) {
+// The host's words (a made-up reason stands for them) come back as they are.
+TEST(ErrorText, SaysTheKindInTheLanguageAndKeepsPathAndHostsReason) {
     for (const ErrorRow& row : kErrorRows) {
         const Speaking speaking({QString::fromLatin1(row.language)});
         EXPECT_EQ(app::errorText(row.error), QString::fromUtf8(row.text)) << row.text;

@@ -24,7 +24,7 @@ de)
         "image 'Skin-Vorschau'" "push button 'Über'" "panel 'Über QUVEX Skins'")
     about=("label 'Über...'" "label 'Skins für QUVEX'" "label 'Version 2'"
         "push button 'Über schließen'" "image 'Porträt'")
-    failure=("Laufwerk e: ist nicht verfügbar." "Gerät nicht verfügbar: E:")
+    failure=("Laufwerk e: ist nicht verfügbar." "Gerät nicht verfügbar: E:\\ (der Ordner des Laufwerks fehlt oder ist nicht lesbar)")
     applying="blue wird angewendet" cancel=Abbrechen about_name=Über close_name="Über schließen"
     ;;
 fr)
@@ -33,7 +33,7 @@ fr)
         "image 'Aperçu de l'habillage'" "push button 'À propos'" "panel 'À propos de QUVEX Skins'")
     about=("label 'À propos...'" "label 'Habillages pour QUVEX'" "label 'Version 2'"
         "push button 'Fermer À propos'" "image 'Portrait'")
-    failure=("Le lecteur e: n'est pas disponible." "Périphérique indisponible : E:")
+    failure=("Le lecteur e: n'est pas disponible." "Périphérique indisponible : E:\\ (le dossier du lecteur est absent ou illisible)")
     applying="Application de blue" cancel=Annuler about_name="À propos" close_name="Fermer À propos"
     ;;
 *) fail "unknown variant '$E2E_VARIANT'" ;;
