@@ -13,6 +13,7 @@
 #include "controls/image_view.h"
 #include "controls/panel.h"
 #include "controls/push_button.h"
+#include "platform/windows/winpath.h"
 
 namespace app {
 
@@ -51,8 +52,9 @@ void ChooserWindow::folderOpened() {
 
 platform::Result<void> ChooserWindow::runApply(const setup::BitmapListing& listing,
                                                setup::Chooser::KeepLooks keep) {
-    const std::string& folder = listing.folder;
-    const QString skin = QString::fromStdString(folder.substr(folder.find_last_of('\\') + 1));
+    // The listing's folder is a full path: the model made it.
+    const auto folder = platform::parseWinPath(listing.folder, listing.folder);
+    const QString skin = QString::fromStdString(folder ? folder->leaf() : listing.folder);
     return runWithProgress(
         this, tr("Applying %1").arg(skin),
         [&](platform::Progress& p) { return chooser_.applySkin(listing, &p, keep); }, &job_);

@@ -133,7 +133,7 @@ Noch wurde nichts geändert.</translation>
     </message>
     <message>
         <source>&amp;Apply without keeping the look</source>
-        <translation>Ohne Aufbewahren &amp;trotzdem anwenden</translation>
+        <translation>&amp;Anwenden, ohne das Aussehen aufzubewahren</translation>
     </message>
     <message>
         <source>The look cannot be kept</source>
@@ -173,17 +173,17 @@ Entfernen Sie %1 und wenden Sie den Skin dann erneut an.</translation>
     </message>
     <message>
         <source>Remove none of this program&apos;s hidden files: they may hold the bitmaps that apply replaced.</source>
-        <translation>Entfernen Sie keine der versteckten Dateien dieses Programms: Sie können die Bitmaps enthalten, die jene Anwendung ersetzt hat.</translation>
+        <translation>Entfernen Sie keine der versteckten Dateien dieses Programms; sie können die Bitmaps enthalten, die der abgebrochene Vorgang ersetzt hat.</translation>
     </message>
     <message>
         <source>The bitmaps that apply replaced are in %1, under hidden names that only its journal records: remove none of this program&apos;s hidden files.</source>
-        <translation>Die Bitmaps, die jene Anwendung ersetzt hat, liegen in %1, unter versteckten Namen, die nur ihr Journal verzeichnet: Entfernen Sie keine der versteckten Dateien dieses Programms.</translation>
+        <translation>Die Bitmaps, die der abgebrochene Vorgang ersetzt hat, liegen in %1 unter versteckten Namen, die nur sein Journal verzeichnet: Entfernen Sie keine der versteckten Dateien dieses Programms.</translation>
     </message>
     <message>
         <source>The skin was not applied. An earlier apply was stopped half-way and this program cannot finish or undo it, so the simulator&apos;s bitmaps may not all be in place.
 %1 is a name this program keeps its own files under, and what is there now is not one it can use (%2).
 %3</source>
-        <translation>Der Skin wurde nicht angewendet. Eine frühere Anwendung wurde mittendrin abgebrochen, und dieses Programm kann sie weder abschließen noch rückgängig machen; die Bitmaps des Simulators sind daher vielleicht nicht alle an ihrem Platz.
+        <translation>Der Skin wurde nicht angewendet. Ein früheres Anwenden wurde mittendrin abgebrochen, und dieses Programm kann es weder abschließen noch rückgängig machen; die Bitmaps des Simulators sind daher vielleicht nicht alle an ihrem Platz.
 Unter dem Namen %1 legt dieses Programm eigene Dateien ab, und was dort jetzt liegt, kann es nicht verwenden (%2).
 %3</translation>
     </message>
@@ -260,6 +260,11 @@ Unter dem Namen %1 legt dieses Programm eigene Dateien ab, und was dort jetzt li
         <source>%1 (%2)</source>
         <comment>what failed (why)</comment>
         <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1; set aside in %2</source>
+        <comment>what failed; where the replaced files lie</comment>
+        <translation>%1; abgelegt in %2</translation>
     </message>
 </context>
 <context>
@@ -363,7 +368,7 @@ Unter dem Namen %1 legt dieses Programm eigene Dateien ab, und was dort jetzt li
     </message>
     <message>
         <source>An earlier apply was stopped half-way</source>
-        <translation>Eine frühere Anwendung wurde mittendrin abgebrochen</translation>
+        <translation>Ein früheres Anwenden wurde mittendrin abgebrochen</translation>
     </message>
 </context>
 <context>

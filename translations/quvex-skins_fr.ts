@@ -133,7 +133,7 @@ Rien n&apos;a encore été modifié.</translation>
     </message>
     <message>
         <source>&amp;Apply without keeping the look</source>
-        <translation>A&amp;ppliquer sans conserver l&apos;apparence</translation>
+        <translation>&amp;Appliquer sans conserver l&apos;apparence</translation>
     </message>
     <message>
         <source>The look cannot be kept</source>
@@ -193,8 +193,8 @@ Supprimez %1, puis appliquez de nouveau l&apos;habillage.</translation>
     <message numerus="yes">
         <source>%1 of %n files</source>
         <translation>
-            <numerusform>%1 fichier sur %n</numerusform>
-            <numerusform>%1 fichiers sur %n</numerusform>
+            <numerusform>%1 sur %n fichier</numerusform>
+            <numerusform>%1 sur %n fichiers</numerusform>
         </translation>
     </message>
     <message numerus="yes">
@@ -260,6 +260,11 @@ Supprimez %1, puis appliquez de nouveau l&apos;habillage.</translation>
         <source>%1 (%2)</source>
         <comment>what failed (why)</comment>
         <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1; set aside in %2</source>
+        <comment>what failed; where the replaced files lie</comment>
+        <translation>%1 ; mis de côté dans %2</translation>
     </message>
 </context>
 <context>

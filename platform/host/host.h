@@ -30,6 +30,17 @@ namespace platform::host {
 
 using Status = int;
 
+// The families of answers callers act on, named once here for every call
+// (and, on each system, once in its implementation):
+// "busy": another holds what was asked for (a lock); try again later.
+bool busy(Status s);
+// "not supported here": this file system or kernel has no such call, or
+// not for this kind of file; the next way is tried, or the step skipped.
+bool notSupportedHere(Status s);
+// "no locks here": the file system has no locks at all (a "not supported
+// here" of locks): nothing to wait for, and nothing another run can hold.
+bool noLocksHere(Status s);
+
 enum class Kind : unsigned char { Unknown, File, Folder, Link, Other };
 
 // Which file a name stood for during one mount: what a journal compares.
@@ -164,11 +175,8 @@ Status syncFolder(const std::filesystem::path& dir);
 Status syncFileSystem(const std::filesystem::path& dir);
 Status syncFileSystem(const Fd& f);
 // Takes the lock of an open file or folder without waiting; the system
-// lets go when its holder dies. EWOULDBLOCK while another holds it.
+// lets go when its holder dies. A busy() answer while another holds it.
 Status tryLock(const Fd& f);
-// The family of answers meaning "this file system has no locks at all":
-// nothing to wait for, and nothing another run can hold.
-bool noLocksHere(Status s);
 
 // --- File systems -------------------------------------------------------
 

@@ -72,7 +72,7 @@ Status rename(const fs::path& from, const fs::path& to, Replace replace) {
             return 0;
         }
         // FUSE file systems lack the flag: the caller found the name free.
-        if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
+        if (!notSupportedHere(errno)) return errno;
     }
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }

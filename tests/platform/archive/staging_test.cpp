@@ -2,8 +2,6 @@
 // destination, never over anything, and leftovers of a run that died go.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <sys/stat.h>
@@ -17,6 +15,7 @@
 
 #include "platform/archive/staging.h"
 #include "platform/base/faults.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/zip_builder.h"
 
 namespace {
@@ -32,7 +31,7 @@ std::vector<std::string> entries(const fs::path& dir) {
 }
 
 TEST(Staging, MovesWholeFoldersIntoPlaceAndRemovesTheRest) {
-    testzip::TempDir temp;
+    qs_test::TempFolder temp;
     fs::create_directory(temp.path() / "Blue");
     {
         auto staging = StagingFolder::make(temp.path(), "C:\\skins");
@@ -55,7 +54,7 @@ TEST(Staging, MovesWholeFoldersIntoPlaceAndRemovesTheRest) {
 }
 
 TEST(Staging, LeftoversGoButALiveRunsFolderStays) {
-    testzip::TempDir temp;
+    qs_test::TempFolder temp;
     // What a killed run leaves: a staging folder nobody holds, with content.
     const fs::path left = temp.path() / ".~qs-staging-1-7.tmp";
     fs::create_directories(left / "blue");
@@ -77,7 +76,7 @@ TEST(Staging, LeftoversGoButALiveRunsFolderStays) {
 // A mark or a note is ours only when a run of ours wrote it: planted ones,
 // of any type, remove nothing and never block, and a live run's folder stays.
 TEST(Staging, PlantedMarksAndNotesRemoveNothing) {
-    testzip::TempDir temp;
+    qs_test::TempFolder temp;
     const fs::path parent = temp.path();
     const std::string mark = ".~qs-filling.tmp", note = ".~qs-fill-note-1-1.tmp";
     auto skin = [&](const std::string& name) {
@@ -141,7 +140,7 @@ void putRedAndBlue(const fs::path& dir) {
 // holds): the folder stands whole without the mark once done; a file that
 // cannot be moved takes the whole folder out again.
 TEST(Staging, FillingInPlaceLeavesAWholeFolderOrNone) {
-    testzip::TempDir temp;
+    qs_test::TempFolder temp;
     auto staging = StagingFolder::make(temp.path(), "C:\\skins");
     ASSERT_TRUE(staging.ok());
     putRedAndBlue(staging->path());
@@ -165,7 +164,7 @@ TEST(Staging, FillingInPlaceLeavesAWholeFolderOrNone) {
 // Several at once, as a pack's looks are placed: a file that cannot be moved
 // in the last folder takes every folder of the batch out again.
 TEST(Staging, FillingSeveralInPlaceLeavesAllOrNone) {
-    testzip::TempDir temp;
+    qs_test::TempFolder temp;
     auto staging = StagingFolder::make(temp.path(), "C:\\skins");
     ASSERT_TRUE(staging.ok());
     putRedAndBlue(staging->path());
@@ -191,7 +190,7 @@ TEST(Staging, FillingSeveralInPlaceLeavesAllOrNone) {
 }
 
 TEST(Staging, AMissingParentIsAnError) {
-    testzip::TempDir temp;
+    qs_test::TempFolder temp;
     auto staging = StagingFolder::make(temp.path() / "gone", "C:\\gone");
     ASSERT_FALSE(staging.ok());
     EXPECT_EQ(staging.error().kind, platform::ErrorKind::PathNotFound);
@@ -233,7 +232,7 @@ TEST(Staging, AKillAtAnyMomentOfFillingLeavesEachFolderWholeOrAbsent) {
     int kills = 0;
     for (int n = 1; !finished && n < 100; ++n) {
         for (int m = 1;; ++m) {
-            testzip::TempDir temp;
+            qs_test::TempFolder temp;
             finished = !kill_test::killedAt(n, [&] {
                 auto staging = StagingFolder::make(temp.path(), "C:\\skins");
                 putRedAndBlue(staging->path());

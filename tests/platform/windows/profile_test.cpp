@@ -9,6 +9,8 @@
 #include <fstream>
 #include <random>
 
+#include "tests/support/temp_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -108,12 +110,6 @@ INSTANTIATE_TEST_SUITE_P(Profile, ProfileRule, ::testing::ValuesIn(kRows),
 
 class ProfileFile : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string templ = (fs::temp_directory_path() / "qs-ini-XXXXXX").string();
-        ASSERT_NE(mkdtemp(templ.data()), nullptr);
-        dir_ = templ;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
     fs::path write(const char* name, const std::string& bytes) {
         std::ofstream(dir_ / name, std::ios::binary) << bytes;
         return dir_ / name;
@@ -121,7 +117,8 @@ class ProfileFile : public ::testing::Test {
     std::string lookup(const fs::path& file) {
         return platform::profileString(file, "Directories", "quvex", "def", 255);
     }
-    fs::path dir_;
+    qs_test::TempFolder folder_{"qs-ini"};
+    const fs::path& dir_ = folder_.path();
 };
 
 TEST_F(ProfileFile, ReadsTheFileFromDisk) {
