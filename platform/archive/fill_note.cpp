@@ -179,11 +179,13 @@ void removeIfOurs(const fs::path& parent, const Target& t) {
     // Deepest first; each one missing was moved or removed already.
     for (auto e = t.entries.rbegin(); e != t.entries.rend(); ++e) {
         const fs::path p = dir / e->path;
-        if ((e->folder ? host::removeFolder(p) : host::remove(p)) == 0) faults::step("tidied");
+        if ((e->folder ? host::removeFolder(p) : host::remove(p)) == 0)
+            faults::step(faults::Step::Tidied);
     }
     // Nothing holds the mark open: fusefat refuses to remove a folder
     // while a file in it is open.
-    if (host::remove(hostio::tempName(dir, TempKind::Filling)) == 0) faults::step("tidied");
+    if (host::remove(hostio::tempName(dir, TempKind::Filling)) == 0)
+        faults::step(faults::Step::Tidied);
     static_cast<void>(host::removeFolder(dir));
 }
 

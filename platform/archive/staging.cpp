@@ -50,7 +50,7 @@ int moveTree(const fs::path& from, const fs::path& to, const std::vector<fillnot
         } else if (const host::Status err = hostio::renameFile(from / e.path, to / e.path)) {
             return err;
         }
-        faults::step("filled");
+        faults::step(faults::Step::Filled);
     }
     return 0;
 }
@@ -175,7 +175,7 @@ Result<void> StagingFolder::fillInPlace(const std::vector<Move>& folders) const 
                                       : errorFromErrno(err, win));
         }
         filling.push_back({to, win, {to}});
-        faults::step("filled");
+        faults::step(faults::Step::Filled);
         int err = putMark(hostio::tempName(to, TempKind::Filling));
         if (err == 0)
             err = moveTree(path_ / folders[i].first, to, noted[i].entries, filling[i].made);
@@ -191,7 +191,7 @@ Result<void> StagingFolder::fillInPlace(const std::vector<Move>& folders) const 
         if (const int err = host::remove(hostio::tempName(f.to, TempKind::Filling))) {
             return fail(errorFromErrno(err, f.win));
         }
-        faults::step("filled");
+        faults::step(faults::Step::Filled);
     }
     for (const Filling& f : filling) {
         if (const int err = host::syncFolder(f.to)) return fail(errorFromErrno(err, f.win));

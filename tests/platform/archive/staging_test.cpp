@@ -203,8 +203,9 @@ namespace kill_test {
 
 // A kill at the nth step of filling red and blue in place.
 std::atomic<int> gKillAt{0};
-void killAtStep(const char* name) {
-    if (std::string_view(name) != "filled" && std::string_view(name) != "tidied") return;
+void killAtStep(platform::faults::Step step) {
+    using platform::faults::Step;
+    if (step != Step::Filled && step != Step::Tidied) return;
     if (gKillAt.fetch_sub(1) == 1) ::kill(::getpid(), SIGKILL);
 }
 
