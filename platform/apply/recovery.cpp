@@ -94,13 +94,15 @@ Refusal whereMoved(Refusal r, const fs::path& dir, const Journal& j, const LookP
         if (!e.keep.empty() && (kept == nullptr || kept->keptInLook)) kept = &e;
     }
     if (!r.moved || kept == nullptr) return r;
+    // An older journal's keeps lie in the folder itself.
     const std::string work(workOf(kept->keep));
+    const auto in = [&](const fs::path& base) { return work.empty() ? base : base / work; };
     if (!kept->keptInLook) {
-        r.setAside = dir / work;  // an older journal's keeps lie in the folder itself
+        r.setAside = in(dir);
     } else if (at != nullptr && foldName(at->previousWin) == foldName(j.looks->previousWin)) {
-        r.setAside = at->previous / work;
+        r.setAside = in(at->previous);
     } else {
-        r.setAsideWin = j.looks->previousWin + '\\' + work;
+        r.setAsideWin = j.looks->previousWin + (work.empty() ? "" : "\\" + work);
     }
     return r;
 }
@@ -108,15 +110,12 @@ Refusal whereMoved(Refusal r, const fs::path& dir, const Journal& j, const LookP
 // Whether a work folder holds a file set aside (k<n>): those exist only
 // once files have moved.
 bool holdsSetAside(const fs::path& work) {
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(work, ec)) {
-        const std::string name = e.path().filename().string();
-        if (name.size() > 1 && name[0] == static_cast<char>(Hidden::Keep) &&
-            name.find_first_not_of("0123456789", 1) == std::string::npos) {
-            return true;
-        }
-    }
-    return false;
+    std::vector<host::Entry> found;
+    const auto keep = [](std::string_view name) {
+        return name.size() > 1 && name[0] == static_cast<char>(Hidden::Keep) &&
+               name.find_first_not_of("0123456789", 1) == std::string_view::npos;
+    };
+    return host::listFolder(work, host::Kinds::AsListed, found, keep) == 0 && !found.empty();
 }
 
 // A journal that cannot be read says nothing of what moved: a work folder
@@ -127,14 +126,13 @@ Refusal whereMoved(Refusal r, const fs::path& dir, const LookPaths* at) {
     if (at != nullptr) bases.push_back(at->previous);
     const std::string_view stem = hostio::tempStem(hostio::TempKind::Work);
     for (const fs::path& base : bases) {
-        std::error_code ec;
-        for (const auto& e : fs::directory_iterator(base, ec)) {
-            if (!e.path().filename().string().starts_with(stem) || e.is_symlink(ec) ||
-                !holdsSetAside(e.path())) {
-                continue;
-            }
+        std::vector<host::Entry> works;
+        const auto ours = [stem](std::string_view name) { return name.starts_with(stem); };
+        if (host::listFolder(base, host::Kinds::Kept, works, ours) != 0) continue;
+        for (const host::Entry& e : works) {
+            if (e.kind != host::Kind::Folder || !holdsSetAside(base / e.name)) continue;
             r.moved = true;
-            r.setAside = e.path();
+            r.setAside = base / e.name;
             return r;
         }
     }

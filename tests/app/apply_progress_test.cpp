@@ -67,7 +67,7 @@ class ApplyProgress : public ::testing::TestWithParam<StopRow> {
         : skin_(run_.host("d:/Calc/quvex/skins/blue")), bmps_(run_.host("d:/Calc/quvex/bmps")) {
         for (int i = 0; i < 5; ++i) {
             const std::string name = std::string(1, char('a' + i)) + ".bmp";
-            TempPrefix::writeFile(skin_ / name, std::string(40000, char('A' + i)));
+            TempPrefix::writeFile(skin_ / name, taggedBmp(std::string(40000, char('A' + i))));
             if (i % 2 == 0) TempPrefix::writeFile(bmps_ / name, "old " + name);
         }
         TempPrefix::writeFile(bmps_ / "keep.txt", "keep");

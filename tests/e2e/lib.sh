@@ -223,8 +223,16 @@ put_bitmaps() {
     # renamed to another case of its name as 1 KB long until it is mounted again.
     find "$(built_skin quvex)" -maxdepth 1 -name '*.bmp' ! -name card.bmp -exec cp {} "$1/" \;
     cp "$(built_skin quvex)/card.bmp" "$1/CARD.BMP"
-    printf 'BM memory register picture\n' >"$1/memory.bmp"
+    tagged_bitmap "memory register picture" >"$1/memory.bmp"
     printf 'notes of the simulator\r\n' >"$1/readme.txt"
+}
+
+# tagged_bitmap <text>: on stdout, a valid 1 x 1 bitmap with the text after
+# its pixels, for a file told apart by its bytes that OK still applies.
+tagged_bitmap() {
+    printf 'BM\x3a\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x01\0\0\0\x01\0\0\0\x01\0\x18\0'
+    printf '\0\0\0\0\x04\0\0\0\x13\x0b\0\0\x13\x0b\0\0\0\0\0\0\0\0\0\0\x80\x80\x80\0'
+    printf '%s\n' "$1"
 }
 
 # --- files: snapshots and comparisons ------------------------------------
