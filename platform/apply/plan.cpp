@@ -30,7 +30,7 @@ std::vector<journal::Entry> ApplyPlan::entries() const {
 
 std::string freeWorkName(const std::vector<fs::path>& folders) {
     for (;;) {
-        std::string name = hostio::tempName(folders.front(), TempKind::Work).filename();
+        std::string name = hostio::tempName(folders.front(), TempKind::Work).filename().string();
         bool free = true;
         for (const fs::path& f : folders) free = free && !hostio::present(f / name);
         if (free) return name;

@@ -76,6 +76,9 @@ Status statusOf(const std::filesystem::path& p, Links links, FileInfo& out);
 struct Entry {
     std::string name;
     Kind kind = Kind::Unknown;
+    // Left out of the lists a user sees: on Windows by the hidden or system
+    // attribute, on POSIX by a leading dot.
+    bool hidden = false;
 };
 // How much a listing says of each entry's kind: what the listing itself
 // gives (Unknown where the file system does not say), the kind of the name
@@ -194,6 +197,10 @@ Status fileSystemOf(const std::filesystem::path& dir, FileSystem& out);
 // --- The process --------------------------------------------------------
 
 std::uint64_t processId();
+// The longest host path, in the system's own characters, a user's path may
+// have so that every name we make below it still fits the system's limit;
+// none where the system has no such limit.
+std::optional<std::size_t> longestUserPath();
 // The running program's file, links resolved; empty when the system
 // does not say.
 std::filesystem::path executablePath();

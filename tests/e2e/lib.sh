@@ -32,8 +32,10 @@ E2E_CLEANUPS=()
 E2E_OTHER_PIDS=()
 E2E_OTHER_WINS=()
 STRACE_PID=
-# A command the program is started through, e.g. to run it as another user.
+# A command the program is started through, e.g. to run it as another user,
+# or Wine for the Windows build (E2E_WINDOWS=1, see tests/windows/).
 E2E_RUN_AS=()
+E2E_WINDOWS=${E2E_WINDOWS:-0}
 
 say() { printf '[%3ds] %s\n' "$((SECONDS - E2E_T0))" "$*"; }
 
@@ -371,6 +373,8 @@ start_app() {
         cd "$1"
         export WINEPREFIX=$E2E_PREFIX QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$E2E_TMP/runtime
         export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+        # The Windows build has its own platform plugin only.
+        ((E2E_WINDOWS)) && unset QT_QPA_PLATFORM
         [[ -z ${3:-} ]] || export QT_SCALE_FACTOR=$3
         unset WAYLAND_DISPLAY
         exec "${E2E_RUN_AS[@]}" "$2"

@@ -60,7 +60,8 @@ Status listFolder(const fs::path& dir, Kinds kinds, std::vector<Entry>& out, con
         const std::string_view name = e->d_name;
         if (name == "." || name == "..") continue;
         if (wanted && !wanted(name)) continue;
-        out.push_back(Entry{std::string(name), kindAt(::dirfd(d), *e, kinds)});
+        // A leading dot hides a name here, as the hidden attribute does on Windows.
+        out.push_back(Entry{std::string(name), kindAt(::dirfd(d), *e, kinds), name[0] == '.'});
     }
     ::closedir(d);
     return 0;
