@@ -42,15 +42,8 @@ int settle(const fs::path& folder, const LookFile& f, const std::set<std::string
         if (!hostio::present(from)) return 0;  // settled already
         return host::rename(from, keptName(folder, f.name), host::Replace::No);
     }
-    const host::Status err = host::rename(from, to);
-    if (err == 0 || err == ENOENT) return 0;  // or settled already
-    // Some FUSE file systems rename over nothing but an absent name; only a
-    // plain file is removed for it.
-    host::FileInfo info;
-    if (host::statusOf(to, host::Links::Keep, info) != 0) return err;
-    if (info.kind != host::Kind::File) return err;
-    if (const host::Status removed = host::remove(to)) return removed;
-    return host::rename(from, to);
+    const host::Status err = hostio::replaceByRename(from, to);
+    return err == ENOENT ? 0 : err;  // gone: settled already
 }
 
 bool holdsBitmaps(const fs::path& folder) {
