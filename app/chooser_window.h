@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -119,6 +120,9 @@ class ChooserWindow : public QWidget {
     controls::Label* versionLabel = nullptr;
     controls::Label* authorsLabel = nullptr;
     controls::Label* simulatorLabel = nullptr;
+    // What a killed unpacking left, removed off the window's thread; last, so
+    // it is waited for before the chooser goes.
+    std::future<void> leftovers_;
 };
 
 }  // namespace app
