@@ -10,13 +10,15 @@
 #   - the shortcut started as the shell starts it: the pack unpacked, the
 #     window shown; a setup run meanwhile stops with status 3 and changes
 #     nothing;
-#   - a second setup finds the folder from the entry, updates the program and
-#     keeps an edited skins.ini and every skin byte for byte;
+#   - a second setup updates the program and keeps an edited skins.ini and
+#     every skin byte for byte;
 #   - the entry's quiet uninstall removes what the setup put there and
 #     nothing else;
 #   - for all users (Wine runs it elevated) into a /D= folder with spaces and
-#     non-ASCII letters: HKLM and the common Start menu; a changed skins.zip
-#     outlives the uninstall.
+#     non-ASCII letters: HKLM and the common Start menu; a setup without /D=
+#     then goes to that folder, not to C:\quvex; a changed skins.zip
+#     outlives the uninstall;
+#   - the setup is at most 2 MB larger than the program under xz -9.
 # Arguments: the setup, the program and the pack it carries.
 source "$(dirname "$0")/lib.sh"
 setup=${1:?usage: setup.sh quvex-skins-setup.exe quvex-skins.exe skins.zip}
@@ -26,6 +28,9 @@ for f in "$setup" "$program" "$pack"; do [[ -f $f ]] || { echo "no file $f" >&2 
 # Non-ASCII arguments reach Wine through the locale.
 export LC_ALL=C.UTF-8
 win_init
+# The setup may be at most 2 MB larger than the program compressed alone.
+xz -9 -c "$program" | wc -c >"$WIN_TMP/program.xz.size" &
+xz_pid=$!
 cp "$setup" "$WIN_C/windows/temp/setup-under-test.exe"
 # The user's shell folders link to the host's home: here to folders of the
 # run, so that a shortcut on the desktop is seen and the home stays as it is.
@@ -241,6 +246,10 @@ expect_installed "$oskins"
 expect_entry HKLM "$other\\skins" " /AllUsers"
 common="$WIN_C/ProgramData/Microsoft/Windows/Start Menu/Programs/QUVEX Skins.lnk"
 expect_shortcut "$common" "$other\\skins\\quvex-skins.exe" "$other\\skins"
+say "again without /D=: the folder of the entry, not C:\\quvex"
+run_setup 0 /S
+[[ ! -e $skins/quvex-skins.exe ]] || win_fail "the setup took C:\\quvex over the folder chosen last time"
+expect_installed "$oskins"
 printf 'changed by the user\n' >>"$oskins/skins.zip"
 snapshot "$osim" ./skins/quvex-skins.exe ./skins/quvex-skins-uninstall.exe ./skins/LICENSE.txt \
     ./skins/THIRD-PARTY-NOTICES.txt >"$WIN_TMP/other-before"
@@ -249,4 +258,9 @@ snapshot "$osim" >"$WIN_TMP/other-after"
 diff -u "$WIN_TMP/other-before" "$WIN_TMP/other-after" >&2 || win_fail "the uninstall for all users removed too much or too little"
 [[ ! -e $common ]] || win_fail "the uninstall left the common shortcut"
 has_entry HKLM && win_fail "the uninstall left the entry for all users"
+
+wait "$xz_pid"
+compressed=$(<"$WIN_TMP/program.xz.size") size=$(stat -c %s "$setup")
+say "setup $size bytes, the program alone under xz -9 $compressed bytes"
+((size - compressed <= 2 * 1024 * 1024)) || win_fail "the setup is $(((size - compressed) / 1024)) KB over the program compressed alone"
 win_pass
