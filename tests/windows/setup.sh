@@ -18,6 +18,8 @@
 #     non-ASCII letters: HKLM and the common Start menu; a setup without /D=
 #     then goes to that folder, not to C:\quvex; a changed skins.zip
 #     outlives the uninstall;
+#   - into a folder whose path has no "quvex", no skins.ini: the chooser
+#     would take c:\quvex as its simulator from one;
 #   - the setup is at most 2 MB larger than the program under xz -9.
 # Arguments: the setup, the program and the pack it carries.
 source "$(dirname "$0")/lib.sh"
@@ -258,6 +260,13 @@ snapshot "$osim" >"$WIN_TMP/other-after"
 diff -u "$WIN_TMP/other-before" "$WIN_TMP/other-after" >&2 || win_fail "the uninstall for all users removed too much or too little"
 [[ ! -e $common ]] || win_fail "the uninstall left the common shortcut"
 has_entry HKLM && win_fail "the uninstall left the entry for all users"
+
+say "into a folder whose path has no quvex: no skins.ini, which would send the chooser to c:\\quvex"
+third=$(host_of 'C:\Rechner\Simulator')
+simulator "$third"
+run_setup 0 /S /CurrentUser '/D=C:\Rechner\Simulator'
+cmp -s "$program" "$third/skins/quvex-skins.exe" || win_fail "the program is not in C:\\Rechner\\Simulator\\skins"
+[[ ! -e $third/skins/skins.ini ]] || win_fail "a skins.ini that leads the chooser to c:\\quvex"
 
 wait "$xz_pid"
 compressed=$(<"$WIN_TMP/program.xz.size") size=$(stat -c %s "$setup")

@@ -202,6 +202,13 @@ Function un.onInit
     ${IfNot} ${Errors}
         StrCpy $AllUsers 1
         SetShellVarContext all
+        ; An entry for all users is removed elevated: Apps starts it as is.
+        UserInfo::GetAccountType
+        Pop $1
+        ${If} $1 != Admin
+            ExecShell runas "$INSTDIR\${UNINSTALLER}" $0
+            Quit
+        ${EndIf}
     ${EndIf}
 FunctionEnd
 
