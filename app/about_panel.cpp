@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QPixmap>
 
 #include "app/chooser_window.h"
@@ -14,6 +15,7 @@ namespace {
 
 const QColor kPanelBack(0xE0, 0xE0, 0xE0);
 const QColor kRed(0xFF, 0x00, 0x00);
+const char* const kSansSerif = "MS Sans Serif";  // untranslated: a font's name
 
 controls::Picture* picture(QWidget* parent, const char* name, const char* resource, int left,
                            int top, int size) {
@@ -42,7 +44,7 @@ controls::Label* label(QWidget* parent, const LabelSpec& s) {
     l->setTextColour(s.colour);
     l->setAlignment(s.align);
     l->setAutoSize(s.autoSize);
-    l->setCaption(QString::fromUtf8(s.text));
+    l->setCaption(QCoreApplication::translate("AboutPanel", s.text));
     return l;
 }
 
@@ -61,24 +63,37 @@ void ChooserWindow::createAboutPanel() {
 
     const Qt::Alignment centre = Qt::AlignHCenter | Qt::AlignTop;
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignTop;
-    aboutTitle = label(aboutPanel, {"Lang", 105, 180, 795, 240, "About...", "MS Sans Serif", 9.75,
-                                    true, Qt::black, left, true});
+    aboutTitle =
+        label(aboutPanel, {"Lang", 105, 180, 795, 240, QT_TRANSLATE_NOOP("AboutPanel", "About..."),
+                           kSansSerif, 9.75, true, Qt::black, left, true});
     // The only element of a control array, kept at its index.
     aboutTitle->setProperty("Index", 12);
-    productLabel = label(aboutPanel, {"Label2", 1400, 795, 2715, 435, "Skins for QUVEX", "Arial",
+    productLabel = label(aboutPanel, {"Label2", 1400, 795, 2715, 435,
+                                      QT_TRANSLATE_NOOP("AboutPanel", "Skins for QUVEX"), "Arial",
                                       18, true, kRed, centre, true});
-    versionLabel = label(aboutPanel, {"Label18", 4110, 885, 1920, 330, "Version 2", "MS Sans Serif",
-                                      12, false, Qt::black, centre, false});
+    versionLabel = label(
+        aboutPanel, {"Label18", 4110, 885, 1920, 330, QT_TRANSLATE_NOOP("AboutPanel", "Version 2"),
+                     kSansSerif, 12, false, Qt::black, centre, false});
     authorsLabel =
-        label(aboutPanel, {"Label17", 2200, 1860, 3495, 300, "By the quvex-skins developers",
-                           "MS Sans Serif", 8.25, true, Qt::black, centre, false});
+        label(aboutPanel, {"Label17", 2200, 1860, 3495, 300,
+                           QT_TRANSLATE_NOOP("AboutPanel", "By the quvex-skins developers"),
+                           kSansSerif, 8.25, true, Qt::black, centre, false});
     simulatorLabel =
-        label(aboutPanel, {"Label1", 1170, 2625, 4440, 255, "QUVEX simulator by its authors",
-                           "MS Sans Serif", 8.25, true, kRed, centre, false});
+        label(aboutPanel, {"Label1", 1170, 2625, 4440, 255,
+                           QT_TRANSLATE_NOOP("AboutPanel", "QUVEX simulator by its authors"),
+                           kSansSerif, 8.25, true, kRed, centre, false});
     simulatorLabel->setFill(palette().color(QPalette::Button));
 
     aboutPanel->hide();
     aboutPanel->raise();
+}
+
+// The product's name, sized to its text, stands on the version's line: a
+// longer translation of either is drawn smaller rather than run into the
+// other. Measured once the panel shows, when its fonts are loaded anyway.
+void ChooserWindow::fitProductTitle() {
+    constexpr int kGap = 4;
+    productLabel->setRoom(versionLabel->textRect().left() - kGap - productLabel->x());
 }
 
 }  // namespace app

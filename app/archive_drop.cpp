@@ -15,6 +15,7 @@
 #include <QUrl>
 
 #include "app/chooser_window.h"
+#include "app/error_text.h"
 #include "app/job_progress.h"
 #include "controls/dir_list.h"
 #include "controls/drive_list.h"
@@ -38,8 +39,8 @@ QStringList droppedArchives(const QMimeData* data) {
 // What the progress dialog says it is doing.
 QString addingTitle(const std::vector<std::string>& archives) {
     if (archives.size() != 1) {
-        return ChooserWindow::tr("Adding %1 skin archives")
-            .arg(static_cast<qsizetype>(archives.size()));
+        return ChooserWindow::tr("Adding %n skin archives", nullptr,
+                                 static_cast<int>(archives.size()));
     }
     const std::string& one = archives.front();
     return ChooserWindow::tr("Adding %1")
@@ -103,8 +104,8 @@ void ChooserWindow::addSkinArchives(const QStringList& hostPaths) {
         const std::string win = system_.windowsPath(host.toStdString());
         if (win.empty()) {
             const platform::Error nowhere{platform::ErrorKind::PathNotFound, host.toStdString(),
-                                          "no drive holds it"};
-            refused.push_back(QString::fromStdString(nowhere.message()));
+                                          tr("no drive holds it").toStdString()};
+            refused.push_back(errorText(nowhere));
         } else {
             archives.push_back(win);
         }
@@ -123,10 +124,9 @@ void ChooserWindow::addSkinArchives(const QStringList& hostPaths) {
             &job_);
         // Cancelled: the skins folder is as it was, and the user knows.
         if (!ran && ran.error().kind == platform::ErrorKind::Cancelled) return;
-        if (!ran) refused.push_back(QString::fromStdString(ran.error().message()));
+        if (!ran) refused.push_back(errorText(ran.error()));
     }
-    for (const platform::Error& e : added.refused)
-        refused.push_back(QString::fromStdString(e.message()));
+    for (const platform::Error& e : added.refused) refused.push_back(errorText(e));
     if (!added.skins.empty()) openNewSkin(added.skins.front());
     if (!refused.isEmpty()) {
         showMessage(

@@ -1,9 +1,11 @@
 #include <cctype>
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
 #include "app/chooser_window.h"
+#include "app/error_text.h"
 #include "app/job_progress.h"
 #include "controls/dir_list.h"
 #include "controls/drive_list.h"
@@ -21,8 +23,8 @@ platform::Result<void> ChooserWindow::driveChanged() {
 void ChooserWindow::onDriveFailure(const platform::Error& error, char previous) {
     const char letter =
         static_cast<char>(std::tolower(static_cast<unsigned char>(driveList->drive())));
-    showMessage(tr("Drive %1: is not available.\n%2")
-                    .arg(QChar::fromLatin1(letter), QString::fromStdString(error.message())));
+    showMessage(
+        tr("Drive %1: is not available.\n%2").arg(QChar::fromLatin1(letter), errorText(error)));
     // The failed change moved nothing but the drive list itself; going back
     // through a change would leave the user at the drive's current folder.
     driveList->restoreDrive(previous);
@@ -30,8 +32,7 @@ void ChooserWindow::onDriveFailure(const platform::Error& error, char previous) 
 
 void ChooserWindow::onFolderFailure(const platform::Error& error) {
     // Nothing moved: the lists, OK and the preview still show the open folder.
-    showMessage(
-        tr("The folder cannot be opened.\n%1").arg(QString::fromStdString(error.message())));
+    showMessage(tr("The folder cannot be opened.\n%1").arg(errorText(error)));
 }
 
 void ChooserWindow::showView(const setup::FolderView& view) {
@@ -109,8 +110,26 @@ void ChooserWindow::reportApplyFailure(const platform::Error& error) {
                 .arg(QString::fromStdString(error.path), QString::fromStdString(error.reason)));
         return;
     }
+    if (error.kind == platform::ErrorKind::Unfinished) {
+        // Removing the journal would lose the one record of the bitmaps set aside.
+        const QString where =
+            error.aside.empty()
+                ? tr("Remove none of this program's hidden files: they may hold the bitmaps "
+                     "that apply replaced.")
+                : tr("The bitmaps that apply replaced are in %1, under hidden names that only "
+                     "its journal records: remove none of this program's hidden files.")
+                      .arg(QString::fromStdString(error.aside));
+        showMessage(
+            tr("The skin was not applied. An earlier apply was stopped half-way and this "
+               "program cannot finish or undo it, so the simulator's bitmaps may not all be "
+               "in place.\n%1 is a name this program keeps its own files under, and what is "
+               "there now is not one it can use (%2).\n%3")
+                .arg(QString::fromStdString(error.path),
+                     QCoreApplication::translate("platform::Reason", error.reason.c_str()), where));
+        return;
+    }
     showMessage(tr("The skin was not applied; the simulator's bitmaps are unchanged.\n%1")
-                    .arg(QString::fromStdString(error.message())));
+                    .arg(errorText(error)));
 }
 
 void ChooserWindow::exit() {
@@ -121,6 +140,7 @@ void ChooserWindow::showAbout() {
     aboutPanel->setTopTwips(0);
     aboutPanel->show();
     aboutPanel->raise();
+    fitProductTitle();
 }
 
 void ChooserWindow::hideAbout() {

@@ -77,12 +77,11 @@ void ChooserWindow::createBrowser() {
     dirList = place(new controls::DirList(system_, this), "Dir1", 400, 820, 2415, 2055);
     setBackground(dirList, kListBack);
 
-    okButton = place(new controls::PushButton(QStringLiteral("&OK"), this), "Command1", 3240, 840,
-                     855, 495);
+    okButton = place(new controls::PushButton(tr("&OK"), this), "Command1", 3240, 840, 855, 495);
     okButton->setBackground(kButtonBack);
     okButton->setEnabled(false);
-    exitButton = place(new controls::PushButton(QStringLiteral("&Exit"), this), "Command2", 3240,
-                       1680, 855, 495);
+    exitButton =
+        place(new controls::PushButton(tr("&Exit"), this), "Command2", 3240, 1680, 855, 495);
 
     previewImage = place(new controls::ImageView(system_, this), "Image1", 5000, 140, 1500, 3000);
     previewImage->setStretch(true);

@@ -27,6 +27,7 @@ class Label;
 
 namespace app {
 
+// untranslated: the program's name, the same in every language.
 inline constexpr const char* kCaption = "QUVEX Skins";
 
 class ChooserWindow : public QWidget {
@@ -74,6 +75,7 @@ class ChooserWindow : public QWidget {
     void openNewSkin(const std::string& folder);
     void createBrowser();
     void createAboutPanel();
+    void fitProductTitle();
     void arrangeTabOrder();
     void showMessage(const QString& text);
     platform::Result<void> runApply(const setup::BitmapListing& listing,

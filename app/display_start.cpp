@@ -1,3 +1,5 @@
+// untranslated (whole file): said before any catalogue is loaded, and with
+// no display to show it on.
 #include "app/display_start.h"
 
 #include <cstdio>

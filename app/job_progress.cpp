@@ -22,19 +22,38 @@ namespace {
 constexpr int kBarSteps = 1000;
 constexpr std::chrono::milliseconds kRefreshEvery{100};
 
+// Qt says the IEC units in English and has no words of its own for bytes
+// in some languages: both come from our catalogue.
+const char* const kUnits[] = {
+    QT_TRANSLATE_NOOP("app::JobProgressDialog", "KiB"),
+    QT_TRANSLATE_NOOP("app::JobProgressDialog", "MiB"),
+    QT_TRANSLATE_NOOP("app::JobProgressDialog", "GiB"),
+    QT_TRANSLATE_NOOP("app::JobProgressDialog", "TiB"),
+};
+
 QString sizeText(std::uint64_t bytes) {
-    return QLocale().formattedDataSize(static_cast<qint64>(bytes));
+    if (bytes < 1024) return JobProgressDialog::tr("%n bytes", nullptr, static_cast<int>(bytes));
+    const QString text = QLocale().formattedDataSize(static_cast<qint64>(bytes));
+    const qsizetype space = text.lastIndexOf(QLatin1Char(' '));
+    const QString unit = text.mid(space + 1);
+    for (const char* known : kUnits) {
+        if (unit == QLatin1String(known))
+            return text.left(space + 1) + JobProgressDialog::tr(known);
+    }
+    return text;
 }
 
 QString countsText(const platform::Progress::Counts& c) {
     const QString files =
-        c.filesTotal != 0 ? JobProgressDialog::tr("%1 of %2 files").arg(c.files).arg(c.filesTotal)
-                          : JobProgressDialog::tr("%1 files").arg(c.files);
+        c.filesTotal != 0
+            ? JobProgressDialog::tr("%1 of %n files", nullptr, static_cast<int>(c.filesTotal))
+                  .arg(c.files)
+            : JobProgressDialog::tr("%n files", nullptr, static_cast<int>(c.files));
     const QString bytes =
         c.bytesTotal != 0
             ? JobProgressDialog::tr("%1 of %2").arg(sizeText(c.bytes), sizeText(c.bytesTotal))
             : sizeText(c.bytes);
-    return files + QStringLiteral(", ") + bytes;
+    return JobProgressDialog::tr("%1, %2", "files, bytes").arg(files, bytes);
 }
 
 int barValue(const platform::Progress::Counts& c) {
@@ -158,7 +177,9 @@ platform::Result<void> runCaught(const Job& job, platform::Progress& progress) {
     } catch (const std::exception& e) {
         return platform::Error{platform::ErrorKind::IoError, {}, e.what()};
     } catch (...) {
-        return platform::Error{platform::ErrorKind::IoError, {}, "an unknown failure"};
+        return platform::Error{platform::ErrorKind::IoError,
+                               {},
+                               JobProgressDialog::tr("an unknown failure").toStdString()};
     }
 }
 

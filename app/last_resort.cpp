@@ -1,3 +1,4 @@
+// untranslated (whole file): said on stderr, where no window can be.
 #include "app/last_resort.h"
 
 #include <cstdio>

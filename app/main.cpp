@@ -7,9 +7,11 @@
 
 #include "app/chooser_window.h"
 #include "app/display_start.h"
+#include "app/error_text.h"
 #include "app/last_resort.h"
 #include "app/on_screen.h"
 #include "platform/base/failure.h"
+#include "translations/translations.h"
 
 int main(int argc, char** argv) {
     app::endPlainlyOnTerminate();
@@ -18,11 +20,11 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QStringLiteral("2.0.0.0"));
     // The menu entry's name: the window's class and the desktop's match it.
     QGuiApplication::setDesktopFileName(QStringLiteral("quvex-skins"));
+    translations::install();
 
     // A failure nobody handles is said in plain words, then the program ends.
     platform::setFailureReporter([](const std::string& caption, const platform::Error& error) {
-        QMessageBox::critical(nullptr, QString::fromStdString(caption),
-                              QString::fromStdString(error.message()));
+        QMessageBox::critical(nullptr, QString::fromStdString(caption), app::errorText(error));
     });
 
     try {

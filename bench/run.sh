@@ -141,6 +141,7 @@ main() {
     run apply "$bin/bench_apply"
     run unpack "$bin/bench_unpack" --like "$BUILD/resources/skins.zip"
     run add-archive "$bin/bench_add_archive"
+    run translations "$bin/bench_translations"
     table | tee "$WORK/table.md"
     write_readme
     if grep -q '^@row .*' "$WORK/log" && ((${#FAILED[@]} == 0)); then

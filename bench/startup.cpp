@@ -2,7 +2,9 @@
 // quvex-skins on a ready simulator folder (marker skin present, so nothing
 // is unpacked) against a bare Qt window of the same size, started the same
 // way under the same X server, runs interleaved. Wall time from fork to the
-// end of the process; peak memory is the child's max RSS.
+// end of the process; peak memory is the child's max RSS. The chooser runs
+// a third time in each round under LANG=de_DE.UTF-8 (its catalogue and Qt's
+// loaded, Alt+B to end), against the English runs of the same rounds.
 //
 //   bench_startup --app <quvex-skins> --bare <bench_bare_window> --skins <dir>
 //
@@ -24,6 +26,8 @@
 #include "bench/bench_util.h"
 #include "bench/x_window.h"
 
+#include <X11/keysym.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -32,6 +36,8 @@ struct Program {
     std::string label;
     fs::path path;
     std::string title;
+    std::string lang;  // LANG for the run
+    KeySym exitKey;    // with Alt, ends the program
     std::vector<double> total, mapped, cpu, rssKb;
 };
 
@@ -78,7 +84,9 @@ fs::path layOut(const fs::path& root, const Options& o, Program& app, Program& b
 bool runOnce(bench::XWatcher& x, Program& p, const fs::path& cwd, const std::string& prefixEnv,
              bool keep) {
     const auto start = bench::Clock::now();
-    const int pid = bench::spawn({p.path.string()}, cwd, {prefixEnv, "QT_QPA_PLATFORM=xcb"});
+    const int pid = bench::spawn({p.path.string()}, cwd,
+                                 {prefixEnv, "QT_QPA_PLATFORM=xcb", "LANG=" + p.lang,
+                                  "LANGUAGE=", "LC_ALL=", "LC_MESSAGES="});
     const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
     if (pidfd < 0) {
         std::perror("pidfd_open (needs Linux 5.3)");
@@ -90,7 +98,7 @@ bool runOnce(bench::XWatcher& x, Program& p, const fs::path& cwd, const std::str
     const double mapped = bench::secondsSince(start);
     bool ok = w != None;
     if (ok) {
-        x.altE(w);
+        x.altKey(w, p.exitKey);
         pollfd fd{pidfd, POLLIN, 0};
         ok = ::poll(&fd, 1, 10000) > 0;
     }
@@ -125,9 +133,11 @@ int main(int argc, char** argv) {
     const Options options = parse(argc, argv);
     const int runs = bench::envCount("QS_BENCH_STARTUP_RUNS", 15);
     bench::TempDir tmp("startup");
-    Program app{"quvex-skins", {}, "QUVEX Skins", {}, {}, {}, {}};
-    Program bare{"bare Qt window", {}, "Bare Window", {}, {}, {}, {}};
+    Program app{"quvex-skins", {}, "QUVEX Skins", "en_US.UTF-8", XK_e, {}, {}, {}, {}};
+    Program bare{"bare Qt window", {}, "Bare Window", "en_US.UTF-8", XK_e, {}, {}, {}, {}};
     const fs::path cwd = layOut(tmp.path(), options, app, bare);
+    Program german{
+        "quvex-skins in German", app.path, "QUVEX Skins", "de_DE.UTF-8", XK_b, {}, {}, {}, {}};
     const std::string prefixEnv = "WINEPREFIX=" + (tmp.path() / "prefix").string();
     // A simulator's bitmaps were not written the moment before the chooser
     // starts; the chooser trusts a file's time stamps to skip reading an
@@ -136,19 +146,21 @@ int main(int argc, char** argv) {
 
     bench::XWatcher x;
     // Warm-up: fonts, shared libraries and the files in the page cache.
+    Program* const programs[] = {&app, &bare, &german};
     for (int i = 0; i < 2; ++i) {
-        if (!runOnce(x, app, cwd, prefixEnv, false) || !runOnce(x, bare, cwd, prefixEnv, false))
-            return 1;
+        for (Program* p : programs) {
+            if (!runOnce(x, *p, cwd, prefixEnv, false)) return 1;
+        }
     }
-    // Interleaved, the order swapped every round, so drift hits both alike.
+    // Interleaved, the order turned every round, so drift hits all alike.
     for (int i = 0; i < runs; ++i) {
-        Program& first = i % 2 == 0 ? app : bare;
-        Program& second = i % 2 == 0 ? bare : app;
-        if (!runOnce(x, first, cwd, prefixEnv, true) || !runOnce(x, second, cwd, prefixEnv, true))
-            return 1;
+        for (int k = 0; k < 3; ++k) {
+            if (!runOnce(x, *programs[(i + k) % 3], cwd, prefixEnv, true)) return 1;
+        }
     }
     print(app);
     print(bare);
+    print(german);
     bench::reportRow("start-up: to mapped window", bench::median(app.mapped),
                      bench::median(bare.mapped), "s", 0);
     bench::reportRow("start-up: window and Alt+E", bench::median(app.total),
@@ -156,5 +168,13 @@ int main(int argc, char** argv) {
     bench::reportRow("start-up: CPU time", bench::median(app.cpu), bench::median(bare.cpu), "s", 0);
     bench::reportRow("start-up: peak memory", bench::median(app.rssKb) / 1024,
                      bench::median(bare.rssKb) / 1024, "MiB", 1.15);
+    // German may cost at most 1 ms over English: the target is that ratio.
+    const double english = bench::median(app.mapped);
+    std::printf("German over English to the mapped window: %+.2f ms (medians)\n",
+                (bench::median(german.mapped) - english) * 1000);
+    bench::reportRow("start-up in German: to mapped window", bench::median(german.mapped), english,
+                     "s", (english + 0.001) / english);
+    bench::reportRow("start-up in German: CPU time", bench::median(german.cpu),
+                     bench::median(app.cpu), "s", 0);
     return 0;
 }

@@ -1,3 +1,5 @@
+// untranslated (whole file): a preview that fails keeps its picture, and
+// nothing says why.
 #include "controls/bitmap_decode.h"
 
 #include <QBuffer>

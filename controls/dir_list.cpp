@@ -17,7 +17,8 @@ namespace controls {
 namespace {
 
 platform::Error noSuchFolder(const std::string& path) {
-    return {platform::ErrorKind::PathNotFound, path, "the folder does not exist"};
+    return {platform::ErrorKind::PathNotFound, path,
+            controls::DirList::tr("the folder does not exist").toStdString()};
 }
 
 // A drive that exists but has no readable root says so, rather than
@@ -28,7 +29,7 @@ platform::Result<void> checkFolder(const platform::System& system,
     if (system.drives().find(p.win.drive) == nullptr) return noSuchFolder(path);
     if (!system.drives().isReady(p.win.drive)) {
         return platform::Error{platform::ErrorKind::DeviceUnavailable, path,
-                               "the drive is not ready"};
+                               DirList::tr("the drive is not ready").toStdString()};
     }
     if (!system.folderExists(p)) return noSuchFolder(path);
     return {};
@@ -40,7 +41,7 @@ platform::Result<void> checkName(const std::string& name, const std::string& pat
     auto parsed = platform::parseWinPath(name, "C:\\");
     if (parsed && parsed->names.size() == 1 && parsed->names.front() == name) return {};
     return platform::Error{platform::ErrorKind::BadFileName, path,
-                           "the name is not one Windows can use"};
+                           DirList::tr("the name is not one Windows can use").toStdString()};
 }
 
 }  // namespace

@@ -62,7 +62,8 @@ platform::Result<void> DriveList::setDrive(char letter) {
     const int index = indexOf(letter);
     if (index < 0) {
         return platform::Error{platform::ErrorKind::PathNotFound,
-                               std::string(1, upper(letter)) + ":", "there is no such drive"};
+                               std::string(1, upper(letter)) + ":",
+                               tr("there is no such drive").toStdString()};
     }
     if (index == currentIndex()) return {};
     ++assigning_;

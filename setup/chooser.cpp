@@ -100,7 +100,9 @@ platform::Result<void> Chooser::applySkin(const BitmapListing& listing,
                                           platform::Progress* progress, KeepLooks keep) {
     if (!bitmapFolderKnown()) {
         return platform::Error{
-            platform::ErrorKind::NotConfigured, {}, "the simulator's bitmap folder is not known"};
+            platform::ErrorKind::NotConfigured,
+            {},
+            QT_TRANSLATE_NOOP("platform::Reason", "the simulator's bitmap folder is not known")};
     }
     // Remembered even when the copy fails. Never the skins folder: adding an
     // archive after a failed OK would unpack into the chosen skin.

@@ -9,8 +9,6 @@
 #include <system_error>
 #include <vector>
 
-#include <unistd.h>
-
 #include "platform/archive/staging.h"
 #include "platform/archive/zip_extractor.h"
 #include "platform/base/faults.h"
@@ -141,7 +139,8 @@ Result<std::string> moveSkin(const platform::StagingFolder& staging, const Found
         if (moved) return target;
         if (moved.error().kind != ErrorKind::AlreadyExists) return moved.error();
     }
-    return Error{ErrorKind::AlreadyExists, name, "every variant of the name is taken"};
+    return Error{ErrorKind::AlreadyExists, name,
+                 QT_TRANSLATE_NOOP("platform::Reason", "every variant of the name is taken")};
 }
 
 // Refuses an archive the extractor skipped any entry of: a skin is added
@@ -178,7 +177,9 @@ Result<Unpacked> unpackChecked(const platform::System& system, std::string_view 
     std::vector<FoundSkin> found;
     std::vector<std::string> parts;
     if (auto listed = findSkins(system, root, parts, found); !listed) return listed.error();
-    if (found.empty()) return Error{ErrorKind::BadArchive, label, "it holds no bitmap (*.bmp)"};
+    if (found.empty())
+        return Error{ErrorKind::BadArchive, label,
+                     QT_TRANSLATE_NOOP("platform::Reason", "it holds no bitmap (*.bmp)")};
     for (const FoundSkin& skin : found) {
         if (auto face = checkFace(system, skin, label); !face) return face.error();
     }
@@ -218,7 +219,8 @@ std::uint64_t totalBytes(const platform::System& system, const std::vector<std::
 }
 
 Error cancelled(const std::string& skins) {
-    return Error{ErrorKind::Cancelled, skins, "adding the skins was cancelled"};
+    return Error{ErrorKind::Cancelled, skins,
+                 QT_TRANSLATE_NOOP("platform::Reason", "adding the skins was cancelled")};
 }
 
 }  // namespace
@@ -241,11 +243,12 @@ Result<AddedArchives> Chooser::addSkinArchives(const std::vector<std::string>& a
     std::error_code ec;
     const bool made = std::filesystem::create_directories(skins->host, ec);
     if (ec) return platform::errorFromErrno(ec.value(), skins->str());
-    // A skins folder made for nothing goes again; rmdir takes only an empty one.
+    // A skins folder made for nothing goes again; only an empty one goes.
     struct Unmake {
         const std::filesystem::path* folder;
         ~Unmake() {
-            if (folder != nullptr) ::rmdir(folder->c_str());
+            std::error_code ignored;
+            if (folder != nullptr) std::filesystem::remove(*folder, ignored);
         }
     } unmake{made ? &skins->host : nullptr};
 

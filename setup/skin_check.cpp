@@ -27,7 +27,10 @@ platform::Result<platform::BmpInfo> inspect(const platform::InputFile& file) {
     auto info = platform::inspectBmp(head, file.size());
     if (!info || !info->compressed()) return info;
     if (file.size() > kMaxCompressedBytes) {
-        return platform::Error{platform::ErrorKind::IoError, {}, "the picture file is too large"};
+        return platform::Error{
+            platform::ErrorKind::IoError,
+            {},
+            QT_TRANSLATE_NOOP("platform::Reason", "the picture file is too large")};
     }
     std::vector<std::uint8_t> all(file.size());
     if (auto read = file.readAt(0, all); !read) return read.error();

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the demo and the tests need; only
-# what is missing, so a ready machine is left alone.
+# Installs the Debian packages the build, the demo and the tests need (or
+# the packages named on the command line); only what is missing, so a ready
+# machine is left alone.
 set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libarchive-dev
@@ -16,6 +17,10 @@ packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libarchive-d
 packages+=(at-spi2-core python3 python3-pyatspi gir1.2-atspi-2.0 dbus adwaita-qt6)
 # Checks the menu entry the install writes.
 packages+=(desktop-file-utils)
+# The catalogues: lupdate and lrelease with their CMake package, and Qt's own
+# translations of its buttons and dialogs, compiled into the program.
+packages+=(qt6-tools-dev qt6-l10n-tools qt6-translations-l10n)
+(($#)) && packages=("$@")
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -14,3 +14,7 @@ bash tools/fuzz.sh
 
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 ctest --test-dir "$build" --output-on-failure -j 2
+
+# The Windows program: cross-built with MinGW and tested under Wine. The
+# first run builds static Qt and libarchive into a cache (tools/windows/).
+bash tools/windows/test.sh

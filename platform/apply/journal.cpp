@@ -1,10 +1,5 @@
 #include "platform/apply/journal.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <string_view>
 
@@ -27,70 +22,97 @@ fs::path placingPath(const fs::path& dir) {
     return dir / ".~qs-apply-placing.tmp";
 }
 
-// A journal of a folder of n files is about 120 bytes per file (up to 350
-// with the look folders' records); anything
-// much larger was not written for this folder, and is not read at all.
-std::uint64_t sizeLimit(const fs::path& dir) {
-    std::uint64_t files = 0;
-    if (DIR* d = ::opendir(dir.c_str())) {
-        while (::readdir(d) != nullptr) ++files;
-        ::closedir(d);
-    }
-    return 4096 + 1024 * files;
-}
+// No record this program writes comes near this: a name is at most 255
+// bytes, and the longest record, the look folders', holds two paths.
+constexpr std::size_t kMaxRecord = 64 * 1024;
 
 // Readable by every account: a journal left by another (a killed run under
 // sudo) is recovered by the next, in a folder both may write.
 int writeFile(const fs::path& path, std::string_view bytes, bool flush) {
-    Fd fd = hostio::createAt(path, 0644, hostio::Bits::Exact);
-    if (!fd.valid()) return errno;
-    int err = hostio::writeAll(fd.get(), bytes.data(), bytes.size());
-    if (err == 0 && flush && ::fdatasync(fd.get()) != 0) err = errno;
+    Fd fd;
+    if (const host::Status err =
+            host::create(path, 0644, host::Bits::Exact, host::Purpose::Record, fd)) {
+        return err;
+    }
+    int err = host::writeAll(fd, bytes.data(), bytes.size());
+    if (err == 0 && flush) err = host::syncData(fd);
     if (const int closeErr = fd.close(); err == 0) err = closeErr;
-    if (err != 0) ::unlink(path.c_str());
+    if (err != 0) static_cast<void>(host::remove(path));
     return err;
 }
 
-// The journal's bytes, when it is a regular file of a size this folder
-// explains; a refusal otherwise. `bytes` stays empty when there is none.
-Found load(const fs::path& dir, const fs::path& path, std::optional<std::string>& bytes) {
+// The journal opened, when it is a regular file this account may read; a
+// refusal otherwise. `fd` stays invalid when there is none.
+Found openJournal(const fs::path& path, Fd& fd) {
     Found found;
-    struct stat named;
-    if (::lstat(path.c_str(), &named) != 0) {
-        if (errno != ENOENT) found.err = errno;
+    found.path = path;
+    host::FileInfo named;
+    if (const host::Status err = host::statusOf(path, host::Links::Keep, named)) {
+        if (err != ENOENT) found.err = err;
         return found;
     }
-    if (!S_ISREG(named.st_mode)) {
-        found.refused = Refusal{path, "a folder, link or device where this program keeps a file"};
+    if (named.kind != host::Kind::File) {
+        found.refused = Refusal{
+            path, QT_TRANSLATE_NOOP("platform::Reason",
+                                    "a folder, link or device where this program keeps a file")};
         return found;
     }
-    const std::uint64_t limit = sizeLimit(dir);
-    if (static_cast<std::uint64_t>(named.st_size) > limit) {
-        found.refused = Refusal{path, "far larger than any file this program writes there"};
-        return found;
-    }
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
-    struct stat opened;
-    if (!fd.valid() || ::fstat(fd.get(), &opened) != 0) {
-        if (errno == EACCES || errno == EPERM) {
-            found.refused = Refusal{path, "this program may not read it"};
-        } else if (errno != ENOENT) {
-            found.err = errno;
+    Fd opened;
+    host::FileInfo info;
+    host::Status err = host::open(path, host::Open::ReadOwn, opened);
+    if (err == 0) err = host::statusOf(opened, info);
+    if (err != 0) {
+        if (err == EACCES || err == EPERM) {
+            found.refused = Refusal{
+                path, QT_TRANSLATE_NOOP("platform::Reason", "this program may not read it")};
+        } else if (err != ENOENT) {
+            found.err = err;
         }
         return found;
     }
-    if (!S_ISREG(opened.st_mode) || opened.st_ino != named.st_ino) {
-        found.refused = Refusal{path, "it was replaced while it was read"};
+    if (info.kind != host::Kind::File || info.id.inode != named.id.inode) {
+        found.refused = Refusal{
+            path, QT_TRANSLATE_NOOP("platform::Reason", "it was replaced while it was read")};
         return found;
     }
-    std::string& data = bytes.emplace();
-    const auto expected = static_cast<std::size_t>(opened.st_size);
-    if (const int err = hostio::readRest(fd.get(), data, expected, limit); err != 0) {
-        found.err = err;
-        return found;
-    }
-    if (data.size() > limit) found.refused = Refusal{path, "it grew while it was read"};
+    fd = std::move(opened);
     return found;
+}
+
+// What the records read so far come to.
+struct Records {
+    Parser parser;
+    std::string pending;  // a record not yet ended by its NUL
+    bool parsed = true;   // every record so far is one this program writes
+    bool after = false;   // a byte follows the end record
+};
+
+// Feeds each whole record in `pending` to the parser. The bound follows
+// from the records alone: reading stops at the first one this program
+// would not have written, at a byte after the end, or at a record longer
+// than any it writes. However many files an apply named, its journal reads.
+bool feed(Records& r) {
+    std::string_view rest(r.pending);
+    for (auto nul = rest.find('\0'); nul != std::string_view::npos; nul = rest.find('\0')) {
+        if (r.parser.ended()) break;
+        r.parsed = nul <= kMaxRecord && r.parser.record(rest.substr(0, nul));
+        rest.remove_prefix(nul + 1);
+        if (!r.parsed) return false;
+    }
+    r.after = r.parser.ended() && !rest.empty();
+    r.pending.erase(0, r.pending.size() - rest.size());
+    return !r.after && r.pending.size() <= kMaxRecord;
+}
+
+// `r` says how far the records held.
+host::Status readRecords(const Fd& fd, Records& r) {
+    char buf[1 << 16];
+    for (;;) {
+        std::size_t got = 0;
+        if (const host::Status err = host::readInto(fd, buf, sizeof buf, got)) return err;
+        r.pending.append(buf, got);
+        if (!feed(r) || got < sizeof buf) return 0;
+    }
 }
 
 }  // namespace
@@ -98,8 +120,8 @@ Found load(const fs::path& dir, const fs::path& path, std::optional<std::string>
 int write(const fs::path& dir, const std::vector<Entry>& entries, const Looks* looks) {
     const fs::path path = pathIn(dir);
     int err = writeFile(path, encode(entries, looks, false), true);
-    if (err == 0) err = hostio::syncFolder(dir);
-    if (err != 0) ::unlink(path.c_str());
+    if (err == 0) err = host::syncFolder(dir);
+    if (err != 0) static_cast<void>(host::remove(path));
     return err;
 }
 
@@ -111,12 +133,11 @@ int markPlacing(const fs::path& dir, const std::vector<Entry>& entries, const Lo
     const fs::path next = placingPath(dir);
     const std::string bytes = encode(entries, looks, true);
     int err = writeFile(next, bytes, false);
-    if (err == EEXIST && ::unlink(next.c_str()) == 0) err = writeFile(next, bytes, false);
+    if (err == EEXIST && host::remove(next) == 0) err = writeFile(next, bytes, false);
     if (err != 0) return err;
-    if (::rename(next.c_str(), pathIn(dir).c_str()) != 0) {
-        err = errno;
-        ::unlink(next.c_str());
-        return err;
+    if (const host::Status renamed = host::rename(next, pathIn(dir))) {
+        static_cast<void>(host::remove(next));
+        return renamed;
     }
     return 0;
 }
@@ -125,34 +146,35 @@ int markCommitted(const fs::path& dir) {
     // Not synced: a mark lost with the power leaves an undo, which gives the
     // old skin back whole.
     const fs::path committed = hostio::tempName(dir, hostio::TempKind::Committed);
-    return ::rename(pathIn(dir).c_str(), committed.c_str()) == 0 ? 0 : errno;
+    return host::rename(pathIn(dir), committed);
 }
 
 Found read(const fs::path& dir) {
     const fs::path committed = hostio::tempName(dir, hostio::TempKind::Committed);
-    struct stat st;
-    const bool marked = ::lstat(committed.c_str(), &st) == 0;
+    const bool marked = hostio::present(committed);
     const fs::path path = marked ? committed : pathIn(dir);
-    std::optional<std::string> bytes;
-    Found found = load(dir, path, bytes);
-    found.path = path;
-    if (found.refused || found.err != 0 || !bytes) return found;
-    Parser parser;
-    std::string_view rest(*bytes);
-    bool parsed = true;
-    for (auto nul = rest.find('\0'); parsed && nul != std::string_view::npos;
-         nul = rest.find('\0')) {
-        parsed = parser.record(rest.substr(0, nul));
-        rest.remove_prefix(nul + 1);
+    Fd fd;
+    Found found = openJournal(path, fd);
+    if (found.refused || found.err != 0 || !fd.valid()) return found;
+    Records r;
+    if (const host::Status err = readRecords(fd, r)) {
+        found.err = err;
+        return found;
     }
-    const bool headed = parser.headed() || kHeader.starts_with(rest);
-    parsed = parsed && parser.finished();
-    Journal j = parser.take();
+    if (r.after) {
+        found.refused =
+            Refusal{path, QT_TRANSLATE_NOOP("platform::Reason", "longer than its own records say")};
+        return found;
+    }
+    const bool headed = r.parser.headed() || kHeader.starts_with(r.pending);
+    const bool parsed = r.parsed && r.parser.finished() && r.pending.size() <= kMaxRecord;
+    Journal j = r.parser.take();
     // Only the first writing can be cut off, before any file was staged:
     // the others are renamed into place whole.
     const bool cut = !j.complete && !marked && !j.placing && headed;
-    if (!parsed || (j.complete && !rest.empty()) || (!j.complete && !cut)) {
-        found.refused = Refusal{path, "this program did not write it"};
+    if (!parsed || (!j.complete && !cut)) {
+        found.refused =
+            Refusal{path, QT_TRANSLATE_NOOP("platform::Reason", "this program did not write it")};
         return found;
     }
     j.committed = marked;
@@ -161,18 +183,20 @@ Found read(const fs::path& dir) {
 }
 
 bool anyPresent(const fs::path& dir) {
-    struct stat st;
     for (const fs::path& p :
          {pathIn(dir), hostio::tempName(dir, hostio::TempKind::Committed), placingPath(dir)}) {
-        if (::lstat(p.c_str(), &st) == 0) return true;
+        if (hostio::present(p)) return true;
     }
     return false;
 }
 
 int discard(const fs::path& dir) {
-    ::unlink(placingPath(dir).c_str());
+    static_cast<void>(host::remove(placingPath(dir)));
     for (const auto kind : {hostio::TempKind::Committed, hostio::TempKind::Journal}) {
-        if (::unlink(hostio::tempName(dir, kind).c_str()) != 0 && errno != ENOENT) return errno;
+        if (const host::Status err = host::remove(hostio::tempName(dir, kind));
+            err != 0 && err != ENOENT) {
+            return err;
+        }
     }
     faults::step("done");
     return 0;

@@ -20,22 +20,21 @@
 // added to the same version only by a program that also writes it.
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/host/host.h"
+
 namespace platform::journal {
 
 // What identifies a file during one mount.
 struct FileId {
-    dev_t dev = 0;
-    ino_t ino = 0;
-    std::uint64_t size = 0;
+    std::uint64_t dev = 0, ino = 0, size = 0;
     bool operator==(const FileId&) const = default;
+    static FileId of(const host::FileInfo& f) { return {f.id.device, f.id.inode, f.size}; }
 };
 
 // An apply's hidden files lie in a folder of its own, made fresh in each
@@ -99,6 +98,14 @@ struct Journal {
 struct Refusal {
     std::filesystem::path file;
     std::string reason;
+    // Files of the bitmap folder may have moved: the folder may not be as
+    // it was, and only the journal can put them back.
+    bool moved = false;
+    // Where the bitmaps it set aside lie, the only copy of the look it
+    // replaced: a host folder, or the journal's own Windows path of it when
+    // this start keeps the looks elsewhere. Both empty when none is known.
+    std::filesystem::path setAside = {};
+    std::string setAsideWin = {};
 };
 
 // Writes the plan and makes it durable; 0 or errno.
@@ -120,7 +127,7 @@ struct Found {
     std::filesystem::path path;  // the file read
 };
 // The folder's journal, checked as recovery needs it; never follows a link
-// and reads no more than the folder's files could explain.
+// and reads only as far as its records are ones this program writes.
 Found read(const std::filesystem::path& dir);
 // Whether any name a journal goes by is present in `dir`.
 bool anyPresent(const std::filesystem::path& dir);

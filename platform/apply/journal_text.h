@@ -23,6 +23,7 @@ class Parser {
     bool record(std::string_view record);
     bool finished() const;
     bool headed() const { return header_; }
+    bool ended() const { return j_.complete; }
     Journal take() { return std::move(j_); }
 
   private:

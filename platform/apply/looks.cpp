@@ -1,10 +1,5 @@
 #include "platform/apply/looks.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <set>
@@ -33,29 +28,37 @@ bool namedAsBitmap(const std::string& name) {
 }
 
 // The regular files named *.bmp (in any case) of a folder, as stored.
-std::vector<std::pair<std::string, struct stat>> bitmapsIn(const fs::path& dir) {
-    std::vector<std::pair<std::string, struct stat>> out;
+std::vector<std::pair<std::string, host::FileInfo>> bitmapsIn(const fs::path& dir) {
+    std::vector<std::pair<std::string, host::FileInfo>> out;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(dir, ec)) {
         const std::string name = entry.path().filename().string();
-        struct stat st;
+        host::FileInfo info;
         if (!namedAsBitmap(name)) continue;
-        if (::lstat(entry.path().c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-            out.emplace_back(name, st);
+        if (host::statusOf(entry.path(), host::Links::Keep, info) == 0 &&
+            info.kind == host::Kind::File) {
+            out.emplace_back(name, info);
         }
     }
     return out;
 }
 
+// What is under the name, links followed; Unknown when nothing is.
+host::Kind kindAt(const fs::path& p) {
+    host::FileInfo info;
+    return host::statusOf(p, host::Links::Follow, info) == 0 ? info.kind : host::Kind::Unknown;
+}
+
 // Whether a look folder can take new files: an existing one must be a
 // folder this process may write in; a missing one is made in `home`.
 Result<bool> writable(const ResolvedPath& look, const fs::path& home, const std::string& winHome) {
-    struct stat st;
-    const bool there = ::stat(look.host.c_str(), &st) == 0;
-    if (there && !S_ISDIR(st.st_mode)) return notKept(look.str(), "it is not a folder");
+    const host::Kind kind = kindAt(look.host);
+    const bool there = kind != host::Kind::Unknown;
+    if (there && kind != host::Kind::Folder)
+        return notKept(look.str(), QT_TRANSLATE_NOOP("platform::Reason", "it is not a folder"));
     const fs::path& where = there ? look.host : home;
-    if (::faccessat(AT_FDCWD, where.c_str(), W_OK, AT_EACCESS) != 0) {
-        return notKept(there ? look.str() : winHome, std::strerror(errno));
+    if (const host::Status err = host::mayWrite(where)) {
+        return notKept(there ? look.str() : winHome, std::strerror(err));
     }
     return there;
 }
@@ -70,17 +73,16 @@ void recordOld(LookPlan& looks) {
     FolderCache cache;
     for (const auto& [folded, named] : cache.children(folder)) {
         for (const FolderChild& child : named) {
-            if (child.type != DT_REG || !namedAsBitmap(child.name)) continue;
+            if (child.type != host::Kind::File || !namedAsBitmap(child.name)) continue;
             if (taken.contains(folded)) {
                 looks.record.old.push_back(journal::OldFile{child.name, std::nullopt});
                 continue;
             }
-            struct stat st;
+            host::FileInfo info;
             const std::string path = joinHostPath(folder, child.name);
-            if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-                looks.record.old.push_back(journal::OldFile{
-                    child.name,
-                    journal::FileId{st.st_dev, st.st_ino, static_cast<std::uint64_t>(st.st_size)}});
+            if (host::statusOf(path, host::Links::Keep, info) == 0 &&
+                info.kind == host::Kind::File) {
+                looks.record.old.push_back(journal::OldFile{child.name, journal::FileId::of(info)});
             }
         }
     }
@@ -97,15 +99,19 @@ void planPrevious(LookPlan& looks, ApplyPlan& plan, bool there) {
             looks.record.previous.push_back({f.entry.dst, f.entry.keep});
             continue;
         }
-        struct stat st;
+        host::FileInfo info;
         const fs::path replaced = plan.folder.host / f.entry.dst;
-        if (::lstat(replaced.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (host::statusOf(replaced, host::Links::Keep, info) != 0 ||
+            info.kind != host::Kind::File) {
+            continue;
+        }
         const std::string hidden =
             journal::hiddenName(plan.work, journal::Hidden::Copy, looks.copies.size());
         const fs::path to = looks.previous.host / hidden;
         looks.record.previous.push_back({f.entry.dst, hidden});
-        looks.copies.push_back(LookCopy{SourceFile{replaced, f.entry.dst, prefix + f.entry.dst, st},
-                                        to, withSeparator(looks.previous.str()) + f.entry.dst});
+        looks.copies.push_back(
+            LookCopy{SourceFile{replaced, f.entry.dst, prefix + f.entry.dst, info}, to,
+                     withSeparator(looks.previous.str()) + f.entry.dst});
     }
     if (there) recordOld(looks);
 }
@@ -113,13 +119,13 @@ void planPrevious(LookPlan& looks, ApplyPlan& plan, bool there) {
 void planOriginal(LookPlan& looks, const ApplyPlan& plan) {
     looks.record.madeOriginal = true;
     const std::string prefix = withSeparator(plan.folder.str());
-    for (const auto& [name, st] : bitmapsIn(plan.folder.host)) {
+    for (const auto& [name, info] : bitmapsIn(plan.folder.host)) {
         const std::string hidden =
             journal::hiddenName(plan.work, journal::Hidden::Copy, looks.copies.size());
         const fs::path to = looks.original.host / hidden;
         looks.record.original.push_back({name, hidden});
         looks.copies.push_back(
-            LookCopy{SourceFile{plan.folder.host / name, name, prefix + name, st}, to,
+            LookCopy{SourceFile{plan.folder.host / name, name, prefix + name, info}, to,
                      withSeparator(looks.original.str()) + name});
     }
 }
@@ -130,7 +136,7 @@ Result<void> checkLookSpace(const LookPlan& looks, const ApplyPlan& plan, const 
                             const std::string& winHome) {
     std::vector<Need> mine = looks.otherFileSystem ? std::vector<Need>{} : needs(plan);
     for (const LookCopy& c : looks.copies) {
-        mine.push_back({static_cast<std::uint64_t>(c.source.st.st_size), &c.winTo});
+        mine.push_back({c.source.info.size, &c.winTo});
     }
     auto r = checkSpace(home, mine);
     if (r) return {};
@@ -155,19 +161,20 @@ Result<LookPlan> planLooks(ResolvedPath previous, ResolvedPath original, ApplyPl
     auto previousThere = writable(looks.previous, home, winHome);
     if (!previousThere) return previousThere.error();
     // An original look taken already is only read, never written.
-    struct stat st;
-    const bool originalThere = ::stat(looks.original.host.c_str(), &st) == 0;
-    if (originalThere && !S_ISDIR(st.st_mode)) {
-        return notKept(looks.original.str(), "it is not a folder");
+    const host::Kind originalKind = kindAt(looks.original.host);
+    const bool originalThere = originalKind != host::Kind::Unknown;
+    if (originalThere && originalKind != host::Kind::Folder) {
+        return notKept(looks.original.str(),
+                       QT_TRANSLATE_NOOP("platform::Reason", "it is not a folder"));
     }
     if (!originalThere) {
         if (auto r = writable(looks.original, home, winHome); !r) return r.error();
     }
-    struct stat bitmaps, skins;
-    if (::stat(plan.folder.host.c_str(), &bitmaps) != 0 || ::stat(home.c_str(), &skins) != 0) {
-        return notKept(winHome, std::strerror(errno));
-    }
-    looks.otherFileSystem = bitmaps.st_dev != skins.st_dev;
+    host::FileInfo bitmaps, skins;
+    host::Status err = host::statusOf(plan.folder.host, host::Links::Follow, bitmaps);
+    if (err == 0) err = host::statusOf(home, host::Links::Follow, skins);
+    if (err != 0) return notKept(winHome, std::strerror(err));
+    looks.otherFileSystem = bitmaps.id.device != skins.id.device;
     planPrevious(looks, plan, *previousThere);
     if (!originalThere) planOriginal(looks, plan);
     if (auto r = checkLookSpace(looks, plan, home, winHome); !r) return r.error();

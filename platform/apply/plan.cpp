@@ -1,7 +1,5 @@
 #include "platform/apply/plan.h"
 
-#include <sys/stat.h>
-
 #include "platform/host/hostio.h"
 
 namespace platform::apply {
@@ -12,15 +10,15 @@ using hostio::TempKind;
 std::vector<Need> needs(const ApplyPlan& plan) {
     std::vector<Need> out;
     for (const PlannedFile& f : plan.files) {
-        out.push_back({static_cast<std::uint64_t>(f.source.st.st_size), &f.winDst});
+        out.push_back({f.source.info.size, &f.winDst});
     }
     return out;
 }
 
 bool sameFolder(const SourceSet& sources, const ResolvedPath& folder) {
-    struct stat a, b;
-    return ::stat(sources.folder.host.c_str(), &a) == 0 && ::stat(folder.host.c_str(), &b) == 0 &&
-           sameInode(a, b);
+    host::FileInfo a, b;
+    return host::statusOf(sources.folder.host, host::Links::Follow, a) == 0 &&
+           host::statusOf(folder.host, host::Links::Follow, b) == 0 && a.id == b.id;
 }
 
 std::vector<journal::Entry> ApplyPlan::entries() const {
@@ -49,7 +47,7 @@ Result<ApplyPlan> planApply(const SourceSet& sources, ResolvedPath folder, std::
         const std::string winDst = prefix + source.name;
         const auto stored = index.find(source.name);
         const std::string dst = stored.value_or(source.name);
-        auto same = sameAsSource(dir / dst, source.st, winDst);
+        auto same = sameAsSource(dir / dst, source.info, winDst);
         if (!same) return same.error();
         if (*same) continue;
         const std::size_t n = plan.files.size();

@@ -2,15 +2,13 @@
 // checked before anything is touched: a journal that names a folder, a link
 // or a device where a file of ours should be is refused whole, not half
 // acted on.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 
 #include "platform/apply/journal.h"
 #include "platform/base/at_once.h"
 #include "platform/base/faults.h"
+#include "platform/host/hostio.h"
 #include "platform/text/casefold.h"
 
 namespace platform::journal {
@@ -25,27 +23,30 @@ struct Now {
     FileId id;
 };
 Now look(const fs::path& p) {
-    struct stat st;
-    if (::lstat(p.c_str(), &st) != 0) return {};
-    return Now{true, S_ISREG(st.st_mode),
-               FileId{st.st_dev, st.st_ino, static_cast<std::uint64_t>(st.st_size)}};
+    host::FileInfo info;
+    if (host::statusOf(p, host::Links::Keep, info) != 0) return {};
+    return Now{true, info.kind == host::Kind::File, FileId::of(info)};
 }
 
 std::optional<Refusal> notAFile(const fs::path& p) {
     const Now now = look(p);
     if (!now.present || now.regular) return std::nullopt;
-    return Refusal{p, "a folder, link or device named like a file of ours"};
+    return Refusal{p, QT_TRANSLATE_NOOP("platform::Reason",
+                                        "a folder, link or device named like a file of ours")};
 }
 
 // A work folder named in the journal must be a folder, never a link that
 // would take our removals elsewhere.
 std::optional<Refusal> notAFolder(const fs::path& base, std::string_view hidden) {
     const std::string_view work = workOf(hidden);
-    struct stat st;
-    if (work.empty() || ::lstat((base / work).c_str(), &st) != 0 || S_ISDIR(st.st_mode)) {
+    host::FileInfo info;
+    if (work.empty() || host::statusOf(base / work, host::Links::Keep, info) != 0 ||
+        info.kind == host::Kind::Folder) {
         return std::nullopt;
     }
-    return Refusal{base / work, "a file, link or device named like a folder of ours"};
+    return Refusal{base / work,
+                   QT_TRANSLATE_NOOP("platform::Reason",
+                                     "a file, link or device named like a folder of ours")};
 }
 
 // The stage and keep names, where present, must be regular files.
@@ -86,6 +87,62 @@ std::optional<Refusal> otherLooks(const fs::path& journal, const Journal& j, con
                                 (at != nullptr ? at->previousWin : std::string("none"))};
 }
 
+// A refusal says whether files had moved and where those set aside lie,
+// so that nobody is told to remove the one record of them.
+Refusal whereMoved(Refusal r, const fs::path& dir, const Journal& j, const LookPaths* at) {
+    r.moved = j.placing;
+    const Entry* kept = nullptr;
+    for (const Entry& e : j.entries) {
+        if (!e.keep.empty() && (kept == nullptr || kept->keptInLook)) kept = &e;
+    }
+    if (!r.moved || kept == nullptr) return r;
+    const std::string work(workOf(kept->keep));
+    if (!kept->keptInLook) {
+        r.setAside = dir / work;  // an older journal's keeps lie in the folder itself
+    } else if (at != nullptr && foldName(at->previousWin) == foldName(j.looks->previousWin)) {
+        r.setAside = at->previous / work;
+    } else {
+        r.setAsideWin = j.looks->previousWin + '\\' + work;
+    }
+    return r;
+}
+
+// Whether a work folder holds a file set aside (k<n>): those exist only
+// once files have moved.
+bool holdsSetAside(const fs::path& work) {
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(work, ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.size() > 1 && name[0] == static_cast<char>(Hidden::Keep) &&
+            name.find_first_not_of("0123456789", 1) == std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A journal that cannot be read says nothing of what moved: a work folder
+// of ours beside it, or in the previous look, that holds a file set aside
+// does.
+Refusal whereMoved(Refusal r, const fs::path& dir, const LookPaths* at) {
+    std::vector<fs::path> bases{dir};
+    if (at != nullptr) bases.push_back(at->previous);
+    const std::string_view stem = hostio::tempStem(hostio::TempKind::Work);
+    for (const fs::path& base : bases) {
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(base, ec)) {
+            if (!e.path().filename().string().starts_with(stem) || e.is_symlink(ec) ||
+                !holdsSetAside(e.path())) {
+                continue;
+            }
+            r.moved = true;
+            r.setAside = e.path();
+            return r;
+        }
+    }
+    return r;
+}
+
 // One entry put back, once placing had begun.
 int undoPlaced(const fs::path& dir, const Entry& e, const fs::path& previous) {
     const fs::path dst = dir / e.dst;
@@ -96,10 +153,10 @@ int undoPlaced(const fs::path& dir, const Entry& e, const fs::path& previous) {
     const fs::path keep = (e.keptInLook ? previous : dir) / e.keep;
     if (!e.keep.empty() && look(keep).present) {
         if (there.present && !ours) return removeIfThere(keep);  // the user's own file since
-        if (::rename(keep.c_str(), dst.c_str()) == 0) return 0;
+        if (host::rename(keep, dst) == 0) return 0;
         // Some FUSE file systems rename over nothing but an absent name.
-        if (there.present) ::unlink(dst.c_str());
-        return ::rename(keep.c_str(), dst.c_str()) == 0 ? 0 : errno;
+        if (there.present) static_cast<void>(host::remove(dst));
+        return host::rename(keep, dst);
     }
     if (e.keep.empty() && ours) return removeIfThere(dst);
     return 0;
@@ -109,12 +166,13 @@ int undoPlaced(const fs::path& dir, const Entry& e, const fs::path& previous) {
 
 void removeWork(const fs::path& base, std::string_view hidden) {
     if (const std::string_view work = workOf(hidden); !work.empty()) {
-        ::rmdir((base / work).c_str());
+        static_cast<void>(host::removeFolder(base / work));
     }
 }
 
 int removeIfThere(const fs::path& p) {
-    return ::unlink(p.c_str()) != 0 && errno != ENOENT ? errno : 0;
+    const host::Status err = host::remove(p);
+    return err != ENOENT ? err : 0;
 }
 
 // Removing a file waits for the file system to free its blocks; a skin of
@@ -124,7 +182,7 @@ void removeFiles(const std::vector<fs::path>& files, const char* step) {
     constexpr std::size_t kMaxThreads = 4, kFilesPerThread = 16;
     const std::size_t threads = std::min(kMaxThreads, files.size() / kFilesPerThread);
     static_cast<void>(forEachAtOnce(files.size(), threads, [&](std::size_t i) -> Result<void> {
-        if (::unlink(files[i].c_str()) == 0) faults::step(step);
+        if (host::remove(files[i]) == 0) faults::step(step);
         return {};
     }));
 }
@@ -149,15 +207,17 @@ void finish(const fs::path& dir, const std::vector<Entry>& entries, bool stagesP
     }
     removeFiles(left, "drop");
     if (stagesPlaced) return;  // a failing unlink each costs a round trip on a FUSE stick
-    for (const Entry& e : entries) ::unlink((dir / e.stage).c_str());
+    for (const Entry& e : entries) static_cast<void>(host::remove(dir / e.stage));
 }
 
 Outcome recover(const fs::path& dir, const LookPaths* looks) {
     Found found = read(dir);
-    if (!found.journal) return Outcome{found.err, std::move(found.refused)};
+    if (found.refused) return Outcome{0, whereMoved(std::move(*found.refused), dir, looks)};
+    if (!found.journal) return Outcome{found.err, {}};
     const Journal& j = *found.journal;
-    if (auto refused = otherLooks(found.path, j, looks)) return Outcome{0, std::move(refused)};
-    if (auto refused = check(dir, j, looks)) return Outcome{0, std::move(refused)};
+    auto refused = otherLooks(found.path, j, looks);
+    if (!refused) refused = check(dir, j, looks);
+    if (refused) return Outcome{0, whereMoved(std::move(*refused), dir, j, looks)};
     if (!j.complete) return Outcome{discard(dir), {}};  // nothing was staged yet
     int err = 0;
     if (j.committed) {

@@ -1,14 +1,12 @@
 // The look folders' side of an apply: put back as they were, or settled as
 // the commit says. Both may run again after a kill half-way, so each step
 // looks first whether it is done already.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <set>
 
 #include "platform/apply/journal.h"
 #include "platform/base/faults.h"
+#include "platform/host/hostio.h"
 #include "platform/text/casefold.h"
 
 namespace platform::journal {
@@ -16,10 +14,6 @@ namespace platform::journal {
 namespace fs = std::filesystem;
 
 namespace {
-
-bool present(const fs::path& p, struct stat& st) {
-    return ::lstat(p.c_str(), &st) == 0;
-}
 
 void keepFirst(int& first, int err) {
     if (first == 0) first = err;
@@ -31,15 +25,14 @@ void keepFirst(int& first, int err) {
 // Only a name the last look did not hold needs a look first: each look is
 // a lookup of the folder on a FAT stick.
 int settle(const fs::path& folder, const LookFile& f, const std::set<std::string>& replaced) {
-    struct stat st;
     const fs::path from = folder / f.stage, to = folder / f.name;
-    if (!replaced.contains(foldName(f.name)) && present(to, st)) return removeIfThere(from);
-    if (::rename(from.c_str(), to.c_str()) == 0 || errno == ENOENT) return 0;  // or settled already
+    if (!replaced.contains(foldName(f.name)) && hostio::present(to)) return removeIfThere(from);
+    const host::Status err = host::rename(from, to);
+    if (err == 0 || err == ENOENT) return 0;  // or settled already
     // Some FUSE file systems rename over nothing but an absent name.
-    if (present(to, st) && ::unlink(to.c_str()) == 0 && ::rename(from.c_str(), to.c_str()) == 0) {
-        return 0;
-    }
-    return errno;
+    if (!hostio::present(to)) return err;
+    if (const host::Status removed = host::remove(to)) return removed;
+    return host::rename(from, to);
 }
 
 bool holdsBitmaps(const fs::path& folder) {
@@ -68,8 +61,8 @@ int undoLooks(const Looks& looks, const LookPaths& at) {
     for (const LookFile& f : looks.original) keepFirst(first, removeIfThere(at.original / f.stage));
     dropWork(looks, at);
     // Only an empty folder goes: anything put in it since stays.
-    if (looks.madePrevious) ::rmdir(at.previous.c_str());
-    if (looks.madeOriginal) ::rmdir(at.original.c_str());
+    if (looks.madePrevious) static_cast<void>(host::removeFolder(at.previous));
+    if (looks.madeOriginal) static_cast<void>(host::removeFolder(at.original));
     faults::step("unlook");
     return first;
 }
@@ -87,10 +80,10 @@ int settleLooks(const Looks& looks, const LookPaths& at) {
     std::vector<fs::path> drop;
     for (const OldFile& f : looks.old) {
         if (taken.contains(foldName(f.name))) continue;
-        struct stat st;
+        host::FileInfo info;
         const fs::path p = at.previous / f.name;
-        if (f.id && present(p, st) && S_ISREG(st.st_mode) &&
-            FileId{st.st_dev, st.st_ino, static_cast<std::uint64_t>(st.st_size)} == *f.id) {
+        if (f.id && host::statusOf(p, host::Links::Keep, info) == 0 &&
+            info.kind == host::Kind::File && FileId::of(info) == *f.id) {
             drop.push_back(p);
         }
     }
@@ -104,7 +97,7 @@ int settleLooks(const Looks& looks, const LookPaths& at) {
     // An apply that replaced nothing leaves no previous look: an older one
     // would bring back an older state.
     if (looks.previous.empty() && first == 0 && !holdsBitmaps(at.previous)) {
-        ::rmdir(at.previous.c_str());
+        static_cast<void>(host::removeFolder(at.previous));
     }
     return first;
 }

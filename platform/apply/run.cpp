@@ -1,8 +1,5 @@
 #include "platform/apply/run.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <tuple>
 
@@ -45,7 +42,8 @@ class Run {
     // work folders when `work`; 0 or errno.
     int syncLooks(bool previous, bool original, bool work) const;
     Error cancelled() const {
-        return Error{ErrorKind::Cancelled, plan_.folder.str(), "the apply was cancelled"};
+        return Error{ErrorKind::Cancelled, plan_.folder.str(),
+                     QT_TRANSLATE_NOOP("platform::Reason", "the apply was cancelled")};
     }
 
     const ApplyPlan& plan_;
@@ -60,12 +58,11 @@ Result<void> Run::stageOne(std::size_t i) {
     const PlannedFile& f = plan_.files[i];
     auto st = stage(f.source, dir_ / f.entry.stage, f.winDst);
     if (!st) return st.error();
-    entries_[i].placed =
-        journal::FileId{st->st_dev, st->st_ino, static_cast<std::uint64_t>(st->st_size)};
+    entries_[i].placed = journal::FileId::of(*st);
     faults::step("stage");
     if (progress_ != nullptr) {
         progress_->addFile();
-        progress_->addBytes(static_cast<std::uint64_t>(f.source.st.st_size));
+        progress_->addBytes(f.source.info.size);
     }
     return {};
 }
@@ -84,25 +81,19 @@ Result<void> Run::stageAll() {
     return {};
 }
 
-// A run as root (a killed sudo) must not leave the skins folder's owner a
-// folder they cannot recover or remove: it is theirs, as its parent is.
-void giveToOwnerOfParent(const fs::path& folder) {
-    struct stat parent;
-    if (::geteuid() != 0 || ::stat(folder.parent_path().c_str(), &parent) != 0) return;
-    // Should it fail, the folder stays root's: a recovery as root still works.
-    if (parent.st_uid != 0 && ::chown(folder.c_str(), parent.st_uid, parent.st_gid) != 0) return;
-}
-
 // Made inside the apply, so that an undo takes them away again.
 Result<void> Run::makeLookFolders() {
     if (!looks_) return {};
     for (const auto& [made, folder] : {std::pair{looks_->record.madePrevious, &looks_->previous},
                                        std::pair{looks_->record.madeOriginal, &looks_->original}}) {
         if (!made) continue;
-        if (::mkdir(folder->host.c_str(), 0777) != 0 && errno != EEXIST) {
-            return undo(hostio::folderError(errno, folder->str()), 0);
+        if (const host::Status err = host::makeFolder(folder->host, host::Sharing::Shared);
+            err != 0 && err != EEXIST) {
+            return undo(hostio::folderError(err, folder->str()), 0);
         }
-        giveToOwnerOfParent(folder->host);
+        // A run as root (a killed sudo) must not leave the skins folder's
+        // owner a folder they cannot recover or remove.
+        host::giveToOwnerOfParent(folder->host);
         faults::step("look");
     }
     return {};
@@ -119,10 +110,10 @@ Result<void> Run::makeWorkFolders() {
         folders.push_back(looks_->original.host / plan_.work);
     }
     for (const fs::path& folder : folders) {
-        if (::mkdir(folder.c_str(), 0777) != 0) {
-            return undo(hostio::folderError(errno, plan_.folder.str()), 0);
+        if (const host::Status err = host::makeFolder(folder, host::Sharing::Shared)) {
+            return undo(hostio::folderError(err, plan_.folder.str()), 0);
         }
-        giveToOwnerOfParent(folder);
+        host::giveToOwnerOfParent(folder);
         faults::step("work");
     }
     return {};
@@ -136,7 +127,7 @@ Result<void> Run::copyLooks() {
         faults::step("copy");
         if (progress_ != nullptr) {
             progress_->addFile();
-            progress_->addBytes(static_cast<std::uint64_t>(c.source.st.st_size));
+            progress_->addBytes(c.source.info.size);
         }
     }
     return {};
@@ -159,12 +150,12 @@ Result<void> Run::markPlacing() {
 // The folders follow, so the stage names and the placing journal are there
 // before any rename.
 Result<void> Run::makeDurable() {
-    int err = hostio::syncFileSystem(dir_);
+    int err = host::syncFileSystem(dir_);
     if (err == 0 && looks_ && looks_->otherFileSystem) {
-        err = hostio::syncFileSystem(looks_->previous.host);
+        err = host::syncFileSystem(looks_->previous.host);
     }
-    if (err == 0) err = hostio::syncFolder(dir_ / plan_.work);
-    if (err == 0) err = hostio::syncFolder(dir_);
+    if (err == 0) err = host::syncFolder(dir_ / plan_.work);
+    if (err == 0) err = host::syncFolder(dir_);
     // On one file system the previous look gets no copy: its files move in.
     if (err == 0 && looks_) err = syncLooks(looks_->otherFileSystem, true, true);
     if (err != 0) return undo(hostio::folderError(err, plan_.folder.str()), plan_.files.size());
@@ -218,7 +209,7 @@ Result<void> Run::commit() {
     // The commit and the old files' removal are on the medium before done.
     // On ext4 this is the same journal commit as the looks' sync: the
     // journal's removal after it would have cost one more.
-    static_cast<void>(hostio::syncFolder(dir_));
+    static_cast<void>(host::syncFolder(dir_));
     // Not synced: should a power cut bring the journal back, the next start
     // finds everything it says done already and removes it.
     static_cast<void>(journal::discard(dir_));
@@ -247,21 +238,18 @@ int Run::syncLooks(bool previous, bool original, bool work) const {
           std::tuple{original, &looks_->record.original, &looks_->original.host}}) {
         if (!asked || files->empty()) continue;
         // Copies are named in the work folder, which is itself named in the look.
-        if (err == 0 && work) err = hostio::syncFolder(*folder / plan_.work);
-        if (err == 0) err = hostio::syncFolder(*folder);
+        if (err == 0 && work) err = host::syncFolder(*folder / plan_.work);
+        if (err == 0) err = host::syncFolder(*folder);
     }
     return err;
 }
 
 void setTotals(const ApplyPlan& plan, Progress& progress) {
     std::uint64_t files = plan.files.size(), bytes = 0;
-    for (const PlannedFile& f : plan.files)
-        bytes += static_cast<std::uint64_t>(f.source.st.st_size);
+    for (const PlannedFile& f : plan.files) bytes += f.source.info.size;
     if (plan.looks) {
         files += plan.looks->copies.size();
-        for (const LookCopy& c : plan.looks->copies) {
-            bytes += static_cast<std::uint64_t>(c.source.st.st_size);
-        }
+        for (const LookCopy& c : plan.looks->copies) bytes += c.source.info.size;
     }
     progress.setTotals(files, bytes);
 }

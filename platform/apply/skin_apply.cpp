@@ -1,7 +1,5 @@
 #include "platform/apply/skin_apply.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 
 #include "platform/apply/folder_lock.h"
@@ -21,7 +19,9 @@ namespace {
 
 Error lockError(int err, const std::string& folder, const std::string& firstFile) {
     if (err == EWOULDBLOCK) {
-        return Error{ErrorKind::FileInUse, folder, "another skin is being applied to this folder"};
+        return Error{
+            ErrorKind::FileInUse, folder,
+            QT_TRANSLATE_NOOP("platform::Reason", "another skin is being applied to this folder")};
     }
     // As a copy into a missing or read-only folder reports it: on the file.
     return hostio::folderError(err, firstFile);
@@ -54,15 +54,17 @@ std::string windowsName(const fs::path& file, const ResolvedPath& folder,
     return file.string();
 }
 
-// A journal refused is named, never a silent block: its file is the one
-// the user must remove.
+// A journal refused is named, never a silent block. Once files moved it
+// is the one record of where the replaced bitmaps went: said, with them.
 Error recoveryError(const journal::Outcome& outcome, const ResolvedPath& folder,
                     const journal::LookPaths* looks) {
-    if (outcome.refused) {
-        return Error{ErrorKind::NotOurs, windowsName(outcome.refused->file, folder, looks),
-                     outcome.refused->reason};
-    }
-    return unfinished(outcome.err, folder.str());
+    if (!outcome.refused) return unfinished(outcome.err, folder.str());
+    const journal::Refusal& r = *outcome.refused;
+    Error e{ErrorKind::NotOurs, windowsName(r.file, folder, looks), r.reason};
+    if (!r.moved) return e;
+    e.kind = ErrorKind::Unfinished;
+    e.aside = r.setAside.empty() ? r.setAsideWin : windowsName(r.setAside, folder, looks);
+    return e;
 }
 
 // The two look folders resolved once; none when no look is kept.

@@ -43,7 +43,9 @@ class SkinApply {
     // (DiskFull). One apply at a time per destination folder: a second waits
     // kApplyLockWait, then fails (FileInUse). A journal in the folder lets
     // recover() finish the job of one that was killed; a journal recovery
-    // refuses fails the apply (NotOurs, naming that file). Every new file and
+    // refuses fails the apply (NotOurs, naming that file; Unfinished once
+    // files of that apply had moved, saying where those it set aside are,
+    // since the journal is the one record of them). Every new file and
     // the folder are on the medium before the commit, and the commit before
     // it returns. `progress`, when given, counts the files and may cancel
     // the apply up to its commit point (Cancelled, the folder as it was).
@@ -68,7 +70,7 @@ class SkinApply {
     // skin or exactly the new one, removing the apply's own hidden files; a
     // stranger's files are never touched, nor a file the user put under a
     // new name since. A journal it cannot prove is ours is left as it is
-    // (NotOurs, naming it). Does nothing while a live apply holds the
+    // (NotOurs or Unfinished, naming it). Does nothing while a live apply holds the
     // folder, or when there is nothing to do. The look folders a journal
     // names are acted on only when they are `looks`; otherwise the journal
     // is refused.

@@ -1,10 +1,5 @@
 // The skin's files: checked first, then each staged under a hidden name in
 // the destination folder, so a reader there sees the old file or the new one.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/statfs.h>
-#include <unistd.h>
-
 #include <cerrno>
 
 #include "platform/apply/sources.h"
@@ -22,17 +17,21 @@ using hostio::Fd;
 
 namespace {
 
-// An open source file and its status when opened.
+// An open source file and what it was when opened.
 struct OpenSource {
     hostio::Fd fd;
-    struct stat st {};
+    host::FileInfo info;
 };
 
-Result<void> typeCheck(const struct stat& st, const std::string& win) {
-    if (S_ISDIR(st.st_mode)) return Error{ErrorKind::PermissionDenied, win, "it is a folder"};
-    if (!S_ISREG(st.st_mode)) {
+Result<void> typeCheck(const host::FileInfo& info, const std::string& win) {
+    if (info.kind == host::Kind::Folder) {
         return Error{ErrorKind::PermissionDenied, win,
-                     "not a regular file but a device, pipe or socket"};
+                     QT_TRANSLATE_NOOP("platform::Reason", "it is a folder")};
+    }
+    if (info.kind != host::Kind::File) {
+        return Error{ErrorKind::PermissionDenied, win,
+                     QT_TRANSLATE_NOOP("platform::Reason",
+                                       "not a regular file but a device, pipe or socket")};
     }
     return {};
 }
@@ -42,18 +41,20 @@ Result<void> typeCheck(const struct stat& st, const std::string& win) {
 Result<OpenSource> openSource(const fs::path& host, const std::string& win) {
     auto opened = hostio::openForReading(host, win);
     if (!opened) return opened.error();
-    OpenSource s{std::move(opened->fd), opened->st};
-    if (auto r = typeCheck(s.st, win); !r) return r.error();
+    OpenSource s{std::move(opened->fd), opened->info};
+    if (auto r = typeCheck(s.info, win); !r) return r.error();
     return s;
 }
 
 // The same check without opening: the copy opens each file once, and on a
 // FAT stick through FUSE every open is a round trip of its own.
-Result<struct stat> statSource(const fs::path& host, const std::string& win) {
-    struct stat st;
-    if (::stat(host.c_str(), &st) != 0) return hostio::notFoundOrErrno(errno, host, win);
-    if (auto r = typeCheck(st, win); !r) return r.error();
-    return st;
+Result<host::FileInfo> statSource(const fs::path& path, const std::string& win) {
+    host::FileInfo info;
+    if (const host::Status err = host::statusOf(path, host::Links::Follow, info)) {
+        return hostio::notFoundOrErrno(err, path, win);
+    }
+    if (auto r = typeCheck(info, win); !r) return r.error();
+    return info;
 }
 
 // A name that stays a single name in the folder (trailing dots and spaces
@@ -62,7 +63,8 @@ Result<std::string> plainName(const std::string& folder, const std::string& name
     auto full = parseWinPath(folder + name, folder);
     if (!full) return full.error();
     if (full->names.empty() || full->str() != folder + full->names.back()) {
-        return Error{ErrorKind::BadFileName, folder + name, "not a plain file name"};
+        return Error{ErrorKind::BadFileName, folder + name,
+                     QT_TRANSLATE_NOOP("platform::Reason", "not a plain file name")};
     }
     return full->names.back();
 }
@@ -82,65 +84,73 @@ Result<SourceSet> checkSources(ResolvedPath folder, const std::vector<std::strin
             return Error{ErrorKind::BadFileName, prefix + stored,
                          prefix + *twin + " has the same name in another case"};
         }
-        const fs::path host = set.folder.host / stored;
-        auto st = statSource(host, prefix + *clean);
-        if (!st) return st.error();
+        const fs::path path = set.folder.host / stored;
+        auto info = statSource(path, prefix + *clean);
+        if (!info) return info.error();
         if (!folded.insert(foldName(*clean)).second) continue;
-        set.files.push_back(SourceFile{host, *clean, prefix + *clean, *st});
+        set.files.push_back(SourceFile{path, *clean, prefix + *clean, *info});
     }
     return set;
 }
 
-Result<bool> sameAsSource(const fs::path& dst, const struct stat& src, const std::string& win) {
-    struct stat st;
-    if (::stat(dst.c_str(), &st) != 0) {
-        if (errno == ENOENT) return false;
-        return hostio::folderError(errno, win);
+Result<bool> sameAsSource(const fs::path& dst, const host::FileInfo& src, const std::string& win) {
+    host::FileInfo info;
+    if (const host::Status err = host::statusOf(dst, host::Links::Follow, info)) {
+        if (err == ENOENT) return false;
+        return hostio::folderError(err, win);
     }
-    if (sameInode(st, src)) return true;
-    if (S_ISDIR(st.st_mode)) return Error{ErrorKind::PermissionDenied, win, "it is a folder"};
-    if (hostio::readOnly(st)) {
-        return Error{ErrorKind::PermissionDenied, win, "the file is read-only"};
+    if (info.id == src.id) return true;
+    if (info.kind == host::Kind::Folder) {
+        return Error{ErrorKind::PermissionDenied, win,
+                     QT_TRANSLATE_NOOP("platform::Reason", "it is a folder")};
+    }
+    if (info.readOnly) {
+        return Error{ErrorKind::PermissionDenied, win,
+                     QT_TRANSLATE_NOOP("platform::Reason", "the file is read-only")};
     }
     return false;
 }
 
-Result<struct stat> stage(const SourceFile& src, const fs::path& staged, const std::string& win) {
+Result<host::FileInfo> stage(const SourceFile& src, const fs::path& staged,
+                             const std::string& win) {
     const faults::About about(win);
     auto in = openSource(src.host, src.win);
     if (!in) return in.error();
-    if (!sameInode(in->st, src.st)) {
+    if (in->info.id != src.info.id) {
         return Error{ErrorKind::IoError, src.win,
-                     "the file was replaced while the skin was applied"};
+                     QT_TRANSLATE_NOOP("platform::Reason",
+                                       "the file was replaced while the skin was applied")};
     }
-    if (const int err = faults::injected(faults::Operation::OpenWrite)) {
+    Fd out;
+    if (const host::Status err = host::create(staged, src.info.permissions, host::Bits::Exact,
+                                              host::Purpose::Data, out)) {
         return hostio::folderError(err, win);
     }
-    Fd out = hostio::createAt(staged, src.st.st_mode, hostio::Bits::Exact);
-    if (!out.valid()) return hostio::folderError(errno, win);
     // Never more than it held when checked.
-    int err = hostio::copyData(in->fd.get(), out.get(), static_cast<std::uint64_t>(src.st.st_size));
+    int err = host::copyData(in->fd, out, src.info.size);
     // No fsync per file (it made an apply three times slower than cp); the
     // write-back starts now instead, as ext4 does by itself for a file
     // renamed over another, so the data is not left for minutes in memory.
-    if (err == 0) ::sync_file_range(out.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    if (err == 0) host::startWriteBack(out);
     // Asked of the open file: by its name it costs a lookup on a FUSE stick.
-    struct stat made {};
-    if (err == 0) err = hostio::statOpen(out.get(), made);
+    host::FileInfo made;
+    if (err == 0) err = host::heldStatusOf(out, made);
     const int closeErr = out.close();
     if (err == 0) err = closeErr;
     if (err == 0) return made;
-    ::unlink(staged.c_str());
-    if (err == hostio::kSourceShrank) {
-        return Error{ErrorKind::IoError, src.win, "the file got shorter while it was copied"};
+    static_cast<void>(host::remove(staged));
+    if (err == host::kSourceShrank) {
+        return Error{
+            ErrorKind::IoError, src.win,
+            QT_TRANSLATE_NOOP("platform::Reason", "the file got shorter while it was copied")};
     }
     return hostio::folderError(err, win);
 }
 
 Result<void> checkSpace(const fs::path& dir, const std::vector<Need>& files) {
-    struct statfs fs;
-    if (::statfs(dir.c_str(), &fs) != 0) return {};  // no answer: the copy will tell
-    const auto free = freeSpaceOf(fs);
+    host::FileSystem where;
+    if (host::fileSystemOf(dir, where) != 0) return {};  // no answer: the copy will tell
+    const auto& free = where.free;
     if (!free) return {};
     std::uint64_t need = free->block;
     for (const Need& f : files) need += free->taken(f.bytes);

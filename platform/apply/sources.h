@@ -2,8 +2,6 @@
 // steps of an apply. Inside the apply component only.
 #pragma once
 
-#include <sys/stat.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -14,10 +12,6 @@
 #include "platform/windows/system.h"
 
 namespace platform::apply {
-
-inline bool sameInode(const struct stat& a, const struct stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
 
 // "C:\\a" -> "C:\\a\\", so a name can follow; a root has one already.
 inline std::string withSeparator(std::string folder) {
@@ -31,7 +25,7 @@ struct SourceFile {
     std::filesystem::path host;  // under the name it is stored by
     std::string name;            // as listed, trailing dots and spaces dropped
     std::string win;             // full Windows path
-    struct stat st {};
+    host::FileInfo info;
 };
 
 struct SourceSet {
@@ -48,14 +42,14 @@ Result<SourceSet> checkSources(ResolvedPath folder, const std::vector<std::strin
 
 // Whether the destination is the source itself; an error when it cannot be
 // replaced: a folder, or a read-only file (as CopyFile refuses it).
-Result<bool> sameAsSource(const std::filesystem::path& dst, const struct stat& src,
+Result<bool> sameAsSource(const std::filesystem::path& dst, const host::FileInfo& src,
                           const std::string& win);
 
 // Copies the source, opened again and checked to be the file first seen,
 // into `staged`, a new file next to its destination named `win`; the staged
-// file's status, or on failure nothing of it left.
-Result<struct stat> stage(const SourceFile& src, const std::filesystem::path& staged,
-                          const std::string& win);
+// file as made, or on failure nothing of it left.
+Result<host::FileInfo> stage(const SourceFile& src, const std::filesystem::path& staged,
+                             const std::string& win);
 
 // A file to be written: its size and its Windows path.
 struct Need {

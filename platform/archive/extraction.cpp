@@ -1,10 +1,5 @@
 #include "platform/archive/extraction.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdint>
 
@@ -31,7 +26,10 @@ Error archiveError(const LibArchive& la, archive* a, const std::string& path) {
 void Extraction::entry(archive_entry* e, std::size_t index) {
     const char* raw = la_.entry_pathname(e);
     if (raw == nullptr)
-        return skip(Error{ErrorKind::BadFileName, {}, "an entry name is unreadable"}, index);
+        return skip(Error{ErrorKind::BadFileName,
+                          {},
+                          QT_TRANSLATE_NOOP("platform::Reason", "an entry name is unreadable")},
+                    index);
     std::string label = entryNameToUtf8(raw);
     if (auto done = extract(e, label); !done) return skip(done.error(), index);
     report_.written.emplace_back(index, std::move(label));
@@ -40,16 +38,20 @@ void Extraction::entry(archive_entry* e, std::size_t index) {
 Result<void> Extraction::extract(archive_entry* e, const std::string& label) {
     const auto type = la_.entry_filetype(e);
     if (la_.entry_hardlink(e) != nullptr || type == AE_IFLNK) {
-        return Error{ErrorKind::BadArchive, label, "links are not extracted"};
+        return Error{ErrorKind::BadArchive, label,
+                     QT_TRANSLATE_NOOP("platform::Reason", "links are not extracted")};
     }
     if (type != AE_IFREG && type != AE_IFDIR) {
-        return Error{ErrorKind::BadArchive, label, "not a file or a folder"};
+        return Error{ErrorKind::BadArchive, label,
+                     QT_TRANSLATE_NOOP("platform::Reason", "not a file or a folder")};
     }
     if (la_.entry_is_encrypted(e)) {
-        return Error{ErrorKind::BadArchive, label, "the entry is encrypted"};
+        return Error{ErrorKind::BadArchive, label,
+                     QT_TRANSLATE_NOOP("platform::Reason", "the entry is encrypted")};
     }
     if (type == AE_IFREG && static_cast<std::uint64_t>(la_.entry_size(e)) > kMaxEntry) {
-        return Error{ErrorKind::BadArchive, label, "larger than any bitmap (64 MB)"};
+        return Error{ErrorKind::BadArchive, label,
+                     QT_TRANSLATE_NOOP("platform::Reason", "larger than any bitmap (64 MB)")};
     }
     const auto path = parseEntryName(label);
     if (!path) return path.error();
@@ -67,22 +69,24 @@ Result<std::string> Extraction::enter(const std::string& parent, const std::stri
     FolderCache::Children& kids = cache_.children(parent);
     const std::string folded = foldName(name);
     if (const FolderChild* c = FolderCache::find(kids, name, folded)) {
-        if (c->type == DT_DIR) return joinHostPath(parent, c->name);
-        const char* why = c->type == DT_LNK ? "a link is in the way" : "a file is in the way";
+        if (c->type == host::Kind::Folder) return joinHostPath(parent, c->name);
+        const char* why = c->type == host::Kind::Link
+                              ? QT_TRANSLATE_NOOP("platform::Reason", "a link is in the way")
+                              : QT_TRANSLATE_NOOP("platform::Reason", "a file is in the way");
         return Error{ErrorKind::AlreadyExists, label, why};
     }
     const std::string path = joinHostPath(parent, name);
-    if (::mkdir(path.c_str(), 0777) == 0) {
+    if (const host::Status err = host::makeFolder(path, host::Sharing::Shared); err == 0) {
         cache_.addEmpty(path);
     } else {
-        const int err = errno;
-        struct stat st {};
+        host::FileInfo info;
         if (err != EEXIST) return errorFromErrno(err, label);
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-            return Error{ErrorKind::AlreadyExists, label, "something is in the way"};
+        if (host::statusOf(path, host::Links::Keep, info) != 0 || info.kind != host::Kind::Folder) {
+            return Error{ErrorKind::AlreadyExists, label,
+                         QT_TRANSLATE_NOOP("platform::Reason", "something is in the way")};
         }
     }
-    FolderCache::put(kids, folded, FolderChild{name, DT_DIR});
+    FolderCache::put(kids, folded, FolderChild{name, host::Kind::Folder});
     return path;
 }
 
@@ -97,7 +101,7 @@ Result<std::string> Extraction::folders(const EntryPath& path, std::size_t count
     return folder;
 }
 
-Result<void> Extraction::copyData(int fd, const std::string& label) {
+Result<void> Extraction::copyData(const Fd& fd, const std::string& label) {
     for (;;) {
         const void* block = nullptr;
         std::size_t size = 0;
@@ -108,19 +112,21 @@ Result<void> Extraction::copyData(int fd, const std::string& label) {
             return archiveError(la_, a_, label);  // a bad CRC is a mere warning there
         // Its size in the header may lie: the data itself is bounded too.
         if (offset < 0 || static_cast<std::uint64_t>(offset) + size > kMaxEntry) {
-            return Error{ErrorKind::BadArchive, label, "larger than any bitmap (64 MB)"};
+            return Error{ErrorKind::BadArchive, label,
+                         QT_TRANSLATE_NOOP("platform::Reason", "larger than any bitmap (64 MB)")};
         }
-        if (const int err = hostio::writeAll(fd, block, size, static_cast<std::uint64_t>(offset))) {
+        if (const int err = host::writeAll(fd, block, size, static_cast<std::uint64_t>(offset))) {
             return errorFromErrno(err, label);
         }
     }
 }
 
-Fd Extraction::createTemp(const std::string& folder, std::string& made) {
+host::Status Extraction::createTemp(const std::string& folder, std::string& made, Fd& out) {
     for (;;) {  // another run's leftover or an entry may hold the name already
         made = hostio::tempName(folder, hostio::TempKind::Unpack).string();
-        Fd fd = hostio::createAt(made, 0666);
-        if (fd.valid() || errno != EEXIST) return fd;
+        const host::Status err =
+            host::create(made, 0666, host::Bits::LessUmask, host::Purpose::Data, out);
+        if (err != EEXIST) return err;
     }
 }
 
@@ -132,19 +138,21 @@ Result<void> Extraction::writeFile(archive_entry* e, const EntryPath& path,
     const std::string& want = path.names.back();
     const std::string folded = foldName(want);
     const FolderChild* existing = FolderCache::find(kids, want, folded);
-    if (existing != nullptr && existing->type == DT_DIR) {
-        return Error{ErrorKind::AlreadyExists, label, "a folder is in the way"};
+    if (existing != nullptr && existing->type == host::Kind::Folder) {
+        return Error{ErrorKind::AlreadyExists, label,
+                     QT_TRANSLATE_NOOP("platform::Reason", "a folder is in the way")};
     }
     const std::string name = existing != nullptr ? existing->name : want;
 
     std::string temp;
-    Fd fd = createTemp(*folder, temp);
-    if (!fd.valid()) return errorFromErrno(errno, label);
+    Fd fd;
+    if (const host::Status err = createTemp(*folder, temp, fd)) return errorFromErrno(err, label);
 
-    Result<void> done = copyData(fd.get(), label);
+    Result<void> done = copyData(fd, label);
     if (done && la_.entry_mtime_is_set(e)) {
-        const timespec times[2] = {{0, UTIME_OMIT}, {la_.entry_mtime(e), la_.entry_mtime_nsec(e)}};
-        (void)::futimens(fd.get(), times);  // a lost time stamp is no reason to lose the file
+        // A lost time stamp is no reason to lose the file.
+        static_cast<void>(
+            host::setModified(fd, host::Time{la_.entry_mtime(e), la_.entry_mtime_nsec(e)}));
     }
     if (const int err = fd.close(); err != 0 && done) done = errorFromErrno(err, label);
     const std::string target = joinHostPath(*folder, name);
@@ -152,13 +160,15 @@ Result<void> Extraction::writeFile(archive_entry* e, const EntryPath& path,
     // auto_da_alloc), three times slower than bsdtar's unlink and create
     // over a full pack; the old file goes first, the complete new one
     // follows, and a half file is never visible either way.
-    if (done && existing != nullptr) (void)::unlink(target.c_str());
-    if (done && ::rename(temp.c_str(), target.c_str()) != 0) done = errorFromErrno(errno, label);
+    if (done && existing != nullptr) static_cast<void>(host::remove(target));
+    if (done) {
+        if (const host::Status err = host::rename(temp, target)) done = errorFromErrno(err, label);
+    }
     if (!done) {
-        ::unlink(temp.c_str());
+        static_cast<void>(host::remove(temp));
         return done;
     }
-    FolderCache::put(kids, folded, FolderChild{name, DT_REG});
+    FolderCache::put(kids, folded, FolderChild{name, host::Kind::File});
     return {};
 }
 

@@ -20,6 +20,7 @@
 #include "platform/base/fd.h"
 #include "platform/base/result.h"
 #include "platform/host/folder_cache.h"
+#include "platform/host/host.h"
 
 namespace platform {
 
@@ -63,9 +64,9 @@ class Extraction {
                               const std::string& label);
     Result<std::string> folders(const EntryPath& path, std::size_t count, const std::string& label);
     Result<void> writeFile(archive_entry* e, const EntryPath& path, const std::string& label);
-    Result<void> copyData(int fd, const std::string& label);
-    // A new hidden file in folder for an entry's data; -1 and errno on failure.
-    Fd createTemp(const std::string& folder, std::string& made);
+    Result<void> copyData(const Fd& fd, const std::string& label);
+    // A new hidden file in folder for an entry's data.
+    host::Status createTemp(const std::string& folder, std::string& made, Fd& out);
 
     const LibArchive& la_;
     archive* a_;

@@ -1,8 +1,8 @@
 #include "platform/archive/libarchive_loader.h"
 
-#include <dlfcn.h>
-
 #include <string>
+
+#include "platform/host/host.h"
 
 namespace platform {
 namespace {
@@ -10,41 +10,46 @@ namespace {
 // The library the build found (its soname), set by CMake.
 constexpr const char* kLibrary = QS_LIBARCHIVE_SONAME;
 
-Error cannotLoad(const char* what) {
-    const char* why = ::dlerror();
+Error cannotLoad(const char* what, const std::string& why) {
     return Error{ErrorKind::IoError, kLibrary,
-                 std::string(what) + (why != nullptr ? std::string(": ") + why : std::string())};
+                 std::string(what) + (why.empty() ? std::string() : ": " + why)};
 }
 
 template <typename F>
-bool bind(void* library, const char* name, F& function) {
-    function = reinterpret_cast<F>(::dlsym(library, name));
+bool bindSymbol(void* library, const char* name, F& function, std::string& why) {
+    function = reinterpret_cast<F>(host::symbolOf(library, name, why));
     return function != nullptr;
 }
 
 Result<const LibArchive*> load() {
-    // Never closed: the functions stay in use until the program ends.
-    void* library = ::dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) return cannotLoad("the archive library cannot be loaded");
+    std::string why;
+    void* library = host::openLibrary(kLibrary, why);
+    if (library == nullptr)
+        return cannotLoad(
+            QT_TRANSLATE_NOOP("platform::Reason", "the archive library cannot be loaded"), why);
     static LibArchive api{};
-    const bool bound =
-        bind(library, "archive_read_new", api.read_new) &&
-        bind(library, "archive_read_free", api.read_free) &&
-        bind(library, "archive_read_support_format_zip", api.read_support_format_zip) &&
-        bind(library, "archive_read_open_fd", api.read_open_fd) &&
-        bind(library, "archive_read_next_header", api.read_next_header) &&
-        bind(library, "archive_read_data_block", api.read_data_block) &&
-        bind(library, "archive_error_string", api.error_string) &&
-        bind(library, "archive_entry_pathname", api.entry_pathname) &&
-        bind(library, "archive_entry_filetype", api.entry_filetype) &&
-        bind(library, "archive_entry_hardlink", api.entry_hardlink) &&
-        bind(library, "archive_entry_is_encrypted", api.entry_is_encrypted) &&
-        bind(library, "archive_entry_size", api.entry_size) &&
-        bind(library, "archive_entry_size_is_set", api.entry_size_is_set) &&
-        bind(library, "archive_entry_mtime_is_set", api.entry_mtime_is_set) &&
-        bind(library, "archive_entry_mtime", api.entry_mtime) &&
-        bind(library, "archive_entry_mtime_nsec", api.entry_mtime_nsec);
-    if (!bound) return cannotLoad("the archive library lacks a function");
+    const auto bind = [&](const char* name, auto& function) {
+        return bindSymbol(library, name, function, why);
+    };
+    const bool bound = bind("archive_read_new", api.read_new) &&
+                       bind("archive_read_free", api.read_free) &&
+                       bind("archive_read_support_format_zip", api.read_support_format_zip) &&
+                       bind("archive_read_open_fd", api.read_open_fd) &&
+                       bind("archive_read_next_header", api.read_next_header) &&
+                       bind("archive_read_data_block", api.read_data_block) &&
+                       bind("archive_error_string", api.error_string) &&
+                       bind("archive_entry_pathname", api.entry_pathname) &&
+                       bind("archive_entry_filetype", api.entry_filetype) &&
+                       bind("archive_entry_hardlink", api.entry_hardlink) &&
+                       bind("archive_entry_is_encrypted", api.entry_is_encrypted) &&
+                       bind("archive_entry_size", api.entry_size) &&
+                       bind("archive_entry_size_is_set", api.entry_size_is_set) &&
+                       bind("archive_entry_mtime_is_set", api.entry_mtime_is_set) &&
+                       bind("archive_entry_mtime", api.entry_mtime) &&
+                       bind("archive_entry_mtime_nsec", api.entry_mtime_nsec);
+    if (!bound)
+        return cannotLoad(
+            QT_TRANSLATE_NOOP("platform::Reason", "the archive library lacks a function"), why);
     return &api;
 }
 

@@ -3,8 +3,6 @@
 // fillInPlace): a folder of its name holds our filling mark until its last
 // file is in, so a folder found with that mark is ours and unfinished, and
 // the next run removes it with the staging folder before it starts over.
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <string>
@@ -23,8 +21,8 @@ namespace {
 
 // Everything unpacked on the medium before anything is moved.
 int makeDurable(const fs::path& staged) {
-    int err = hostio::syncFileSystem(staged);
-    if (err == 0) err = hostio::syncFolder(staged);
+    int err = host::syncFileSystem(staged);
+    if (err == 0) err = host::syncFolder(staged);
     return err;
 }
 
@@ -71,9 +69,10 @@ bool ZipExtractor::unpackedWhole(const std::string& destination, const std::stri
     if (!to) return false;
     const auto found = hostio::findEntry(to->host, marker);
     if (!found) return false;
-    struct stat st;
+    host::FileInfo info;
     const fs::path dir = to->host / *found;
-    return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && !beingFilled(dir);
+    return host::statusOf(dir, host::Links::Follow, info) == 0 && info.kind == host::Kind::Folder &&
+           !beingFilled(dir);
 }
 
 Result<ExtractReport> ZipExtractor::unpackWhole(const std::string& archive,
@@ -84,9 +83,9 @@ Result<ExtractReport> ZipExtractor::unpackWhole(const std::string& archive,
     const auto to = system_.resolve(destination);
     if (!to) return to.error();
     // No pack, nothing made: not even the skins folder.
-    struct stat st;
-    if (::stat(from->host.c_str(), &st) != 0) {
-        return hostio::notFoundOrErrno(errno, from->host, from->str());
+    host::FileInfo info;
+    if (const host::Status err = host::statusOf(from->host, host::Links::Follow, info)) {
+        return hostio::notFoundOrErrno(err, from->host, from->str());
     }
     std::error_code ec;
     fs::create_directories(to->host, ec);
@@ -100,7 +99,8 @@ Result<ExtractReport> ZipExtractor::unpackWhole(const std::string& archive,
         return errorFromErrno(err, to->str());
     }
     if (stopRequested(progress)) {
-        return Error{ErrorKind::Cancelled, from->str(), "the unpacking was cancelled"};
+        return Error{ErrorKind::Cancelled, from->str(),
+                     QT_TRANSLATE_NOOP("platform::Reason", "the unpacking was cancelled")};
     }
     // From here on the unpacking finishes: a cancel would leave looks in
     // place without the marker, for the next start to keep as they are.

@@ -4,10 +4,6 @@
 // own thread: one skips what the other extracts at the cost of a seek.
 #include "platform/archive/zip_extractor.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <memory>
@@ -33,27 +29,16 @@ struct ArchiveFree {
 using Reader = std::unique_ptr<archive, ArchiveFree>;
 
 // A reader from the start of the archive's file.
-Result<Reader> openReader(const LibArchive& la, int fd, const std::string& label) {
-    if (::lseek(fd, 0, SEEK_SET) != 0) return errorFromErrno(errno, label);
+Result<Reader> openReader(const LibArchive& la, const Fd& fd, const std::string& label) {
+    if (const host::Status err = host::seek(fd, 0)) return errorFromErrno(err, label);
     Reader reader(la.read_new(), ArchiveFree{&la});
     la.read_support_format_zip(reader.get());
-    if (la.read_open_fd(reader.get(), fd, kReadBlock) != ARCHIVE_OK) {
+    // The library reads through the C runtime's descriptor, which both
+    // systems give an open file.
+    if (la.read_open_fd(reader.get(), fd.get(), kReadBlock) != ARCHIVE_OK) {
         return archiveError(la, reader.get(), label);
     }
     return reader;
-}
-
-// The archive once more for another reader: its own offset, the same file.
-Fd reopen(int fd) {
-    const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    Fd again(::open(self.c_str(), O_RDONLY | O_CLOEXEC));
-    struct stat was {};
-    struct stat is {};
-    if (!again.valid() || ::fstat(fd, &was) != 0 || ::fstat(again.get(), &is) != 0 ||
-        was.st_dev != is.st_dev || was.st_ino != is.st_ino) {
-        return Fd{};
-    }
-    return again;
 }
 
 // The progress of all readers: what every one has consumed of the archive,
@@ -61,37 +46,38 @@ Fd reopen(int fd) {
 class Tally {
   public:
     Tally(std::size_t readers, Progress* progress) : progress_(progress), at_(readers, 0) {}
-    void reached(std::size_t reader, int fd);
+    void reached(std::size_t reader, const Fd& fd);
 
   private:
     Progress* progress_;
     std::mutex mutex_;
-    std::vector<off_t> at_;
-    off_t counted_ = 0;
+    std::vector<std::uint64_t> at_;
+    std::uint64_t counted_ = 0;
 };
 
-void Tally::reached(std::size_t reader, int fd) {
+void Tally::reached(std::size_t reader, const Fd& fd) {
     if (progress_ == nullptr) return;
-    const off_t now = ::lseek(fd, 0, SEEK_CUR);
+    std::uint64_t now = 0;
+    if (host::offsetOf(fd, now) != 0) return;
     const std::lock_guard<std::mutex> lock(mutex_);
     at_[reader] = std::max(at_[reader], now);
-    const off_t all = *std::min_element(at_.begin(), at_.end());
-    if (all > counted_) progress_->addBytes(static_cast<std::uint64_t>(all - counted_));
+    const std::uint64_t all = *std::min_element(at_.begin(), at_.end());
+    if (all > counted_) progress_->addBytes(all - counted_);
     counted_ = std::max(counted_, all);
 }
 
 struct Lane {
     Reader reader;
-    int fd = -1;
+    const Fd* fd = nullptr;
     int first = ARCHIVE_EOF;  // the first header's result
     archive_entry* entry = nullptr;
 };
 
 // A reader at the archive's first header.
-Result<Lane> startLane(const LibArchive& la, int fd, const std::string& label) {
+Result<Lane> startLane(const LibArchive& la, const Fd& fd, const std::string& label) {
     auto reader = openReader(la, fd, label);
     if (!reader) return reader.error();
-    Lane lane{std::move(*reader), fd};
+    Lane lane{std::move(*reader), &fd};
     lane.first = la.read_next_header(lane.reader.get(), &lane.entry);
     if (lane.first == ARCHIVE_FATAL) return archiveError(la, lane.reader.get(), label);
     return lane;
@@ -128,7 +114,8 @@ Result<void> runLane(const Readers& all, Lane& lane, std::size_t index, Extracti
     std::size_t place = 0;
     for (int r = lane.first; r != ARCHIVE_EOF; r = la.read_next_header(a, &e), ++place) {
         if (stopRequested(all.progress)) {
-            return Error{ErrorKind::Cancelled, all.label, "the unpacking was cancelled"};
+            return Error{ErrorKind::Cancelled, all.label,
+                         QT_TRANSLATE_NOOP("platform::Reason", "the unpacking was cancelled")};
         }
         if (r == ARCHIVE_OK || r == ARCHIVE_WARN) {
             if (readerOf(all, shares, e) != index) continue;
@@ -136,13 +123,13 @@ Result<void> runLane(const Readers& all, Lane& lane, std::size_t index, Extracti
             if (all.progress != nullptr && la.entry_filetype(e) == AE_IFREG) {
                 all.progress->addFile();
             }
-            all.tally.reached(index, lane.fd);
+            all.tally.reached(index, *lane.fd);
         } else {
             x.skip(archiveError(la, a, all.label), place);
             if (r == ARCHIVE_FATAL) break;  // the rest cannot be reached
         }
     }
-    all.tally.reached(index, lane.fd);
+    all.tally.reached(index, *lane.fd);
     return {};
 }
 
@@ -167,9 +154,9 @@ ExtractReport merge(std::vector<NumberedReport>& reports) {
 
 // Readers share an archive only where files written at once do not
 // interleave on the medium.
-std::size_t readerCount(std::size_t asked, const struct statfs* where) {
+std::size_t readerCount(std::size_t asked, const host::FileSystem* where) {
     if (asked != 0) return asked;
-    return where != nullptr && hostio::allocatesAtWriteBack(*where) ? kReaders : 1;
+    return where != nullptr && where->allocatesAtWriteBack ? kReaders : 1;
 }
 
 }  // namespace
@@ -183,21 +170,24 @@ Result<ExtractReport> ZipExtractor::extract(const std::filesystem::path& archive
     // Declared before the readers, so closed after them: libarchive does not own them.
     const auto file = hostio::openForReading(archivePath, archiveLabel);
     if (!file) return file.error();
-    if (!S_ISREG(file->st.st_mode)) return Error{ErrorKind::BadArchive, archiveLabel, "not a file"};
+    if (file->info.kind != host::Kind::File) {
+        return Error{ErrorKind::BadArchive, archiveLabel,
+                     QT_TRANSLATE_NOOP("platform::Reason", "not a file")};
+    }
     if (progress != nullptr && progress->counts().bytesTotal == 0)
-        progress->setTotals(0, static_cast<std::uint64_t>(file->st.st_size));
+        progress->setTotals(0, file->info.size);
     const auto library = libArchive();
     if (!library) return library.error();
     const LibArchive& la = **library;
     // A pass over the headers, where it tells something: the space the files
     // need, and how readers could share them.
-    struct statfs where {};
-    const bool known = hostio::fileSystemOf(destination, where) == 0;
-    const auto free = known ? freeSpaceOf(where) : std::nullopt;
+    host::FileSystem where;
+    const bool known = host::fileSystemOf(destination, where) == 0;
+    const auto free = known ? where.free : std::nullopt;
     std::size_t count = readerCount(readers, known ? &where : nullptr);
     ArchiveSurvey survey;
     if (count > 1 || free) {
-        auto sizing = openReader(la, file->fd.get(), archiveLabel);
+        auto sizing = openReader(la, file->fd, archiveLabel);
         if (!sizing) return sizing.error();
         survey = surveyArchive(la, sizing->get());
         if (free) {
@@ -207,7 +197,7 @@ Result<ExtractReport> ZipExtractor::extract(const std::filesystem::path& archive
     if (readers == 0 && !survey.worthSharing()) count = 1;
     std::vector<Fd> more;  // before the readers, so closed after them
     std::vector<Lane> lanes;
-    auto first = startLane(la, file->fd.get(), archiveLabel);
+    auto first = startLane(la, file->fd, archiveLabel);
     if (!first) return first.error();
     lanes.push_back(std::move(*first));
 
@@ -220,12 +210,13 @@ Result<ExtractReport> ZipExtractor::extract(const std::filesystem::path& archive
     while (root.size() > 1 && root.back() == '/') root.pop_back();
 
     // A reader that cannot be had is no failure: fewer read it all.
+    more.reserve(count);  // the lanes point at them
     for (std::size_t i = 1; i < count; ++i) {
-        Fd fd = reopen(file->fd.get());
-        if (!fd.valid()) break;
-        auto lane = startLane(la, fd.get(), archiveLabel);
-        if (!lane) break;
+        Fd fd;
+        if (host::reopen(file->fd, fd) != 0) break;
         more.push_back(std::move(fd));
+        auto lane = startLane(la, more.back(), archiveLabel);
+        if (!lane) break;
         lanes.push_back(std::move(*lane));
     }
     Tally tally(lanes.size(), progress);

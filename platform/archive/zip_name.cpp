@@ -32,15 +32,19 @@ bool isDeviceName(std::string_view part) {
 }
 
 const char* partProblem(std::string_view part) {
-    if (part == "..") return "the name leads out of the folder";
+    if (part == "..")
+        return QT_TRANSLATE_NOOP("platform::Reason", "the name leads out of the folder");
     for (char c : part) {
         const auto b = static_cast<unsigned char>(c);
         if (b < 0x20 || std::string_view("<>:\"|?*").find(c) != std::string_view::npos) {
-            return "the name holds a character Windows forbids";
+            return QT_TRANSLATE_NOOP("platform::Reason",
+                                     "the name holds a character Windows forbids");
         }
     }
-    if (part.back() == '.' || part.back() == ' ') return "the name ends in a dot or a space";
-    if (isDeviceName(part)) return "the name is a device name";
+    if (part.back() == '.' || part.back() == ' ')
+        return QT_TRANSLATE_NOOP("platform::Reason", "the name ends in a dot or a space");
+    if (isDeviceName(part))
+        return QT_TRANSLATE_NOOP("platform::Reason", "the name is a device name");
     return nullptr;
 }
 
@@ -56,9 +60,13 @@ std::string entryNameToUtf8(std::string_view raw) {
 }
 
 Result<EntryPath> parseEntryName(std::string_view utf8Name) {
-    if (utf8Name.empty()) return refuse(utf8Name, "the name is empty");
-    if (utf8Name[0] == '/' || utf8Name[0] == '\\') return refuse(utf8Name, "the name is absolute");
-    if (hasDriveLetter(utf8Name)) return refuse(utf8Name, "the name has a drive letter");
+    if (utf8Name.empty())
+        return refuse(utf8Name, QT_TRANSLATE_NOOP("platform::Reason", "the name is empty"));
+    if (utf8Name[0] == '/' || utf8Name[0] == '\\')
+        return refuse(utf8Name, QT_TRANSLATE_NOOP("platform::Reason", "the name is absolute"));
+    if (hasDriveLetter(utf8Name))
+        return refuse(utf8Name,
+                      QT_TRANSLATE_NOOP("platform::Reason", "the name has a drive letter"));
     EntryPath path;
     std::string_view rest = utf8Name;
     while (!rest.empty()) {
@@ -69,14 +77,18 @@ Result<EntryPath> parseEntryName(std::string_view utf8Name) {
         if (const char* why = partProblem(part)) return refuse(utf8Name, why);
         path.names.emplace_back(part);
     }
-    if (path.names.empty()) return refuse(utf8Name, "the name is empty");
+    if (path.names.empty())
+        return refuse(utf8Name, QT_TRANSLATE_NOOP("platform::Reason", "the name is empty"));
     const char last = utf8Name.back();
     path.endsWithSeparator = last == '/' || last == '\\';
     return path;
 }
 
 Result<EntryPath> parseHeaderName(const char* raw) {
-    if (raw == nullptr) return Error{ErrorKind::BadFileName, {}, "an entry name is unreadable"};
+    if (raw == nullptr)
+        return Error{ErrorKind::BadFileName,
+                     {},
+                     QT_TRANSLATE_NOOP("platform::Reason", "an entry name is unreadable")};
     return parseEntryName(entryNameToUtf8(raw));
 }
 

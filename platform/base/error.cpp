@@ -8,41 +8,44 @@ namespace platform {
 const char* describe(ErrorKind kind) {
     switch (kind) {
         case ErrorKind::PathNotFound:
-            return "Path not found";
+            return QT_TRANSLATE_NOOP("platform::Error", "Path not found");
         case ErrorKind::FileNotFound:
-            return "File not found";
+            return QT_TRANSLATE_NOOP("platform::Error", "File not found");
         case ErrorKind::DeviceUnavailable:
-            return "Device unavailable";
+            return QT_TRANSLATE_NOOP("platform::Error", "Device unavailable");
         case ErrorKind::PermissionDenied:
-            return "Permission denied";
+            return QT_TRANSLATE_NOOP("platform::Error", "Permission denied");
         case ErrorKind::DiskFull:
-            return "Disk full";
+            return QT_TRANSLATE_NOOP("platform::Error", "Disk full");
         case ErrorKind::FileInUse:
-            return "File in use";
+            return QT_TRANSLATE_NOOP("platform::Error", "File in use");
         case ErrorKind::BadFileName:
-            return "Bad file name";
+            return QT_TRANSLATE_NOOP("platform::Error", "Bad file name");
         case ErrorKind::BadArchive:
-            return "Bad archive";
+            return QT_TRANSLATE_NOOP("platform::Error", "Bad archive");
         case ErrorKind::AlreadyExists:
-            return "Already exists";
+            return QT_TRANSLATE_NOOP("platform::Error", "Already exists");
         case ErrorKind::IoError:
-            return "Input/output error";
+            return QT_TRANSLATE_NOOP("platform::Error", "Input/output error");
         case ErrorKind::NotConfigured:
-            return "Not set up";
+            return QT_TRANSLATE_NOOP("platform::Error", "Not set up");
         case ErrorKind::NotOurs:
-            return "Not written by this program";
+            return QT_TRANSLATE_NOOP("platform::Error", "Not written by this program");
         case ErrorKind::Cancelled:
-            return "Cancelled";
+            return QT_TRANSLATE_NOOP("platform::Error", "Cancelled");
         case ErrorKind::LooksNotKept:
-            return "The looks cannot be kept";
+            return QT_TRANSLATE_NOOP("platform::Error", "The looks cannot be kept");
+        case ErrorKind::Unfinished:
+            return QT_TRANSLATE_NOOP("platform::Error", "An earlier apply was stopped half-way");
     }
-    return "Unknown error";
+    return QT_TRANSLATE_NOOP("platform::Error", "Unknown error");
 }
 
 std::string Error::message() const {
     std::string text = describe(kind);
     if (!path.empty()) text += ": " + path;
     if (!reason.empty()) text += " (" + reason + ")";
+    if (!aside.empty()) text += "; set aside in " + aside;
     return text;
 }
 

@@ -4,6 +4,14 @@
 
 #include <string>
 
+// Marks a text a user may read (a kind's words, a reason of ours) for the
+// window's catalogues, which look it up under its context; lupdate finds it
+// by the name. Without Qt here it is the text itself, spelt as Qt spells it
+// so that Qt's own definition, where both meet, is the same one.
+#ifndef QT_TRANSLATE_NOOP
+#define QT_TRANSLATE_NOOP(scope, x) x
+#endif
+
 namespace platform {
 
 enum class ErrorKind {
@@ -21,14 +29,19 @@ enum class ErrorKind {
     NotOurs,        // a file under a name of ours that this program will not act on
     Cancelled,      // the user stopped the job; everything it did is undone
     LooksNotKept,   // the looks an apply replaces cannot be kept; nothing was written
+    Unfinished,     // as NotOurs, for an apply killed once files moved: its journal must stay
 };
 
 struct Error {
     ErrorKind kind;
     std::string path;    // the Windows path concerned (may be empty)
     std::string reason;  // the host's reason, e.g. strerror text
+    // Unfinished: where the files that apply set aside lie, the one copy of
+    // the bitmaps it replaced (may be empty: not known).
+    std::string aside = {};
 
-    // Plain words for a message box: "<what>: <path> (<reason>)".
+    // Plain words for a message box: "<what>: <path> (<reason>)", and where
+    // files were set aside.
     std::string message() const;
 };
 

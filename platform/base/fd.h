@@ -1,5 +1,7 @@
-// The one owner of a file descriptor, for every area, so a header can hold
-// an open file without exposing host/.
+// The one owner of an open file, for every area, so a header can hold one
+// without exposing host/. Opaque to all but host/'s per-system side: the
+// number is the C runtime's descriptor, which both systems have (and which
+// libarchive reads from); closing it is the system's (base/posix/).
 #pragma once
 
 namespace platform {

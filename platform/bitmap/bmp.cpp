@@ -67,37 +67,45 @@ Header readHeader(const Reader& r, std::uint32_t infoSize) {
 }
 
 std::string checkFormat(const Header& h) {
-    if (h.width <= 0) return "the width is not positive";
-    if (h.height == 0) return "the height is zero";
+    if (h.width <= 0) return QT_TRANSLATE_NOOP("platform::Reason", "the width is not positive");
+    if (h.height == 0) return QT_TRANSLATE_NOOP("platform::Reason", "the height is zero");
     const std::int64_t rows = h.height < 0 ? -h.height : h.height;
     if (h.width > kMaxBmpPixels || rows > kMaxBmpPixels || h.width * rows > kMaxBmpPixels) {
-        return "the picture is too large";
+        return QT_TRANSLATE_NOOP("platform::Reason", "the picture is too large");
     }
-    if (h.planes != 1) return "the plane count is not 1";
+    if (h.planes != 1) return QT_TRANSLATE_NOOP("platform::Reason", "the plane count is not 1");
     const auto b = h.bits;
     if (b != 1 && b != 4 && b != 8 && b != 16 && b != 24 && b != 32) {
         return "unsupported colour depth " + std::to_string(b);
     }
-    if (h.core && (b == 16 || b == 32)) return "unsupported colour depth for an old header";
+    if (h.core && (b == 16 || b == 32))
+        return QT_TRANSLATE_NOOP("platform::Reason", "unsupported colour depth for an old header");
     switch (h.compression) {
         case kRgb:
             break;
         case kRle8:
-            if (b != 8) return "RLE8 compression needs 8 bits per pixel";
+            if (b != 8)
+                return QT_TRANSLATE_NOOP("platform::Reason",
+                                         "RLE8 compression needs 8 bits per pixel");
             break;
         case kRle4:
-            if (b != 4) return "RLE4 compression needs 4 bits per pixel";
+            if (b != 4)
+                return QT_TRANSLATE_NOOP("platform::Reason",
+                                         "RLE4 compression needs 4 bits per pixel");
             break;
         case kBitfields:
-            if (b != 16 && b != 32) return "bit fields need 16 or 32 bits per pixel";
+            if (b != 16 && b != 32)
+                return QT_TRANSLATE_NOOP("platform::Reason",
+                                         "bit fields need 16 or 32 bits per pixel");
             break;
         default:
             return "unsupported compression " + std::to_string(h.compression);
     }
     if ((h.compression == kRle8 || h.compression == kRle4) && h.height < 0) {
-        return "a compressed picture cannot be top-down";
+        return QT_TRANSLATE_NOOP("platform::Reason", "a compressed picture cannot be top-down");
     }
-    if (b <= 8 && h.colorsUsed > (std::int64_t{1} << b)) return "the palette is too large";
+    if (b <= 8 && h.colorsUsed > (std::int64_t{1} << b))
+        return QT_TRANSLATE_NOOP("platform::Reason", "the palette is too large");
     return {};
 }
 
@@ -110,13 +118,19 @@ std::string checkLayout(const Header& h, std::uint32_t infoSize, std::int64_t pi
     std::int64_t colors = h.colorsUsed;
     if (colors == 0 && h.bits <= 8) colors = std::int64_t{1} << h.bits;
     tablesEnd += colors * h.paletteEntry;
-    if (tablesEnd > size) return "the colour table runs past the end of the file";
-    if (pixelOffset < tablesEnd) return "the pixel data overlaps the headers";
-    if (pixelOffset >= size) return "the pixel data lies past the end of the file";
+    if (tablesEnd > size)
+        return QT_TRANSLATE_NOOP("platform::Reason",
+                                 "the colour table runs past the end of the file");
+    if (pixelOffset < tablesEnd)
+        return QT_TRANSLATE_NOOP("platform::Reason", "the pixel data overlaps the headers");
+    if (pixelOffset >= size)
+        return QT_TRANSLATE_NOOP("platform::Reason",
+                                 "the pixel data lies past the end of the file");
     if (h.compression == kRle8 || h.compression == kRle4) return {};
     const std::int64_t rows = h.height < 0 ? -h.height : h.height;
     const std::int64_t rowBytes = (h.width * h.bits + 31) / 32 * 4;
-    if (rowBytes * rows > size - pixelOffset) return "the pixel data is cut short";
+    if (rowBytes * rows > size - pixelOffset)
+        return QT_TRANSLATE_NOOP("platform::Reason", "the pixel data is cut short");
     return {};
 }
 
@@ -131,13 +145,16 @@ Result<BmpInfo> inspectBmp(std::span<const std::uint8_t> head, std::uint64_t fil
     // Beyond any real file; keeps every sum below in range.
     const auto size = static_cast<std::int64_t>(std::min<std::uint64_t>(fileSize, 1ull << 62));
     const auto have = static_cast<std::int64_t>(std::min<std::uint64_t>(head.size(), fileSize));
-    if (have < kFileHeader + 4) return bad("too short for a bitmap");
-    if (head[0] != 'B' || head[1] != 'M') return bad("not a bitmap (no BM signature)");
+    if (have < kFileHeader + 4)
+        return bad(QT_TRANSLATE_NOOP("platform::Reason", "too short for a bitmap"));
+    if (head[0] != 'B' || head[1] != 'M')
+        return bad(QT_TRANSLATE_NOOP("platform::Reason", "not a bitmap (no BM signature)"));
     const std::uint32_t infoSize = r.u32(14);
     if (infoSize != kCoreHeader && !knownInfoSize(infoSize)) {
         return bad("unknown bitmap header size " + std::to_string(infoSize));
     }
-    if (have < kFileHeader + infoSize) return bad("the bitmap header is cut short");
+    if (have < kFileHeader + infoSize)
+        return bad(QT_TRANSLATE_NOOP("platform::Reason", "the bitmap header is cut short"));
     const Header h = readHeader(r, infoSize);
     if (std::string why = checkFormat(h); !why.empty()) return bad(std::move(why));
     if (std::string why = checkLayout(h, infoSize, r.u32(10), size); !why.empty()) {

@@ -11,8 +11,10 @@ Error bad(std::string reason) {
     return Error{ErrorKind::IoError, {}, std::move(reason)};
 }
 
-const char* const kCut = "the compressed pixel data is cut short";
-const char* const kPastEdge = "a run passes the right edge of the picture";
+const char* const kCut =
+    QT_TRANSLATE_NOOP("platform::Reason", "the compressed pixel data is cut short");
+const char* const kPastEdge =
+    QT_TRANSLATE_NOOP("platform::Reason", "a run passes the right edge of the picture");
 
 class Walker {
   public:
@@ -60,7 +62,9 @@ class Walker {
         const int dx = data_[at_], dy = data_[at_ + 1];
         at_ += 2;
         if (dx > width_ - x_) return bad(kPastEdge);
-        if (dy > height_ - 1 - y_) return bad("a run passes the last row of the picture");
+        if (dy > height_ - 1 - y_)
+            return bad(
+                QT_TRANSLATE_NOOP("platform::Reason", "a run passes the last row of the picture"));
         x_ += dx;
         y_ += dy;
         return {};

@@ -1,9 +1,5 @@
 #include "platform/host/folder_cache.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 
 #include "platform/text/casefold.h"
@@ -12,27 +8,14 @@ namespace platform {
 
 namespace {
 
-unsigned char typeOf(mode_t mode) {
-    if (S_ISDIR(mode)) return DT_DIR;
-    if (S_ISLNK(mode)) return DT_LNK;
-    return S_ISREG(mode) ? DT_REG : DT_UNKNOWN;
-}
-
 void scan(const std::string& folder, FolderCache::Children& kids) {
-    DIR* dir = ::opendir(folder.c_str());
-    if (dir == nullptr) return;
-    while (const dirent* e = ::readdir(dir)) {
-        const std::string_view name = e->d_name;
-        if (name == "." || name == "..") continue;
-        unsigned char type = e->d_type;
-        struct stat st {};
-        if (type == DT_UNKNOWN &&
-            ::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
-            type = typeOf(st.st_mode);
-        }
-        FolderCache::put(kids, foldName(name), FolderChild{std::string(name), type});
+    std::vector<host::Entry> entries;
+    // A folder that cannot be read has none; creating in it reports why.
+    static_cast<void>(host::listFolder(folder, host::Kinds::Kept, entries));
+    for (host::Entry& e : entries) {
+        const std::string folded = foldName(e.name);
+        FolderCache::put(kids, folded, FolderChild{std::move(e.name), e.kind});
     }
-    ::closedir(dir);
 }
 
 }  // namespace

@@ -14,11 +14,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/host/host.h"
+
 namespace platform {
 
 struct FolderChild {
-    std::string name;    // as spelled on disk
-    unsigned char type;  // DT_DIR, DT_REG, DT_LNK, ... (DT_UNKNOWN when unknown)
+    std::string name;  // as spelled on disk
+    host::Kind type;   // of the name itself: a link is a Link
 };
 
 class FolderCache {

@@ -2,8 +2,6 @@
 // work which would not fit before any of it is written.
 #pragma once
 
-#include <sys/statfs.h>
-
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,9 +15,6 @@ struct FreeSpace {
     // What a file of `size` bytes takes there: whole blocks.
     std::uint64_t taken(std::uint64_t size) const { return (size + block - 1) / block * block; }
 };
-
-// None when the file system does not tell (fusefat on FAT32 reports no blocks).
-std::optional<FreeSpace> freeSpaceOf(const struct statfs& fs);
 
 // "12 KB": sizes in the refusals, rounded up.
 std::string kilobytes(std::uint64_t bytes);

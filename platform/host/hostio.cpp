@@ -1,12 +1,5 @@
 #include "platform/host/hostio.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/statfs.h>
-#include <sys/sysmacros.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cerrno>
 #include <string>
@@ -20,14 +13,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool injectedFail(faults::Operation op) {
-    if (const int err = faults::injected(op)) {
-        errno = err;
-        return true;
-    }
-    return false;
-}
-
 std::atomic<unsigned> gTempCounter{0};
 
 }  // namespace
@@ -35,9 +20,12 @@ std::atomic<unsigned> gTempCounter{0};
 std::optional<std::string> findEntry(const fs::path& dir, const std::string& name) {
     // A path is resolved one name at a time: one lstat, no folder scan, when
     // the name is there as written (the host resolves it either way).
-    struct stat st;
-    if (::lstat((dir / name).c_str(), &st) == 0) return name;
-    if (errno != ENOENT) return std::nullopt;
+    host::FileInfo info;
+    if (const host::Status err = host::statusOf(dir / name, host::Links::Keep, info); err == 0) {
+        return name;
+    } else if (err != ENOENT) {
+        return std::nullopt;
+    }
     return FolderIndex(dir).find(name);
 }
 
@@ -52,20 +40,22 @@ std::optional<std::string> FolderIndex::twin(const std::string& name, const std:
     if (it == cache_.children(dir_).end()) return std::nullopt;
     for (const FolderChild& entry : it->second) {
         if (entry.name == stored) continue;
-        struct stat st;
-        if (::lstat(joinHostPath(dir_, entry.name).c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+        host::FileInfo info;
+        if (host::statusOf(joinHostPath(dir_, entry.name), host::Links::Keep, info) == 0 &&
+            info.kind != host::Kind::Folder) {
             return entry.name;
         }
     }
     return std::nullopt;
 }
 
-Error notFoundOrErrno(int err, const fs::path& host, std::string winPath) {
+Error notFoundOrErrno(int err, const fs::path& hostPath, std::string winPath) {
     Error e = errorFromErrno(err, std::move(winPath));
     if (err == ENOENT) {
-        struct stat st;
+        host::FileInfo info;
         const bool folderThere =
-            ::stat(host.parent_path().c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+            host::statusOf(hostPath.parent_path(), host::Links::Follow, info) == 0 &&
+            info.kind == host::Kind::Folder;
         e.kind = folderThere ? ErrorKind::FileNotFound : ErrorKind::PathNotFound;
     }
     return e;
@@ -77,56 +67,18 @@ Error folderError(int err, std::string winPath) {
     return e;
 }
 
-Result<ReadOnlyFile> openForReading(const fs::path& host, const std::string& winPath) {
-    ReadOnlyFile f{Fd(injectedFail(faults::Operation::OpenRead)
-                          ? -1
-                          : ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)),
-                   {}};
-    if (!f.fd.valid()) return notFoundOrErrno(errno, host, winPath);
-    if (::fstat(f.fd.get(), &f.st) != 0) return errorFromErrno(errno, winPath);
+Result<ReadOnlyFile> openForReading(const fs::path& path, const std::string& winPath) {
+    ReadOnlyFile f;
+    if (const host::Status err = host::open(path, host::Open::Read, f.fd)) {
+        return notFoundOrErrno(err, path, winPath);
+    }
+    if (const host::Status err = host::statusOf(f.fd, f.info)) return errorFromErrno(err, winPath);
     return f;
 }
 
-int statOpen(int fd, struct stat& st) {
-    struct statx x;
-    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_BASIC_STATS, &x) != 0) {
-        return errno;
-    }
-    st = {};
-    st.st_dev = ::makedev(x.stx_dev_major, x.stx_dev_minor);
-    st.st_ino = static_cast<ino_t>(x.stx_ino);
-    st.st_mode = x.stx_mode;
-    st.st_nlink = x.stx_nlink;
-    st.st_uid = x.stx_uid;
-    st.st_gid = x.stx_gid;
-    st.st_size = static_cast<off_t>(x.stx_size);
-    st.st_blksize = static_cast<blksize_t>(x.stx_blksize);
-    st.st_blocks = static_cast<blkcnt_t>(x.stx_blocks);
-    return 0;
-}
-
-int fileSystemOf(const fs::path& dir, struct statfs& out) {
-    fs::path at = dir;
-    while (::statfs(at.c_str(), &out) != 0) {
-        if (errno != ENOENT || !at.has_relative_path()) return errno;
-        at = at.parent_path();
-    }
-    return 0;
-}
-
-bool allocatesAtWriteBack(const struct statfs& fs) {
-    constexpr long kExt4 = 0xEF53, kXfs = 0x58465342, kBtrfs = 0x9123683E, kTmpfs = 0x01021994;
-    const long type = static_cast<long>(fs.f_type);
-    return type == kExt4 || type == kXfs || type == kBtrfs || type == kTmpfs;
-}
-
 bool allocatesAtWriteBack(const fs::path& dir) {
-    struct statfs vfs;
-    return fileSystemOf(dir, vfs) == 0 && allocatesAtWriteBack(vfs);
-}
-
-bool readOnly(const struct stat& st) {
-    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    host::FileSystem where;
+    return host::fileSystemOf(dir, where) == 0 && where.allocatesAtWriteBack;
 }
 
 const char* tempStem(TempKind kind) {
@@ -161,106 +113,36 @@ fs::path tempName(const fs::path& dir, TempKind kind) {
             break;
     }
     const char* stem = tempStem(kind);
-    const std::string pid = std::to_string(::getpid()) + "-";
+    const std::string pid = std::to_string(host::processId()) + "-";
     for (;;) {
         fs::path made = dir / (stem + pid + std::to_string(gTempCounter.fetch_add(1)) + ".tmp");
         // An unpack creates its name at once with O_EXCL and takes the next
         // when it is taken; a probe would cost a call per file of the pack.
         if (kind == TempKind::Unpack) return made;
-        struct stat st;
-        if (::lstat(made.c_str(), &st) != 0) return made;  // or its folder is the trouble
+        if (!present(made)) return made;  // or its folder is the trouble
     }
 }
 
 bool present(const fs::path& p) {
-    struct stat st;
-    return ::lstat(p.c_str(), &st) == 0;
+    host::FileInfo info;
+    return host::statusOf(p, host::Links::Keep, info) == 0;
 }
 
-Fd createAt(const fs::path& p, mode_t mode, Bits bits) {
-    const mode_t asked = bits == Bits::Exact ? mode & 0777 : mode;
-    Fd fd(::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, asked));
-    if (!fd.valid() || bits != Bits::Exact) return fd;
-    // Set again only where the umask took bits: a request to the file
-    // system less per file, and FAT through FUSE has fixed bits anyway.
-    struct stat st;
-    if (statOpen(fd.get(), st) == 0 && (st.st_mode & 0777) == asked) return fd;
-    // FAT through FUSE keeps no permission bits and refuses to set them.
-    if (::fchmod(fd.get(), asked) != 0 && errno != ENOSYS && errno != EOPNOTSUPP &&
-        errno != EPERM) {
-        const int err = errno;
-        fd.close();
-        ::unlink(p.c_str());
-        errno = err;
-        return Fd();
-    }
-    return fd;
+host::Status renameFile(const fs::path& from, const fs::path& to) {
+    if (const int err = faults::injected(faults::Operation::Rename)) return err;
+    return host::rename(from, to);
 }
 
-ReadCount readInto(int fd, void* into, std::size_t size, std::optional<std::uint64_t> at) {
-    auto* bytes = static_cast<char*>(into);
-    ReadCount r;
-    while (r.got < size) {
-        const ssize_t n =
-            at ? ::pread(fd, bytes + r.got, size - r.got, static_cast<off_t>(*at + r.got))
-               : ::read(fd, bytes + r.got, size - r.got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            r.err = errno;
-            break;
-        }
-        if (n == 0) break;
-        r.got += static_cast<std::size_t>(n);
-    }
-    return r;
-}
-
-int writeAll(int fd, const void* data, std::size_t size, std::optional<std::uint64_t> at) {
-    const auto* bytes = static_cast<const char*>(data);
-    for (std::size_t done = 0; done < size;) {
-        const ssize_t n =
-            at ? ::pwrite(fd, bytes + done, size - done, static_cast<off_t>(*at + done))
-               : ::write(fd, bytes + done, size - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return errno;
-        if (n == 0) return EIO;  // nothing taken and no reason given
-        done += static_cast<std::size_t>(n);
-    }
-    return 0;
-}
-
-int renameFile(const fs::path& from, const fs::path& to) {
-    if (injectedFail(faults::Operation::Rename)) return errno;
-    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
-}
-
-int moveAside(const fs::path& target, const fs::path& keep) {
-    if (injectedFail(faults::Operation::Aside)) return errno;
+host::Status moveAside(const fs::path& target, const fs::path& keep) {
+    if (const int err = faults::injected(faults::Operation::Aside)) return err;
     // A rename, not a second link: FAT and exFAT have no hard links.
-    return ::rename(target.c_str(), keep.c_str()) == 0 ? 0 : errno;
+    return host::rename(target, keep);
 }
 
-int removeTree(const fs::path& dir) {
+host::Status removeTree(const fs::path& dir) {
     std::error_code ec;
     fs::remove_all(dir, ec);  // links are removed, never followed
     return ec ? ec.value() : 0;
-}
-
-int syncFolder(const fs::path& dir) {
-    const Fd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!fd.valid()) return errno;
-    const int err = ::fsync(fd.get()) == 0 ? 0 : errno;
-    // Some file systems cannot sync a folder; their entries are as durable
-    // as they get.
-    return err == EINVAL || err == ENOTSUP || err == EBADF ? 0 : err;
-}
-
-int syncFileSystem(const fs::path& dir) {
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return errno;
-    const int err = ::syncfs(fd) == 0 ? 0 : errno;
-    ::close(fd);
-    return err;
 }
 
 }  // namespace platform::hostio

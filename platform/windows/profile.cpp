@@ -1,17 +1,10 @@
-// The profile lookup. Files are read whole, up to kMaxProfileBytes: anything
-// larger (or not a regular file, or unreadable) reads as a missing file, so
-// a stray huge file can never exhaust memory. The structure characters
+// Our own profile parser: the lookup on a POSIX host, and what the real one
+// is compared with under Wine. The structure characters
 // ([ ] = quotes, blanks, CR, LF, NUL) are ASCII in every encoding we accept
 // once UTF-16 is turned into UTF-8, so lines are split on the raw text and
 // only the names and the value found are converted.
 #include "platform/windows/profile.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-
-#include "platform/host/hostio.h"
 #include "platform/text/casefold.h"
 #include "platform/text/codepage.h"
 
@@ -103,21 +96,6 @@ Lookup find(const Text& text, std::string_view section, std::string_view key) {
     return {};
 }
 
-// Whole regular file of at most kMaxProfileBytes, else nothing.
-bool readSmallFile(const std::filesystem::path& file, std::string& out) {
-    auto opened = hostio::openForReading(file, file.string());
-    if (!opened) return false;
-    const int fd = opened->fd.get();
-    const struct stat& st = opened->st;
-    const bool ok = S_ISREG(st.st_mode) && st.st_size >= 0 &&
-                    static_cast<std::uint64_t>(st.st_size) <= kMaxProfileBytes;
-    if (ok) {
-        out.resize(static_cast<std::size_t>(st.st_size));
-        out.resize(hostio::readInto(fd, out.data(), out.size()).got);  // shrunk: what is there
-    }
-    return ok;
-}
-
 }  // namespace
 
 std::string profileStringFromBytes(std::string_view bytes, std::string_view section,
@@ -127,14 +105,6 @@ std::string profileStringFromBytes(std::string_view bytes, std::string_view sect
     const Lookup hit = find(text, section, key);
     if (!hit.found) return limit(std::string(defaultValue), bufferSize);
     return limit(toUtf8(unquote(hit.value), text.encoding), bufferSize);
-}
-
-std::string profileString(const std::filesystem::path& hostFile, std::string_view section,
-                          std::string_view key, std::string_view defaultValue,
-                          std::size_t bufferSize) {
-    std::string bytes;
-    if (!readSmallFile(hostFile, bytes)) return limit(std::string(defaultValue), bufferSize);
-    return profileStringFromBytes(bytes, section, key, defaultValue, bufferSize);
 }
 
 }  // namespace platform

@@ -1,13 +1,8 @@
 #include "platform/windows/system.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <time.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <utility>
 
@@ -40,19 +35,21 @@ std::string windowsName(const DriveTable& drives, const fs::path& host) {
     return out;
 }
 
-// Lists a folder's visible entries for which keep(dirfd, entry) holds,
-// sorted without regard to case.
-template <typename Keep>
-Result<std::vector<std::string>> listFolder(const fs::path& host, const std::string& win,
-                                            Keep keep) {
-    DIR* d = ::opendir(host.c_str());
-    if (d == nullptr) return hostio::folderError(errno, win);
-    std::vector<std::pair<std::string, std::string>> found;  // folded, name
-    while (const dirent* e = ::readdir(d)) {
-        if (e->d_name[0] == '.') continue;  // hidden, and "." / ".."
-        if (keep(::dirfd(d), *e)) found.emplace_back(foldName(e->d_name), e->d_name);
+// Lists a folder's visible entries of one kind (links followed) whose
+// names `wanted` keeps, sorted without regard to case.
+Result<std::vector<std::string>> listFolder(const fs::path& dir, const std::string& win,
+                                            host::Kind kind, const host::Wanted& wanted) {
+    std::vector<host::Entry> entries;
+    const auto visible = [&](std::string_view name) {
+        return !name.starts_with('.') && wanted(name);  // hidden
+    };
+    if (const host::Status err = host::listFolder(dir, host::Kinds::Followed, entries, visible)) {
+        return hostio::folderError(err, win);
     }
-    ::closedir(d);
+    std::vector<std::pair<std::string, std::string>> found;  // folded, name
+    for (host::Entry& e : entries) {
+        if (e.kind == kind) found.emplace_back(foldName(e.name), std::move(e.name));
+    }
     std::sort(found.begin(), found.end());
     std::vector<std::string> names;
     names.reserve(found.size());
@@ -60,21 +57,12 @@ Result<std::vector<std::string>> listFolder(const fs::path& host, const std::str
     return names;
 }
 
-// The entry's type with links followed.
-mode_t typeOf(int dirfd, const dirent& e) {
-    if (e.d_type == DT_REG) return S_IFREG;
-    if (e.d_type == DT_DIR) return S_IFDIR;
-    if (e.d_type != DT_LNK && e.d_type != DT_UNKNOWN) return 0;
-    struct stat st;
-    if (::fstatat(dirfd, e.d_name, &st, 0) != 0) return 0;
-    return st.st_mode & S_IFMT;
-}
-
 // A folder is refused as Windows refuses it.
 Result<hostio::ReadOnlyFile> openFile(const fs::path& host, const std::string& win) {
     auto f = hostio::openForReading(host, win);
-    if (f && S_ISDIR(f->st.st_mode))
-        return Error{ErrorKind::PermissionDenied, win, "it is a folder"};
+    if (f && f->info.kind == host::Kind::Folder)
+        return Error{ErrorKind::PermissionDenied, win,
+                     QT_TRANSLATE_NOOP("platform::Reason", "it is a folder")};
     return f;
 }
 
@@ -83,18 +71,19 @@ Result<hostio::ReadOnlyFile> openFile(const fs::path& host, const std::string& w
 // as on FAT, two.
 constexpr std::int64_t kSettledSeconds = 3;
 
-FileStamp stampOf(const struct stat& st) {
+FileStamp stampOf(const host::FileInfo& info) {
     FileStamp s;
-    s.device = static_cast<std::uint64_t>(st.st_dev);
-    s.inode = static_cast<std::uint64_t>(st.st_ino);
-    s.size = static_cast<std::uint64_t>(st.st_size);
-    s.modifiedSec = st.st_mtim.tv_sec;
-    s.modifiedNsec = st.st_mtim.tv_nsec;
-    s.changedSec = st.st_ctim.tv_sec;
-    s.changedNsec = st.st_ctim.tv_nsec;
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    s.settled = st.st_ctim.tv_sec + kSettledSeconds < now.tv_sec;
+    s.device = info.id.device;
+    s.inode = info.id.inode;
+    s.size = info.size;
+    s.modifiedSec = info.modified.sec;
+    s.modifiedNsec = info.modified.nsec;
+    s.changedSec = info.changed.sec;
+    s.changedNsec = info.changed.nsec;
+    const auto now = std::chrono::duration_cast<std::chrono::seconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
+    s.settled = info.changed.sec + kSettledSeconds < now;
     return s;
 }
 
@@ -111,15 +100,6 @@ System::System(DriveTable drives, fs::path hostCwd, fs::path exePath)
     cwdDrive_ = cwdFolder_[0];
     exeFolder_ = windowsName(drives_, exePath_.parent_path());
     if (exeFolder_.empty()) exeFolder_ = cwdFolder_;
-}
-
-System System::fromProcess() {
-    std::error_code ec;
-    fs::path cwd = fs::current_path(ec);
-    if (ec) cwd = "/";
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) exe = cwd / "quvex-skins";
-    return System(DriveTable::fromEnvironment(), cwd, exe);
 }
 
 char System::currentDrive() const {
@@ -178,8 +158,9 @@ bool System::folderExists(std::string_view path) const {
 }
 
 bool System::folderExists(const ResolvedPath& path) const {
-    struct stat st;
-    return ::stat(path.host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    host::FileInfo info;
+    return host::statusOf(path.host, host::Links::Follow, info) == 0 &&
+           info.kind == host::Kind::Folder;
 }
 
 Result<std::vector<std::string>> System::subfolders(std::string_view folder) const {
@@ -189,8 +170,8 @@ Result<std::vector<std::string>> System::subfolders(std::string_view folder) con
 }
 
 Result<std::vector<std::string>> System::subfolders(const ResolvedPath& folder) const {
-    return listFolder(folder.host, folder.str(),
-                      [](int dirfd, const dirent& e) { return typeOf(dirfd, e) == S_IFDIR; });
+    return listFolder(folder.host, folder.str(), host::Kind::Folder,
+                      [](std::string_view) { return true; });
 }
 
 Result<std::vector<std::string>> System::files(std::string_view folder,
@@ -202,9 +183,8 @@ Result<std::vector<std::string>> System::files(std::string_view folder,
 
 Result<std::vector<std::string>> System::files(const ResolvedPath& folder,
                                                std::string_view pattern) const {
-    return listFolder(folder.host, folder.str(), [pattern](int dirfd, const dirent& e) {
-        return matchesPattern(e.d_name, pattern) && typeOf(dirfd, e) == S_IFREG;
-    });
+    return listFolder(folder.host, folder.str(), host::Kind::File,
+                      [pattern](std::string_view name) { return matchesPattern(name, pattern); });
 }
 
 Result<void> System::probeOpen(std::string_view file) const {
@@ -221,12 +201,16 @@ Result<InputFile> System::openInput(std::string_view file, std::size_t maxBytes)
     std::string win = at->str();
     auto opened = openFile(at->host, win);
     if (!opened) return opened.error();
-    const struct stat& st = opened->st;
-    if (!S_ISREG(st.st_mode)) return Error{ErrorKind::IoError, win, "it is not a regular file"};
-    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
-        return Error{ErrorKind::IoError, win, "the file is larger than allowed"};
+    const host::FileInfo& info = opened->info;
+    if (info.kind != host::Kind::File) {
+        return Error{ErrorKind::IoError, win,
+                     QT_TRANSLATE_NOOP("platform::Reason", "it is not a regular file")};
     }
-    return InputFile(std::move(opened->fd), stampOf(st), std::move(win));
+    if (info.size > maxBytes) {
+        return Error{ErrorKind::IoError, win,
+                     QT_TRANSLATE_NOOP("platform::Reason", "the file is larger than allowed")};
+    }
+    return InputFile(std::move(opened->fd), stampOf(info), std::move(win));
 }
 
 Result<std::vector<std::uint8_t>> System::readFile(std::string_view file,
@@ -236,17 +220,17 @@ Result<std::vector<std::uint8_t>> System::readFile(std::string_view file,
     const std::string win = at->str();
     auto opened = openFile(at->host, win);
     if (!opened) return opened.error();
-    const Fd& fd = opened->fd;
-    const struct stat& st = opened->st;
-    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
-        return Error{ErrorKind::IoError, win, "the file is larger than allowed"};
+    const std::uint64_t size = opened->info.size;
+    if (size > maxBytes) {
+        return Error{ErrorKind::IoError, win,
+                     QT_TRANSLATE_NOOP("platform::Reason", "the file is larger than allowed")};
     }
     std::vector<std::uint8_t> bytes;
-    const int err =
-        hostio::readRest(fd.get(), bytes, static_cast<std::size_t>(st.st_size), maxBytes);
+    const int err = hostio::readRest(opened->fd, bytes, static_cast<std::size_t>(size), maxBytes);
     if (err != 0) return errorFromErrno(err, win);
     if (bytes.size() > maxBytes) {
-        return Error{ErrorKind::IoError, win, "the file is larger than allowed"};
+        return Error{ErrorKind::IoError, win,
+                     QT_TRANSLATE_NOOP("platform::Reason", "the file is larger than allowed")};
     }
     return bytes;
 }

@@ -59,11 +59,16 @@ Result<void> appendNames(std::string_view rest, std::vector<std::string>& names,
             continue;
         }
         for (char c : name) {
-            if (forbidden(c)) return badName(whole, "the name holds a character Windows forbids");
+            if (forbidden(c))
+                return badName(whole,
+                               QT_TRANSLATE_NOOP("platform::Reason",
+                                                 "the name holds a character Windows forbids"));
         }
         while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.remove_suffix(1);
         if (name.empty()) continue;  // "..." and the like name the folder itself
-        if (name.size() > kMaxNameBytes) return badName(whole, "a name is too long for the host");
+        if (name.size() > kMaxNameBytes)
+            return badName(
+                whole, QT_TRANSLATE_NOOP("platform::Reason", "a name is too long for the host"));
         names.emplace_back(name);
     }
     return {};
@@ -72,7 +77,9 @@ Result<void> appendNames(std::string_view rest, std::vector<std::string>& names,
 // The current folder is a full path made by this program; it is split, not
 // checked again.
 Result<WinPath> splitFull(std::string_view folder) {
-    if (!hasDrive(folder)) return badName(folder, "the current folder is not a full path");
+    if (!hasDrive(folder))
+        return badName(
+            folder, QT_TRANSLATE_NOOP("platform::Reason", "the current folder is not a full path"));
     WinPath out;
     out.drive = upperDrive(folder[0]);
     auto r = appendNames(folder.substr(2), out.names, folder);
@@ -92,7 +99,8 @@ std::string WinPath::str() const {
 }
 
 Result<WinPath> parseWinPath(std::string_view path, std::string_view currentFolder) {
-    if (path.empty()) return badName(path, "the path is empty");
+    if (path.empty())
+        return badName(path, QT_TRANSLATE_NOOP("platform::Reason", "the path is empty"));
     WinPath out;
     std::string_view rest = path;
     if (hasDrive(path)) {
@@ -108,7 +116,8 @@ Result<WinPath> parseWinPath(std::string_view path, std::string_view currentFold
             }
         }
     } else if (rest.size() >= 2 && isSeparator(rest[0]) && isSeparator(rest[1])) {
-        return Error{ErrorKind::PathNotFound, std::string(path), "network paths are not supported"};
+        return Error{ErrorKind::PathNotFound, std::string(path),
+                     QT_TRANSLATE_NOOP("platform::Reason", "network paths are not supported")};
     } else {
         auto cur = splitFull(currentFolder);
         if (!cur) return cur.error();

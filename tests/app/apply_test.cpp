@@ -420,5 +420,28 @@ TEST_F(Apply, AJournalItCannotUseIsNamedWithWhatToDo) {
         EXPECT_EQ(TempPrefix::readFile(bmps_ / kNames[i]), newBytes(i)) << kNames[i];
 }
 
+// As a killed apply leaves the folder once a bitmap went aside, its journal
+// damaged since: the one copy of that bitmap lies in the work folder, so
+// the message must neither call the bitmaps unchanged nor have the journal
+// removed, and must say where the bitmap is.
+TEST_F(Apply, AJournalItCannotUseAfterFilesMovedSaysWhereTheyAre) {
+    fillFive(skins_ / "blue", bmps_);
+    const fs::path work = TempPrefix::makeFolder(bmps_ / ".~qs-work-7-0.tmp");
+    fs::rename(bmps_ / kNames[0], work / "k0");
+    TempPrefix::writeFile(bmps_ / ".~qs-apply-journal.tmp", "damaged");
+    ASSERT_NO_FATAL_FAILURE(startIn(kBlue));
+    const Snapshot before = everything();
+
+    pressOk();
+
+    ASSERT_EQ(run_.messages().size(), 1) << messages();
+    const QString& said = run_.messages()[0];
+    EXPECT_FALSE(said.contains("unchanged")) << messages();
+    EXPECT_FALSE(said.contains("Remove " + QString::fromStdString(kBmps))) << messages();
+    EXPECT_TRUE(said.contains(QString::fromStdString(kBmps + "\\.~qs-work-7-0.tmp"))) << messages();
+    EXPECT_EQ(everything(), before);
+    EXPECT_TRUE(run_.window().isVisible());
+}
+
 }  // namespace
 }  // namespace qs_test

@@ -8,33 +8,18 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <atomic>
 #include <chrono>
-#include <cstring>
-#include <thread>
 
 #include "app/job_progress.h"
 #include "platform/base/faults.h"
 #include "tests/app/drop_files.h"
 #include "tests/app/shown_window.h"
+#include "tests/app/step_gate.h"
 #include "tests/app/stop_job.h"
 #include "tests/support/zip_builder.h"
 
 namespace qs_test {
 namespace {
-
-// Holds the worker the nth time `step` is reached, until opened.
-struct Gate {
-    static inline const char* step = "";
-    static inline int nth = 0;
-    static inline std::atomic<int> seen{0};
-    static inline std::atomic<bool> reached{false}, open{false};
-    static void hook(const char* name) {
-        if (std::strcmp(name, step) != 0 || ++seen != nth) return;
-        reached = true;
-        while (!open) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-};
 
 using qs_test::Stop;
 
@@ -69,14 +54,8 @@ class ArchiveProgress : public Shown, public ::testing::WithParamInterface<StopR
         writeZip(downloads_ / "red.zip", "red", 'r');
         writeZip(downloads_ / "blue.zip", "Blue Sky", 'b');
         writeZip(downloads_ / "late.zip", "late", 'l');
-        Gate::seen = 0;
-        Gate::reached = false;
-        Gate::open = false;
     }
-    void TearDown() override {
-        Gate::open = true;
-        platform::faults::setStepHook(nullptr);
-    }
+    void TearDown() override { StepGate::release(); }
 
     // A skin of 5 bitmaps of 40 kB in a folder of the archive.
     static void writeZip(const fs::path& zip, const std::string& folder, char fill) {
@@ -92,7 +71,7 @@ class ArchiveProgress : public Shown, public ::testing::WithParamInterface<StopR
     // Runs inside the adding's wait: checks the dialog, stops the job as the
     // row says and lets the worker go on.
     void whileHeld(const StopRow& row, const QString& title) {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Gate::reached.load(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return StepGate::reached.load(); }, 10000));
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return dialog() != nullptr && dialog()->isVisible(); }, 5000));
         app::JobProgressDialog* d = dialog();
@@ -112,7 +91,7 @@ class ArchiveProgress : public Shown, public ::testing::WithParamInterface<StopR
             << d->labelText().toStdString();
         EXPECT_FALSE(cancelButton()->isEnabled());
         EXPECT_TRUE(d->isVisible());
-        Gate::open = true;
+        StepGate::open = true;
     }
 
     fs::path downloads_;
@@ -127,14 +106,12 @@ TEST_P(ArchiveProgress, StopsAndUndoesBeforeTheFirstMoveOnly) {
                                             : QStringLiteral("Adding red.zip");
     const Snapshot before = TempPrefix::snapshot(run_.prefix().dir());
     const auto shown = state();
-    Gate::step = row.step;
-    Gate::nth = row.nth;
-    platform::faults::setStepHook(&Gate::hook);
+    StepGate::holdAt(row.step, row.nth);
 
     QTimer::singleShot(0, &window(), [&] { whileHeld(row, title); });
     ASSERT_TRUE(dropFiles(window(), dir(), dropped));
 
-    ASSERT_TRUE(Gate::open) << "the adding ended before it was held";
+    ASSERT_TRUE(StepGate::open) << "the adding ended before it was held";
     EXPECT_EQ(dialog(), nullptr);
     EXPECT_TRUE(run_.messages().isEmpty()) << run_.messages().join('\n').toStdString();
     EXPECT_TRUE(window().isVisible());

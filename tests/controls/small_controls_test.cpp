@@ -197,4 +197,48 @@ TEST_F(Window, LabelInAHiddenPanelFitsWhenShown) {
     EXPECT_EQ(label->size(), label->sizeHint());
 }
 
+// A text longer than its room is drawn smaller and whole; a text that fits
+// keeps the font as set, and a shorter text brings it back.
+struct RoomRow {
+    const char* name;
+    bool autoSize;
+    const char* text;
+    bool shrinks;
+};
+
+std::ostream& operator<<(std::ostream& os, const RoomRow& r) {
+    return os << r.name;
+}
+
+const RoomRow kRoomRows[] = {
+    {"fixed_box_fits", false, "Version 2", false},
+    {"fixed_box_too_narrow", false, "Version 2 of the skins", true},
+    {"sized_to_text_within_room", true, "Skins", false},
+    {"sized_to_text_past_room", true, "Skins for QUVEX 2", true},
+};
+
+class LabelRoom : public Window, public ::testing::WithParamInterface<RoomRow> {};
+
+TEST_P(LabelRoom, LongerTextIsDrawnSmallerNeverCut) {
+    const RoomRow& row = GetParam();
+    auto* label = new Label(&window_);
+    label->setGeometry(10, 10, 120, 30);
+    label->show();
+    label->setAutoSize(row.autoSize);
+    if (row.autoSize) label->setRoom(120);
+    label->setFontSpec("Arial", 12, true);
+    label->setCaption(QString::fromLatin1(row.text));
+    const int drawn = label->fontMetrics().horizontalAdvance(label->text());
+    EXPECT_LE(drawn, 120);
+    EXPECT_LE(label->width(), 120);
+    EXPECT_TRUE(label->font().bold());
+    EXPECT_EQ(label->font().pointSizeF() < 12.0, row.shrinks) << label->font().pointSizeF();
+    EXPECT_TRUE(QRect(10, 10, 120, 30).contains(label->textRect()));
+    label->setCaption(QStringLiteral("V"));
+    EXPECT_DOUBLE_EQ(label->font().pointSizeF(), 12.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, LabelRoom, ::testing::ValuesIn(kRoomRows),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 }  // namespace

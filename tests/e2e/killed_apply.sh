@@ -8,7 +8,9 @@
 # folder hold together exactly what they held before, or together exactly
 # what the apply makes of them, and nothing hidden; Alt+E ends it with 0.
 # A moment the apply never reaches fails the run: it would test nothing.
-# The moments may follow "<file system>:", the kind D: is then (mounts.sh).
+# The moments may follow options, each ending in ":": a file system, the
+# kind D: is then (mounts.sh), and "large": the skin opened is one of 200
+# bitmaps (the face and keys, 64x64) over a bitmap folder of the same names.
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 # shellcheck source=mounts.sh
@@ -17,24 +19,56 @@ source "$(dirname "$0")/mounts.sh"
 source "$(dirname "$0")/processes.sh"
 e2e_init "$@"
 
+# put_large_look <skin folder> <bitmap folder>: 200 bitmaps under the same
+# names in both, of other colours.
+put_large_look() {
+    python3 - "$@" <<'EOF'
+import os, struct, sys
+def bmp(rgb):
+    row = bytes([rgb & 255, rgb >> 8 & 255, rgb >> 16 & 255]) * 64
+    pixels = row * 64
+    return (b"BM" + struct.pack("<IHHI", 54 + len(pixels), 0, 0, 54) +
+            struct.pack("<IiiHHIIiiII", 40, 64, 64, 1, 24, 0, len(pixels), 2835, 2835, 0, 0) + pixels)
+names = ["ti59-6.bmp"] + ["key%03d.bmp" % i for i in range(1, 200)]
+for folder, base in zip(sys.argv[1:3], (0x2040A0, 0xA04020)):
+    os.makedirs(folder, exist_ok=True)
+    for i, name in enumerate(names):
+        path = os.path.join(folder, name)
+        # fusefat refuses to truncate a file: a new one instead.
+        if os.path.exists(path):
+            os.remove(path)
+        with open(path, "wb") as f:
+            f.write(bmp(base + i))
+EOF
+}
+
 add_drive c
-if [[ $E2E_VARIANT == *:* ]]; then
-    mount_drive d "${E2E_VARIANT%%:*}"
-else
-    add_drive d
-fi
-put_simulator_on_d
-IFS=, read -r -a moments <<<"${E2E_VARIANT#*:}"
+IFS=: read -r -a parts <<<"$E2E_VARIANT"
+large=0 kind=
+for option in "${parts[@]:0:${#parts[@]}-1}"; do
+    case $option in
+    large) large=1 ;;
+    *) kind=$option ;;
+    esac
+done
+if [[ -n $kind ]]; then mount_drive d "$kind"; else add_drive d; fi
+# shellcheck disable=SC2046 # no skin given: the usual ones
+put_simulator_on_d $( ((large)) && echo quvex)
+IFS=, read -r -a moments <<<"${parts[-1]}"
 ((${#moments[@]})) || fail "no moments given"
 
-# Subfolders of the skins folder: blue, ivory, quvex.
+# Subfolders of the skins folder: blue, ivory, quvex (and large).
 skin_names=(blue ivory)
+if ((large)); then
+    put_large_look "$skins/large" "$bmps"
+    skin_names=(large)
+fi
 round=0
 for moment in "${moments[@]}"; do
     call=${moment%-*} nth=${moment##*-}
     [[ $call =~ ^[a-z_0-9]+$ && $nth =~ ^[0-9]+$ && $call != "$moment" ]] ||
         fail "bad moment '$moment': <system call>-<n>"
-    skin=${skin_names[round % 2]}
+    skin=${skin_names[round % ${#skin_names[@]}]}
     round=$((round + 1))
 
     looks_and_bitmaps "$bmps" "$skins" >"$E2E_LOGS/old"
@@ -49,11 +83,12 @@ for moment in "${moments[@]}"; do
     wait_until 10 "OK to be enabled by opening $skin" ok_enabled
     signal_at "$call" "$nth" SIGKILL
     press alt+o
-    wait_exit 15
+    wait_exit $((large ? 100 : 15))
     release_strace
     ((APP_STATUS == 128 + 9)) ||
         fail "$moment: the program was not killed there (status $APP_STATUS): the apply never reaches it"
-    say "$moment: killed applying $skin; left: $(find "$bmps" "$skins" -name '.~qs-*' -printf '%f\n' | LC_ALL=C sort | tr '\n' ' ')"
+    say "$moment: killed applying $skin, entering $(grep -v -e '+++' -e '---' "$E2E_LOGS/strace.log" | tail -n 1 | cut -c 1-300)"
+    say "$moment: left: $(find "$bmps" "$skins" -name '.~qs-*' -printf '%f\n' | LC_ALL=C sort | tr '\n' ' ')"
 
     start_app "$(drive c)" "$skins/quvex-skins"
     looks_and_bitmaps "$bmps" "$skins" >"$E2E_LOGS/recovered"

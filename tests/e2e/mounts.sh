@@ -7,7 +7,9 @@
 # skipped (status 77), except under CI, which has them and must run it.
 
 readonly E2E_SKIPPED=77
-readonly E2E_IMAGE_MB=64
+# Room for the sanitizer build of the program (about 50 MB) beside the pack,
+# a skin and both looks.
+readonly E2E_IMAGE_MB=128
 # Undone in reverse order by unmount_all, from lib.sh's clean-up.
 E2E_MOUNTS=()
 

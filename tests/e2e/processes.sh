@@ -38,6 +38,17 @@ signal_at() {
     wait_until 10 "strace to attach to the program" traced
 }
 
+# delay_at <syscall> <n> <microseconds>: the program's <n>th <syscall> from
+# now on waits that long before it runs, so a job is still under way while
+# its progress dialog is looked at; release_strace lets it go on at once.
+delay_at() {
+    command -v strace >/dev/null || fail "strace is missing (tools/install-deps.sh)"
+    strace -qq -f -p "$APP_PID" -o "$E2E_LOGS/strace.log" -e trace="$1" \
+        -e inject="$1:delay_enter=$3:when=$2" 2>"$E2E_LOGS/strace.err" &
+    STRACE_PID=$!
+    wait_until 10 "strace to attach to the program" traced
+}
+
 # Lets go of the program strace holds; a stopped program stays stopped.
 release_strace() {
     [[ -n $STRACE_PID ]] || return 0

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
+#include <QImageReader>
 #include <algorithm>
 #include <ostream>
 #include <string>
@@ -130,6 +131,25 @@ TEST(ProgramIcon, OffersEverySize) {
     const QList<QSize> sizes = resources::programIcon().availableSizes();
     for (const int size : {16, 24, 32}) {
         EXPECT_TRUE(sizes.contains(QSize(size, size))) << "missing " << size << " px";
+    }
+}
+
+// The Windows executable's icon resource: read back by Qt's own ICO reader,
+// every size is the compiled-in icon pixel for pixel, in the order 32, 24, 16.
+TEST(ProgramIconFile, HoldsTheCompiledInIconsInOrder) {
+    QImageReader reader(QS_PICTURES_DIR "/icon.ico", "ico");
+    ASSERT_TRUE(reader.canRead()) << reader.errorString().toStdString();
+    ASSERT_EQ(reader.imageCount(), 3);
+    const char* const expected[] = {resources::kProgramIcon32, resources::kProgramIcon24,
+                                    resources::kProgramIcon16};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(reader.jumpToImage(i));
+        const QImage read = reader.read().convertToFormat(QImage::Format_ARGB32);
+        const QImage icon =
+            resources::iconImage(expected[i]).convertToFormat(QImage::Format_ARGB32);
+        ASSERT_FALSE(icon.isNull());
+        ASSERT_EQ(read.size(), icon.size()) << "image " << i;
+        EXPECT_TRUE(read == icon) << "image " << i << " differs from " << expected[i];
     }
 }
 

@@ -1,6 +1,6 @@
 // qs_artgen: draws every picture of quvex-skins and packs the skins.
 //
-//   qs_artgen resources <outdir>          face, icons and About pictures
+//   qs_artgen resources <outdir>          face, icons (also icon.ico) and About pictures
 //   qs_artgen skins <outdir>              one folder of bitmaps per skin
 //   qs_artgen pack <skins-dir> <out.zip>  the skin pack
 //
@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <utility>
+#include <vector>
 
 #include "calculator_face.h"
 #include "picture_files.h"
@@ -58,6 +59,11 @@ Status writeResources(const QString& outDir) {
                               : name.endsWith(".png") ? writePng(image, path)
                                                       : artgen::writeArgb(image, path);
         if (!status.ok()) return Status::failure(name.toStdString() + ": " + status.reason());
+    }
+    const std::vector<QImage> icons = {artgen::drawProgramIcon(32), artgen::drawProgramIcon(24),
+                                       artgen::drawProgramIcon(16)};
+    if (Status ico = artgen::writeIco(icons, QDir(outDir).filePath("icon.ico")); !ico.ok()) {
+        return Status::failure("icon.ico: " + ico.reason());
     }
     return Status::success();
 }

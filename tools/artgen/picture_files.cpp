@@ -86,4 +86,49 @@ Status writeArgb(const QImage& source, const QString& path) {
     return writeBytes(out, path);
 }
 
+std::vector<char> encodeIcoImage(const QImage& source) {
+    const QImage image = source.convertToFormat(QImage::Format_ARGB32);
+    const auto side = static_cast<std::uint32_t>(image.width());
+    // The mask is unused with 32-bit colour, but a reader expects its rows.
+    const std::uint32_t maskStride = ((side + 31) / 32) * 4;
+    std::vector<char> out;
+    put32(out, 40);
+    put32(out, side);
+    put32(out, side * 2);  // colour rows and mask rows
+    put16(out, 1);
+    put16(out, 32);
+    put32(out, 0);
+    put32(out, side * side * 4 + maskStride * side);
+    for (int i = 0; i < 4; ++i) put32(out, 0);
+    for (int y = image.height() - 1; y >= 0; --y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (std::uint32_t x = 0; x < side; ++x) put32(out, row[x]);
+    }
+    out.insert(out.end(), maskStride * side, '\0');
+    return out;
+}
+
+Status writeIco(const std::vector<QImage>& images, const QString& path) {
+    std::vector<char> out;
+    put16(out, 0);
+    put16(out, 1);  // icon, not cursor
+    put16(out, static_cast<std::uint16_t>(images.size()));
+    std::vector<std::vector<char>> encoded;
+    for (const QImage& image : images) encoded.push_back(encodeIcoImage(image));
+    auto offset = static_cast<std::uint32_t>(6 + 16 * images.size());
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        out.push_back(static_cast<char>(images[i].width()));
+        out.push_back(static_cast<char>(images[i].height()));
+        out.push_back(0);  // no palette
+        out.push_back(0);
+        put16(out, 1);
+        put16(out, 32);
+        put32(out, static_cast<std::uint32_t>(encoded[i].size()));
+        put32(out, offset);
+        offset += static_cast<std::uint32_t>(encoded[i].size());
+    }
+    for (const auto& bytes : encoded) out.insert(out.end(), bytes.begin(), bytes.end());
+    return writeBytes(out, path);
+}
+
 }  // namespace artgen

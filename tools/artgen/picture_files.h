@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QString>
+#include <vector>
 
 #include "status.h"
 
@@ -16,5 +17,10 @@ Status writeBmp24(const QImage& image, const QString& path);
 // as 32-bit little-endian numbers, then the rows top to bottom, each pixel a
 // 32-bit little-endian premultiplied ARGB value.
 Status writeArgb(const QImage& image, const QString& path);
+
+// A Windows icon file holding each image, in the order given, as a 32-bit
+// uncompressed bitmap with straight (not premultiplied) alpha; the
+// executable's icon resource is made from it.
+Status writeIco(const std::vector<QImage>& images, const QString& path);
 
 }  // namespace artgen

@@ -6,9 +6,12 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/apply/skin_apply.h"
@@ -115,6 +118,80 @@ TEST(ApplyKilled, AStrangersFileUnderTheJournalsNameIsLeftAlone) {
     EXPECT_EQ(WEXITSTATUS(status), 3);
     EXPECT_NE(apply->output().find("D:\\bmps"), std::string::npos) << apply->output();
     EXPECT_EQ(scene.now(), before);
+}
+
+// A look of 200 bitmaps, the looks kept: killed once every replaced bitmap
+// went aside, the folder holds little but the journal, which names them all.
+class LargeLook {
+  public:
+    static constexpr int kBitmaps = 200;
+
+    LargeLook() : skins_(tp_.root('c') / "Skins"), bmps_(tp_.root('d') / "bmps") {
+        for (int i = 0; i < kBitmaps; ++i) {
+            names_.push_back("key" + std::to_string(i) + ".bmp");
+            const auto rgb = static_cast<std::uint32_t>(i);
+            TempPrefix::writeFile(skins_ / "Big" / names_.back(),
+                                  TempPrefix::bmpBytes(64, 64, rgb << 8));
+            TempPrefix::writeFile(bmps_ / names_.back(), TempPrefix::bmpBytes(64, 64, rgb));
+        }
+        TempPrefix::writeFile(bmps_ / "readme.txt", "a stranger's");
+        old_ = now();
+    }
+
+    // The bitmap folder and the skins folder, looks included.
+    std::pair<Snapshot, Snapshot> now() const {
+        return {TempPrefix::snapshot(bmps_), TempPrefix::snapshot(skins_)};
+    }
+    const std::pair<Snapshot, Snapshot>& old() const { return old_; }
+
+    std::unique_ptr<qs_test::ChildProcess> start(const qs_test::ChildProcess::Env& env) const {
+        std::vector<std::string> args = {QS_APPLY_CHILD, tp_.prefix().string(), "C:\\Skins\\Big",
+                                         "D:\\bmps"};
+        args.insert(args.end(), names_.begin(), names_.end());
+        qs_test::ChildProcess::Env all = env;
+        all.emplace_back("QS_LOOKS", "C:\\Skins");
+        return std::make_unique<qs_test::ChildProcess>(args, all);
+    }
+
+    platform::Result<void> recover() const {
+        return platform::SkinApply(tp_.system())
+            .recover("D:\\bmps", {"C:\\Skins\\(previous look)", "C:\\Skins\\(original look)"});
+    }
+
+  private:
+    TempPrefix tp_;
+    fs::path skins_, bmps_;
+    std::vector<std::string> names_;
+    std::pair<Snapshot, Snapshot> old_;
+};
+
+TEST(ApplyKilled, ALargeLookKilledBetweenAsidesAndPlacesComesBackWhole) {
+    std::vector<std::string> steps;
+    {
+        LargeLook whole;
+        auto child = whole.start({{"QS_TRACE", "1"}});
+        const int status = child->wait();
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << child->output();
+        steps = ApplyScene::steps(child->output());
+    }
+    const auto firstPlace = std::find(steps.begin(), steps.end(), "place");
+    ASSERT_NE(firstPlace, steps.end());
+    ASSERT_EQ(std::count(steps.begin(), firstPlace, "aside"), LargeLook::kBitmaps);
+    ASSERT_EQ(*(firstPlace - 1), "aside");
+    const auto lastAside = static_cast<std::size_t>(firstPlace - steps.begin());
+    for (const auto& [moment, step] : {std::pair{"the last aside", lastAside},
+                                       std::pair{"the first placement", lastAside + 1}}) {
+        SCOPED_TRACE(std::string("killed after ") + moment);
+        LargeLook scene;
+        auto child = scene.start({{"QS_STOP_AT", std::to_string(step) + ":KILL"}});
+        const int status = child->wait();
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << child->output();
+        ASSERT_NE(scene.now(), scene.old());
+
+        const auto recovered = scene.recover();
+        ASSERT_TRUE(recovered.ok()) << recovered.error().message();
+        EXPECT_EQ(scene.now(), scene.old());
+    }
 }
 
 }  // namespace

@@ -263,7 +263,10 @@ TEST(LookKilled, ARecoveryWithoutTheLooksItNamesRefusesAndTouchesNothing) {
     for (const platform::LookFolders& given : others) {
         const auto r = apply.recover("D:\\bmps", given);
         ASSERT_FALSE(r.ok());
-        EXPECT_EQ(r.error().kind, platform::ErrorKind::NotOurs);
+        // The replaced bitmaps went into the previous look the journal names.
+        EXPECT_EQ(r.error().kind, platform::ErrorKind::Unfinished);
+        EXPECT_TRUE(r.error().aside.starts_with("C:\\Skins\\(previous look)\\.~qs-work-"))
+            << r.error().message();
         EXPECT_EQ(scene.state(), killed);
     }
     ASSERT_TRUE(apply.recover("D:\\bmps", kLooks).ok());

@@ -211,7 +211,14 @@ const std::vector<Damage> kDamages = {
          TempPrefix::writeFile(k.at(kCommitted), "not ours");
          return kCommitted;
      }},
-    {"far larger than the folder's files explain",
+    {"a record longer than any this program writes",
+     [](Killed& k) {
+         std::string j = k.journal;
+         replaceAll(j, "file/b.bmp/", "file/" + std::string(70000, 'b') + ".bmp/");
+         k.rewrite(j);
+         return kJournal;
+     }},
+    {"far longer than its own records say",
      [](Killed& k) {
          const int fd = ::open(k.at(kJournal).c_str(), O_WRONLY);
          EXPECT_EQ(::ftruncate(fd, off_t{20} << 20), 0);
@@ -232,10 +239,12 @@ TEST(ApplyRecovery, ADamagedOrPlantedJournalIsRefusedWholeAndTheNextApplyNamesIt
             ADD_FAILURE() << "recovered, not refused";
             continue;  // on to the other rows
         }
-        EXPECT_EQ(recovered.error().kind, platform::ErrorKind::NotOurs);
+        // Killed once A.BMP went aside: the journal is the one record of it.
+        EXPECT_EQ(recovered.error().kind, platform::ErrorKind::Unfinished);
         std::string win = "D:\\bmps\\" + named;
         std::replace(win.begin(), win.end(), '/', '\\');
         EXPECT_EQ(recovered.error().path, win);
+        EXPECT_EQ(recovered.error().aside, "D:\\bmps\\" + k.work());
         EXPECT_EQ(k.scene.now(), before);
 
         auto apply = k.scene.start("Red", {});

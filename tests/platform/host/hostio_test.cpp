@@ -22,7 +22,11 @@ namespace {
 namespace fs = std::filesystem;
 using platform::Fd;
 using namespace platform::hostio;
+using platform::host::Bits;
+using platform::host::FileInfo;
+using platform::host::Status;
 using qs_test::TempPrefix;
+namespace host = platform::host;
 
 // Bytes that differ from their neighbours, so a chunk read twice or
 // skipped shows.
@@ -34,6 +38,17 @@ std::string pattern(std::size_t n) {
 
 Fd openRead(const fs::path& p) {
     return Fd(::open(p.c_str(), O_RDONLY | O_CLOEXEC));
+}
+
+// The exclusive create, with its answer beside the file.
+struct Created {
+    Fd fd;
+    Status err;
+};
+Created createNew(const fs::path& p, mode_t bits, Bits how) {
+    Created c{Fd(), 0};
+    c.err = host::create(p, bits, how, host::Purpose::Record, c.fd);
+    return c;
 }
 
 struct RestCase {
@@ -72,7 +87,7 @@ TEST_P(ReadRest, ReadsToTheEndOrOnePastTheLimit) {
     ASSERT_TRUE(fd.valid());
 
     std::string text;
-    ASSERT_EQ(readRest(fd.get(), text, c.expected, c.limit), 0);
+    ASSERT_EQ(readRest(fd, text, c.expected, c.limit), 0);
     if (c.over) {
         EXPECT_GT(text.size(), c.limit);         // how the caller tells it is over
         EXPECT_LT(text.size(), content.size());  // and not read to its end
@@ -84,7 +99,7 @@ TEST_P(ReadRest, ReadsToTheEndOrOnePastTheLimit) {
     // The same into bytes, as System::readFile takes them.
     ASSERT_EQ(::lseek(fd.get(), 0, SEEK_SET), 0);
     std::vector<std::uint8_t> bytes;
-    ASSERT_EQ(readRest(fd.get(), bytes, c.expected, c.limit), 0);
+    ASSERT_EQ(readRest(fd, bytes, c.expected, c.limit), 0);
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), text);
 }
 
@@ -100,18 +115,19 @@ TEST(ReadLoop, ShortReadsFromAPipeAreNotTheEnd) {
     std::thread writer([&] {
         for (std::size_t at = 0; at < content.size(); at += 999) {
             const std::size_t n = std::min<std::size_t>(999, content.size() - at);
-            ASSERT_EQ(writeAll(out.get(), content.data() + at, n), 0);
+            ASSERT_EQ(host::writeAll(out, content.data() + at, n), 0);
             std::this_thread::yield();
         }
         out.close();
     });
     std::string head(20000, '\0');
-    const ReadCount first = readInto(in.get(), head.data(), head.size());
+    std::size_t got = 0;
+    const Status first = host::readInto(in, head.data(), head.size(), got);
     std::string rest;
-    const int err = readRest(in.get(), rest, 0, kNoLimit);
+    const int err = readRest(in, rest, 0, kNoLimit);
     writer.join();
-    EXPECT_EQ(first.err, 0);
-    EXPECT_EQ(first.got, head.size());
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(got, head.size());
     EXPECT_EQ(err, 0);
     EXPECT_EQ(head + rest, content);
 }
@@ -121,12 +137,12 @@ TEST(ReadLoop, AtAnOffsetReadsThereAndEndsShortAtTheEnd) {
     const std::string content = pattern(1000);
     const Fd fd = openRead(TempPrefix::writeFile(tp.dir() / "f", content));
     std::string part(300, '\0');
-    ReadCount r = readInto(fd.get(), part.data(), part.size(), 600);
-    EXPECT_EQ(r.err, 0);
-    EXPECT_EQ(r.got, 300u);
+    std::size_t got = 0;
+    EXPECT_EQ(host::readInto(fd, part.data(), part.size(), got, 600), 0);
+    EXPECT_EQ(got, 300u);
     EXPECT_EQ(part, content.substr(600, 300));
-    r = readInto(fd.get(), part.data(), part.size(), 900);
-    EXPECT_EQ(r.got, 100u);
+    EXPECT_EQ(host::readInto(fd, part.data(), part.size(), got, 900), 0);
+    EXPECT_EQ(got, 100u);
     EXPECT_EQ(part.substr(0, 100), content.substr(900));
     // A positioned read leaves the file's own offset alone.
     EXPECT_EQ(::lseek(fd.get(), 0, SEEK_CUR), 0);
@@ -137,10 +153,11 @@ TEST(ReadLoop, AnErrorIsReturnedNotTakenForTheEnd) {
     const fs::path file = TempPrefix::writeFile(tp.dir() / "f", "abc");
     const Fd writeOnly(::open(file.c_str(), O_WRONLY | O_CLOEXEC));
     std::string text;
-    EXPECT_EQ(readRest(writeOnly.get(), text, 3, kNoLimit), EBADF);
+    EXPECT_EQ(readRest(writeOnly, text, 3, kNoLimit), EBADF);
     const Fd folder(::open(tp.dir().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     char buf[8];
-    EXPECT_EQ(readInto(folder.get(), buf, sizeof buf).err, EISDIR);
+    std::size_t got = 0;
+    EXPECT_EQ(host::readInto(folder, buf, sizeof buf, got), EISDIR);
 }
 
 TEST(WriteLoop, WritesEverythingThroughAPipeAndAtAnOffset) {
@@ -149,8 +166,8 @@ TEST(WriteLoop, WritesEverythingThroughAPipeAndAtAnOffset) {
     Fd in(p[0]), out(p[1]);
     const std::string content = pattern(300000);  // several pipe buffers
     std::string got;
-    std::thread reader([&] { readRest(in.get(), got, 0, kNoLimit); });
-    EXPECT_EQ(writeAll(out.get(), content.data(), content.size()), 0);
+    std::thread reader([&] { readRest(in, got, 0, kNoLimit); });
+    EXPECT_EQ(host::writeAll(out, content.data(), content.size()), 0);
     out.close();
     reader.join();
     EXPECT_EQ(got, content);
@@ -158,8 +175,8 @@ TEST(WriteLoop, WritesEverythingThroughAPipeAndAtAnOffset) {
     TempPrefix tp;
     const fs::path file = tp.dir() / "f";
     const Fd fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
-    ASSERT_EQ(writeAll(fd.get(), "head", 4), 0);
-    ASSERT_EQ(writeAll(fd.get(), "tail", 4, 10), 0);
+    ASSERT_EQ(host::writeAll(fd, "head", 4), 0);
+    ASSERT_EQ(host::writeAll(fd, "tail", 4, 10), 0);
     EXPECT_EQ(TempPrefix::readFile(file), std::string("head\0\0\0\0\0\0tail", 14));
     // A positioned write leaves the file's own offset where it was.
     EXPECT_EQ(::lseek(fd.get(), 0, SEEK_CUR), 4);
@@ -168,7 +185,7 @@ TEST(WriteLoop, WritesEverythingThroughAPipeAndAtAnOffset) {
 TEST(WriteLoop, AFullDeviceIsAnError) {
     const Fd full(::open("/dev/full", O_WRONLY | O_CLOEXEC));
     ASSERT_TRUE(full.valid()) << "/dev/full is missing";
-    EXPECT_EQ(writeAll(full.get(), "x", 1), ENOSPC);
+    EXPECT_EQ(host::writeAll(full, "x", 1), ENOSPC);
 }
 
 struct CreateCase {
@@ -198,10 +215,10 @@ TEST_P(CreateAt, MakesANewFileWithTheBitsAsked) {
     TempPrefix tp;
     const fs::path file = tp.dir() / "new";
     const mode_t before = ::umask(c.umaskBits);
-    Fd fd = createAt(file, c.mode, c.bits);
+    const Created made = createNew(file, c.mode, c.bits);
     ::umask(before);
-    ASSERT_TRUE(fd.valid()) << std::strerror(errno);
-    EXPECT_EQ(writeAll(fd.get(), "x", 1), 0);  // open for writing, even when read-only
+    ASSERT_EQ(made.err, 0) << std::strerror(made.err);
+    EXPECT_EQ(host::writeAll(made.fd, "x", 1), 0);  // open for writing, even when read-only
     struct stat st;
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, c.want);
@@ -215,10 +232,9 @@ TEST(CreateAtTaken, NeverOpensWhatIsThere) {
     const fs::path file = TempPrefix::writeFile(tp.dir() / "there", "kept");
     fs::create_symlink(tp.dir() / "target", tp.dir() / "link");
     for (const fs::path& p : {file, tp.dir() / "link"}) {
-        errno = 0;
-        const Fd fd = createAt(p, 0644, Bits::Exact);
-        EXPECT_FALSE(fd.valid()) << p;
-        EXPECT_EQ(errno, EEXIST) << p;
+        const Created made = createNew(p, 0644, Bits::Exact);
+        EXPECT_FALSE(made.fd.valid()) << p;
+        EXPECT_EQ(made.err, EEXIST) << p;
     }
     EXPECT_EQ(TempPrefix::readFile(file), "kept");
     EXPECT_FALSE(fs::exists(tp.dir() / "target"));  // a link is not followed
@@ -226,24 +242,29 @@ TEST(CreateAtTaken, NeverOpensWhatIsThere) {
 
 // Recovery knows its own files by these: a wrong device or inode would
 // leave a killed apply's files for good.
-TEST(StatOpen, SaysOfAFileJustWrittenWhatItsPathSays) {
+TEST(HeldStatus, SaysOfAFileJustWrittenWhatItsPathSays) {
     TempPrefix tp;
     const fs::path file = tp.dir() / "written";
-    Fd fd = createAt(file, 0640, Bits::Exact);
-    ASSERT_TRUE(fd.valid()) << std::strerror(errno);
+    Created made = createNew(file, 0640, Bits::Exact);
+    ASSERT_EQ(made.err, 0) << std::strerror(made.err);
     const std::string data(3000, 'x');
-    ASSERT_EQ(writeAll(fd.get(), data.data(), data.size()), 0);
-    struct stat open {
-    }, byPath{};
-    ASSERT_EQ(statOpen(fd.get(), open), 0);
-    ASSERT_EQ(::stat(file.c_str(), &byPath), 0);
-    EXPECT_EQ(open.st_dev, byPath.st_dev);
-    EXPECT_EQ(open.st_ino, byPath.st_ino);
-    EXPECT_EQ(open.st_size, 3000);
-    EXPECT_EQ(open.st_mode, byPath.st_mode);
-    const int raw = fd.get();
-    ASSERT_EQ(fd.close(), 0);
-    EXPECT_EQ(statOpen(raw, open), EBADF);
+    ASSERT_EQ(host::writeAll(made.fd, data.data(), data.size()), 0);
+    FileInfo open, byPath;
+    ASSERT_EQ(host::heldStatusOf(made.fd, open), 0);
+    ASSERT_EQ(host::statusOf(file, host::Links::Keep, byPath), 0);
+    EXPECT_EQ(open.id, byPath.id);
+    EXPECT_EQ(open.size, 3000u);
+    EXPECT_EQ(open.kind, host::Kind::File);
+    EXPECT_EQ(open.permissions, byPath.permissions);
+    EXPECT_EQ(open.permissions, 0640u);
+    struct stat st;
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(open.id.inode, static_cast<std::uint64_t>(st.st_ino));
+    EXPECT_EQ(open.modified, (host::Time{st.st_mtim.tv_sec, st.st_mtim.tv_nsec}));
+    Fd closed(made.fd.get());
+    ASSERT_EQ(made.fd.close(), 0);
+    EXPECT_EQ(host::heldStatusOf(closed, open), EBADF);
+    static_cast<void>(closed.release());  // its number may be another's by now
 }
 
 // Asked of a folder still to be made (a skins folder on first use) as

@@ -11,9 +11,9 @@
 #include <cerrno>
 
 #include "platform/base/faults.h"
-#include "platform/host/hostio.h"
+#include "platform/host/host.h"
 
-namespace platform::hostio {
+namespace platform::host {
 
 namespace {
 
@@ -55,16 +55,16 @@ int kernelCopy(faults::Operation op, std::uint64_t& left, Call call) {
     return 0;
 }
 
-int plainCopy(int in, int out, std::uint64_t left) {
+Status plainCopy(const Fd& in, const Fd& out, std::uint64_t left) {
     char buf[1 << 16];
     while (left > 0) {
         const std::size_t want =
             static_cast<std::size_t>(std::min<std::uint64_t>(left, sizeof buf));
-        const ReadCount r = readInto(in, buf, want);
-        if (r.err != 0) return r.err;
-        if (const int err = writeAll(out, buf, r.got); err != 0) return err;
-        if (r.got < want) return kSourceShrank;
-        left -= r.got;
+        std::size_t got = 0;
+        if (const Status err = readInto(in, buf, want, got); err != 0) return err;
+        if (const Status err = writeAll(out, buf, got); err != 0) return err;
+        if (got < want) return kSourceShrank;
+        left -= got;
     }
     return 0;
 }
@@ -72,36 +72,36 @@ int plainCopy(int in, int out, std::uint64_t left) {
 // sendfile() into a FUSE file system writes a page per request: twice the
 // time of read() and write() on fusefat. Asked once per device (statfs is a
 // round trip to the daemon there).
-bool onFuse(int fd) {
+bool onFuse(const Fd& fd) {
     constexpr long kFuseMagic = 0x65735546;
-    static std::atomic<dev_t> lastDev{0};
+    static std::atomic<std::uint64_t> lastDev{0};
     static std::atomic<bool> lastFuse{false};
-    struct stat st;
-    if (statOpen(fd, st) != 0) return false;
-    if (st.st_dev == lastDev.load(std::memory_order_acquire)) {
+    FileInfo info;
+    if (heldStatusOf(fd, info) != 0) return false;
+    if (info.id.device == lastDev.load(std::memory_order_acquire)) {
         return lastFuse.load(std::memory_order_relaxed);
     }
     struct statfs fs;
-    const bool fuse = ::fstatfs(fd, &fs) == 0 && static_cast<long>(fs.f_type) == kFuseMagic;
+    const bool fuse = ::fstatfs(fd.get(), &fs) == 0 && static_cast<long>(fs.f_type) == kFuseMagic;
     lastFuse.store(fuse, std::memory_order_relaxed);
-    lastDev.store(st.st_dev, std::memory_order_release);
+    lastDev.store(info.id.device, std::memory_order_release);
     return fuse;
 }
 
 }  // namespace
 
-int copyData(int in, int out, std::uint64_t limit) {
+Status copyData(const Fd& in, const Fd& out, std::uint64_t limit) {
     if (const int err = faults::injected(faults::Operation::Write)) return err;
     std::uint64_t left = limit;
     int err = kernelCopy(faults::Operation::CopyRange, left, [&](std::size_t n) {
-        return ::copy_file_range(in, nullptr, out, nullptr, n, 0);
+        return ::copy_file_range(in.get(), nullptr, out.get(), nullptr, n, 0);
     });
     if (err != 0) return err;
     if (onFuse(out)) return plainCopy(in, out, left);
     err = kernelCopy(faults::Operation::SendFile, left,
-                     [&](std::size_t n) { return ::sendfile(out, in, nullptr, n); });
+                     [&](std::size_t n) { return ::sendfile(out.get(), in.get(), nullptr, n); });
     if (err != 0) return err;
     return plainCopy(in, out, left);
 }
 
-}  // namespace platform::hostio
+}  // namespace platform::host

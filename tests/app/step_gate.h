@@ -1,0 +1,40 @@
+// A job held on its worker at a named step, so a test can look at the
+// window while the job is under way.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "platform/base/faults.h"
+
+namespace qs_test {
+
+// Holds the worker the nth time `step` is reached, until opened.
+struct StepGate {
+    static inline const char* step = "";
+    static inline int nth = 0;
+    static inline std::atomic<int> seen{0};
+    static inline std::atomic<bool> reached{false}, open{false};
+    static void hook(const char* name) {
+        if (std::strcmp(name, step) != 0 || ++seen != nth) return;
+        reached = true;
+        while (!open) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    // Holds the next job at `name`'s nth time.
+    static void holdAt(const char* name, int time) {
+        step = name;
+        nth = time;
+        seen = 0;
+        reached = false;
+        open = false;
+        platform::faults::setStepHook(&hook);
+    }
+    static void release() {
+        open = true;
+        platform::faults::setStepHook(nullptr);
+    }
+};
+
+}  // namespace qs_test
