@@ -20,6 +20,7 @@
 #include "controls/dir_list.h"
 #include "controls/drive_list.h"
 #include "controls/push_button.h"
+#include "platform/windows/winpath.h"
 
 namespace app {
 namespace {
@@ -42,9 +43,10 @@ QString addingTitle(const std::vector<std::string>& archives) {
         return ChooserWindow::tr("Adding %n skin archives", nullptr,
                                  static_cast<int>(archives.size()));
     }
-    const std::string& one = archives.front();
+    // The archives are full paths: the window made them from the host's.
+    const auto one = platform::parseWinPath(archives.front(), archives.front());
     return ChooserWindow::tr("Adding %1")
-        .arg(QString::fromStdString(one.substr(one.find_last_of('\\') + 1)));
+        .arg(QString::fromStdString(one ? one->leaf() : archives.front()));
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "app/accessibility.h"
+#include "app/check_text.h"
 #include "app/chooser_window.h"
 #include "app/error_text.h"
 #include "app/job_progress.h"
@@ -13,6 +15,8 @@
 #include "controls/image_view.h"
 #include "controls/panel.h"
 #include "controls/push_button.h"
+#include "controls/status_line.h"
+#include "platform/windows/winpath.h"
 
 namespace app {
 
@@ -38,6 +42,7 @@ void ChooserWindow::onFolderFailure(const platform::Error& error) {
 void ChooserWindow::showView(const setup::FolderView& view) {
     if (view.listed) fileList->showListing(view.listing.folder, view.listing.names);
     okButton->setEnabled(view.canApply());
+    showCheck(view.check, view.canApply());
     // A face that does not load leaves the preview as it was.
     setup::FaceCandidates faces = view.faces;
     while (auto face = faces.next()) {
@@ -51,8 +56,9 @@ void ChooserWindow::folderOpened() {
 
 platform::Result<void> ChooserWindow::runApply(const setup::BitmapListing& listing,
                                                setup::Chooser::KeepLooks keep) {
-    const std::string& folder = listing.folder;
-    const QString skin = QString::fromStdString(folder.substr(folder.find_last_of('\\') + 1));
+    // The listing's folder is a full path: the model made it.
+    const auto folder = platform::parseWinPath(listing.folder, listing.folder);
+    const QString skin = QString::fromStdString(folder ? folder->leaf() : listing.folder);
     return runWithProgress(
         this, tr("Applying %1").arg(skin),
         [&](platform::Progress& p) { return chooser_.applySkin(listing, &p, keep); }, &job_);
@@ -75,10 +81,44 @@ bool ChooserWindow::askApplyWithoutLooks(const platform::Error& why) {
     return box.clickedButton() == apply;
 }
 
+void ChooserWindow::showCheck(const setup::SkinCheck& check, bool canApply) {
+    if (!canApply) {
+        checkStatus->setStatus({}, {});
+        return;
+    }
+    checkStatus->setStatus(CheckText::line(check), CheckText::full(check));
+}
+
+// Cancel is the default: a skin that differs is applied only when asked to.
+bool ChooserWindow::askApplyDespiteDifferences(const setup::SkinCheck& check) {
+    QMessageBox box(QMessageBox::Question, QString::fromLatin1(kCaption),
+                    CheckText::question(check), QMessageBox::NoButton, this);
+    QPushButton* apply = box.addButton(tr("&Apply anyway"), QMessageBox::AcceptRole);
+    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.setAccessibleName(tr("Bitmaps differ from the current ones"));
+    nameMessageIcon(box);
+    box.exec();
+    return box.clickedButton() == apply;
+}
+
+bool ChooserWindow::checkBeforeApply(const setup::BitmapListing& listing) {
+    // The files as they are now: they may have changed since the folder opened.
+    const setup::SkinCheck check = chooser_.checkListing(listing);
+    showCheck(check, true);
+    if (!check.applies()) {
+        showMessage(CheckText::refusal(check));
+        return false;
+    }
+    return check.differs.empty() || askApplyDespiteDifferences(check);
+}
+
 void ChooserWindow::applySkin() {
     // The bitmaps listed when the folder was opened, not a folder only
     // highlighted since: names of one skin must not be taken from another.
     const setup::BitmapListing listing = chooser_.view().listing;
+    if (!checkBeforeApply(listing)) return;
     auto applied = runApply(listing, setup::Chooser::KeepLooks::Yes);
     if (!applied && applied.error().kind == platform::ErrorKind::LooksNotKept) {
         if (!askApplyWithoutLooks(applied.error())) return;

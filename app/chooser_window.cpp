@@ -16,6 +16,7 @@
 #include "controls/panel.h"
 #include "controls/picture.h"
 #include "controls/push_button.h"
+#include "controls/status_line.h"
 #include "controls/twips.h"
 #include "resources/pictures.h"
 
@@ -29,6 +30,9 @@ constexpr int kClientWidth = 7035, kClientHeight = 7500;
 // dialog (4 px borders, 21 px caption) is taken off to get the client area.
 constexpr int kOuterWidth = 7155, kOuterHeight = 3855;
 constexpr int kFrameWidth = 120, kFrameHeight = 435;
+
+// The status line's band, between the folder list's foot and the client's.
+constexpr int kStatusTop = 2895, kStatusHeight = 270;
 
 const QColor kListBack(0xC0, 0xC0, 0xFF);
 const QColor kButtonBack(0xE0, 0xE0, 0xE0);
@@ -82,6 +86,10 @@ void ChooserWindow::createBrowser() {
     okButton->setEnabled(false);
     exitButton =
         place(new controls::PushButton(tr("&Exit"), this), "Command2", 3240, 1680, 855, 495);
+
+    // What OK will do, under the folder list and clear of every control.
+    checkStatus =
+        place(new controls::StatusLine(this), "CheckStatus", 400, kStatusTop, 4500, kStatusHeight);
 
     previewImage = place(new controls::ImageView(system_, this), "Image1", 5000, 140, 1500, 3000);
     previewImage->setStretch(true);

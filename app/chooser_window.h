@@ -23,6 +23,7 @@ class Picture;
 class Panel;
 class PushButton;
 class Label;
+class StatusLine;
 }  // namespace controls
 
 namespace app {
@@ -81,6 +82,11 @@ class ChooserWindow : public QWidget {
     platform::Result<void> runApply(const setup::BitmapListing& listing,
                                     setup::Chooser::KeepLooks keep);
     bool askApplyWithoutLooks(const platform::Error& why);
+    // The check before OK: false when OK stops there (refused, or the user
+    // said Cancel to the differences).
+    bool checkBeforeApply(const setup::BitmapListing& listing);
+    bool askApplyDespiteDifferences(const setup::SkinCheck& check);
+    void showCheck(const setup::SkinCheck& check, bool canApply);
     void reportApplyFailure(const platform::Error& error);
     void onDriveFailure(const platform::Error& error, char previous);
     void onFolderFailure(const platform::Error& error);
@@ -96,6 +102,7 @@ class ChooserWindow : public QWidget {
     controls::DirList* dirList = nullptr;
     controls::DirList* hiddenDirList = nullptr;
     controls::FileList* fileList = nullptr;
+    controls::StatusLine* checkStatus = nullptr;
     controls::ImageView* previewImage = nullptr;
     controls::PushButton* okButton = nullptr;
     controls::PushButton* exitButton = nullptr;

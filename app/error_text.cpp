@@ -18,6 +18,11 @@ QString errorText(const platform::Error& error) {
         text = QCoreApplication::translate("app::errorText", "%1 (%2)", "what failed (why)")
                    .arg(text, reason);
     }
+    if (!error.aside.empty()) {
+        text = QCoreApplication::translate("app::errorText", "%1; set aside in %2",
+                                           "what failed; where the replaced files lie")
+                   .arg(text, QString::fromStdString(error.aside));
+    }
     return text;
 }
 

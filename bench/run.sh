@@ -142,6 +142,8 @@ main() {
     run unpack "$bin/bench_unpack" --like "$BUILD/resources/skins.zip"
     run add-archive "$bin/bench_add_archive"
     run translations "$bin/bench_translations"
+    # The Windows program under Wine (its own build and X server).
+    run windows bash "$REPO/bench/windows.sh"
     table | tee "$WORK/table.md"
     write_readme
     if grep -q '^@row .*' "$WORK/log" && ((${#FAILED[@]} == 0)); then

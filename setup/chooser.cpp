@@ -7,6 +7,16 @@
 
 namespace setup {
 
+namespace {
+
+// `name` in a folder the model made full (a listing's): it always parses.
+std::string inFullFolder(const std::string& folder, std::string_view name) {
+    const auto at = platform::parseWinPath(folder, folder);
+    return at ? at->join(name).str() : folder;
+}
+
+}  // namespace
+
 const Folders& Chooser::start() {
     const std::string programDir = system_.programDir();
     folders_ = resolveFolders(programDir, readSettings(system_, programDir));
@@ -37,7 +47,7 @@ std::optional<std::string> FaceCandidates::next() {
     if (face_ < faces_.size()) return faces_[face_++];
     while (folder_ < folders_.size()) {
         auto listed = lister_(folders_[folder_++]);
-        if (listed && !listed->names.empty()) return listed->folder + "\\" + std::string(kFaceName);
+        if (listed && !listed->names.empty()) return inFullFolder(listed->folder, kFaceName);
     }
     return std::nullopt;
 }
@@ -80,7 +90,7 @@ std::optional<std::string> Chooser::simulatorFace() const {
 
 std::optional<std::string> Chooser::faceFor(const BitmapListing& listing) const {
     if (listing.names.empty()) return simulatorFace();
-    return listing.folder + "\\" + std::string(kFaceName);
+    return inFullFolder(listing.folder, kFaceName);
 }
 
 bool Chooser::skinPackDue() const {

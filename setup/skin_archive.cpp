@@ -199,7 +199,7 @@ Result<std::vector<std::string>> moveSkins(const platform::System& system, const
             return Error{e.kind, archive.label, e.path + ": " + e.reason};
         }
         added[i] = join(skins, *target);
-        platform::faults::step("moved");
+        platform::faults::step(platform::faults::Step::Moved);
     }
     return added;
 }
@@ -263,7 +263,7 @@ Result<AddedArchives> Chooser::addSkinArchives(const std::vector<std::string>& a
         } else {
             ready.push_back(std::move(*unpacked));
         }
-        platform::faults::step("unpacked");
+        platform::faults::step(platform::faults::Step::Unpacked);
     }
     if (ready.empty()) return result;
     // One sync for every archive: their hidden folders share the file system.

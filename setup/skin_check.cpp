@@ -14,13 +14,6 @@ namespace {
 // show is larger.
 constexpr std::uint64_t kMaxCompressedBytes = 64u * 1024u * 1024u;
 
-std::string inFolder(std::string_view folder, std::string_view name) {
-    std::string path(folder);
-    if (path.empty() || path.back() != '\\') path += '\\';
-    path += name;
-    return path;
-}
-
 platform::Result<platform::BmpInfo> inspect(const platform::InputFile& file) {
     std::vector<std::uint8_t> head(std::min<std::uint64_t>(platform::kBmpHeadBytes, file.size()));
     if (auto read = file.readAt(0, head); !read) return read.error();
@@ -52,6 +45,18 @@ platform::Result<BitmapShape> checkBitmap(const platform::System& system, std::s
     return BitmapShape{info->width, info->height, info->bitsPerPixel, info->paletted()};
 }
 
+namespace {
+
+// The bitmap `name` of a folder; a folder that is no path fails each.
+platform::Result<BitmapShape> checkIn(const platform::System& system,
+                                      const platform::Result<platform::WinPath>& folder,
+                                      std::string_view name) {
+    if (!folder) return folder.error();
+    return checkBitmap(system, folder->join(name).str());
+}
+
+}  // namespace
+
 SkinCheck checkSkin(const platform::System& system, std::string_view folder,
                     const std::vector<std::string>& names, std::string_view bitmapFolder) {
     SkinCheck check;
@@ -66,8 +71,10 @@ SkinCheck checkSkin(const platform::System& system, std::string_view folder,
             for (std::string& n : *listed) current.emplace(platform::foldName(n), std::move(n));
         }
     }
+    const auto skinAt = system.fullPath(folder);
+    const auto bitmapsAt = system.fullPath(bitmapFolder);
     for (const std::string& name : names) {
-        auto shape = checkBitmap(system, inFolder(folder, name));
+        auto shape = checkIn(system, skinAt, name);
         if (!shape) {
             check.broken.push_back({name, shape.error().reason});
         }
@@ -78,7 +85,7 @@ SkinCheck checkSkin(const platform::System& system, std::string_view folder,
         }
         ++check.replaces;
         if (shape) {
-            auto old = checkBitmap(system, inFolder(bitmapFolder, it->second));
+            auto old = checkIn(system, bitmapsAt, it->second);
             if (old && *old != *shape) check.differs.push_back({name, *shape, *old});
         }
         current.erase(it);

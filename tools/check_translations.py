@@ -12,7 +12,9 @@ nothing is checked.
    catalogue has that the sources no longer use (vanished), or an empty
    translation fails the check.
 2. Every string literal of the window's areas that reads as words (holds a
-   letter and a space, starts with "&", or ends with "..." or an ellipsis)
+   letter and a space, starts with "&", or ends with "..." or an ellipsis),
+   or that is given straight to a setter of a shown or spoken text
+   (setText, setToolTip, setAccessibleName, ...; one word is enough there),
    must be one lupdate found (there or below), that is, marked with tr() or a
    QT_TRANSLATE_NOOP; a text meant to stay as it is says why on its line or
    the line above with a comment holding "untranslated:", or a file none of
@@ -83,13 +85,23 @@ LITERAL = re.compile(r'''//[^\n]*|/\*.*?\*/|'(?:\\.|[^'\\\n])*'|R"([^(]*)\((.*?)
                      re.S)
 
 
+# A setter of a text a user sees or hears, with the literal as its argument,
+# bare or in a conversion that does not translate.
+UI_SETTER = re.compile(
+    r"(setText|setWindowTitle|setToolTip|setStatusTip|setWhatsThis|setAccessibleName|"
+    r"setAccessibleDescription|setLabelText|setPlaceholderText|setCaption|addButton|"
+    r"showMessage|PushButton)\s*\(\s*"
+    r"(QStringLiteral\(|QLatin1String\(|QLatin1StringView\(|QString::fromLatin1\(|"
+    r"QString::fromUtf8\(|u8?)?\s*$")
+
+
 def reads_as_words(text):
     return (re.search(r"[A-Za-z]", text) and " " in text) or text.startswith("&") or \
         text.endswith(("...", "\u2026"))
 
 
 def literals(code):
-    """(line index, text) of each string literal; adjacent ones are one text."""
+    """(line index, text, start) of each string literal; adjacent ones are one text."""
     joined, start, end = None, 0, 0
     for m in LITERAL.finditer(code):
         if m.group(3) is None:
@@ -101,11 +113,11 @@ def literals(code):
             joined += text
         else:
             if joined is not None:
-                yield code.count("\n", 0, start), joined
+                yield code.count("\n", 0, start), joined, start
             joined, start = text, m.start()
         end = m.end()
     if joined is not None:
-        yield code.count("\n", 0, start), joined
+        yield code.count("\n", 0, start), joined, start
 
 
 def unmarked_literals(root, marked):
@@ -116,10 +128,11 @@ def unmarked_literals(root, marked):
         lines = code.split("\n")
         if lines[0].startswith(FILE_MARKER):
             continue
-        for line, text in literals(code):
+        for line, text, start in literals(code):
             if lines[line].lstrip().startswith("#include"):
                 continue
-            if not reads_as_words(text) or text in marked:
+            shown = UI_SETTER.search(code[max(0, start - 80):start]) and re.search(r"[A-Za-z]", text)
+            if not (reads_as_words(text) or shown) or text in marked:
                 continue
             if MARKER in lines[line] or (line > 0 and MARKER in lines[line - 1]):
                 continue

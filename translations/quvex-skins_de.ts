@@ -56,6 +56,149 @@
     </message>
 </context>
 <context>
+    <name>CheckText</name>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1 und %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1, %2 and %n more</source>
+        <translation>
+            <numerusform>%1, %2 und %n weitere</numerusform>
+            <numerusform>%1, %2 und %n weitere</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 × %2, %3-bit with a palette</source>
+        <translation>%1 × %2, %3 Bit mit Palette</translation>
+    </message>
+    <message>
+        <source>%1 × %2, %3-bit</source>
+        <translation>%1 × %2, %3 Bit</translation>
+    </message>
+    <message>
+        <source>%1 differs in size or colours</source>
+        <translation>%1 weicht in Größe oder Farben ab</translation>
+    </message>
+    <message>
+        <source>%1 differ in size or colours</source>
+        <translation>%1 weichen in Größe oder Farben ab</translation>
+    </message>
+    <message>
+        <source>%1 differs in size</source>
+        <translation>%1 weicht in der Größe ab</translation>
+    </message>
+    <message>
+        <source>%1 differ in size</source>
+        <translation>%1 weichen in der Größe ab</translation>
+    </message>
+    <message>
+        <source>%1 differs in colours</source>
+        <translation>%1 weicht in den Farben ab</translation>
+    </message>
+    <message>
+        <source>%1 differ in colours</source>
+        <translation>%1 weichen in den Farben ab</translation>
+    </message>
+    <message>
+        <source>OK is refused: %1 does not decode as a bitmap</source>
+        <translation>OK abgelehnt: %1 lässt sich nicht als Bitmap lesen</translation>
+    </message>
+    <message>
+        <source>OK is refused: %1 do not decode as bitmaps</source>
+        <translation>OK abgelehnt: %1 lassen sich nicht als Bitmaps lesen</translation>
+    </message>
+    <message>
+        <source>Copies 1 bitmap</source>
+        <translation>Kopiert 1 Bitmap</translation>
+    </message>
+    <message numerus="yes">
+        <source>Copies %n bitmaps</source>
+        <translation>
+            <numerusform>Kopiert %n Bitmap</numerusform>
+            <numerusform>Kopiert %n Bitmaps</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Adds 1 bitmap</source>
+        <translation>Fügt 1 Bitmap hinzu</translation>
+    </message>
+    <message numerus="yes">
+        <source>Adds %n bitmaps</source>
+        <translation>
+            <numerusform>Fügt %n Bitmap hinzu</numerusform>
+            <numerusform>Fügt %n Bitmaps hinzu</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Replaces 1 bitmap</source>
+        <translation>Ersetzt 1 Bitmap</translation>
+    </message>
+    <message numerus="yes">
+        <source>Replaces %n bitmaps</source>
+        <translation>
+            <numerusform>Ersetzt %n Bitmap</numerusform>
+            <numerusform>Ersetzt %n Bitmaps</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1, adds %n</source>
+        <translation>
+            <numerusform>%1, fügt %n hinzu</numerusform>
+            <numerusform>%1, fügt %n hinzu</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1; %2</source>
+        <translation>%1; %2</translation>
+    </message>
+    <message>
+        <source>%1 Keeps 1 bitmap of the current look.</source>
+        <translation>%1 Behält 1 Bitmap des jetzigen Aussehens.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 Keeps %n bitmaps of the current look.</source>
+        <translation>
+            <numerusform>%1 Behält %n Bitmap des jetzigen Aussehens.</numerusform>
+            <numerusform>%1 Behält %n Bitmaps des jetzigen Aussehens.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1: %2, replacing %3</source>
+        <translation>%1: %2, ersetzt %3</translation>
+    </message>
+    <message>
+        <source>Added: %1</source>
+        <translation>Hinzugefügt: %1</translation>
+    </message>
+    <message>
+        <source>Kept from the current look: %1</source>
+        <translation>Vom jetzigen Aussehen behalten: %1</translation>
+    </message>
+    <message>
+        <source>The skin was not applied; nothing has been written.
+These bitmaps do not decode as Windows bitmaps, and the simulator would show a hole where each goes:</source>
+        <translation>Der Skin wurde nicht angewendet; nichts wurde geschrieben.
+Diese Bitmaps lassen sich nicht als Windows-Bitmaps lesen, und der Simulator zeigte an ihrer Stelle ein Loch:</translation>
+    </message>
+    <message>
+        <source>These bitmaps differ from the ones they replace, so the simulator may show cut or misplaced keys:</source>
+        <translation>Diese Bitmaps weichen von denen ab, die sie ersetzen; der Simulator kann daher abgeschnittene oder verschobene Tasten zeigen:</translation>
+    </message>
+    <message>
+        <source>%1: %2 in this skin, %3 now</source>
+        <translation>%1: %2 in diesem Skin, jetzt %3</translation>
+    </message>
+    <message>
+        <source>Nothing has been changed yet.</source>
+        <translation>Noch wurde nichts geändert.</translation>
+    </message>
+</context>
+<context>
     <name>QMessageBox</name>
     <message>
         <source>Warning</source>
@@ -133,7 +276,7 @@ Noch wurde nichts geändert.</translation>
     </message>
     <message>
         <source>&amp;Apply without keeping the look</source>
-        <translation>Ohne Aufbewahren &amp;trotzdem anwenden</translation>
+        <translation>&amp;Anwenden, ohne das Aussehen aufzubewahren</translation>
     </message>
     <message>
         <source>The look cannot be kept</source>
@@ -173,19 +316,27 @@ Entfernen Sie %1 und wenden Sie den Skin dann erneut an.</translation>
     </message>
     <message>
         <source>Remove none of this program&apos;s hidden files: they may hold the bitmaps that apply replaced.</source>
-        <translation>Entfernen Sie keine der versteckten Dateien dieses Programms: Sie können die Bitmaps enthalten, die jene Anwendung ersetzt hat.</translation>
+        <translation>Entfernen Sie keine der versteckten Dateien dieses Programms; sie können die Bitmaps enthalten, die der abgebrochene Vorgang ersetzt hat.</translation>
     </message>
     <message>
         <source>The bitmaps that apply replaced are in %1, under hidden names that only its journal records: remove none of this program&apos;s hidden files.</source>
-        <translation>Die Bitmaps, die jene Anwendung ersetzt hat, liegen in %1, unter versteckten Namen, die nur ihr Journal verzeichnet: Entfernen Sie keine der versteckten Dateien dieses Programms.</translation>
+        <translation>Die Bitmaps, die der abgebrochene Vorgang ersetzt hat, liegen in %1 unter versteckten Namen, die nur sein Journal verzeichnet: Entfernen Sie keine der versteckten Dateien dieses Programms.</translation>
     </message>
     <message>
         <source>The skin was not applied. An earlier apply was stopped half-way and this program cannot finish or undo it, so the simulator&apos;s bitmaps may not all be in place.
 %1 is a name this program keeps its own files under, and what is there now is not one it can use (%2).
 %3</source>
-        <translation>Der Skin wurde nicht angewendet. Eine frühere Anwendung wurde mittendrin abgebrochen, und dieses Programm kann sie weder abschließen noch rückgängig machen; die Bitmaps des Simulators sind daher vielleicht nicht alle an ihrem Platz.
+        <translation>Der Skin wurde nicht angewendet. Ein früheres Anwenden wurde mittendrin abgebrochen, und dieses Programm kann es weder abschließen noch rückgängig machen; die Bitmaps des Simulators sind daher vielleicht nicht alle an ihrem Platz.
 Unter dem Namen %1 legt dieses Programm eigene Dateien ab, und was dort jetzt liegt, kann es nicht verwenden (%2).
 %3</translation>
+    </message>
+    <message>
+        <source>&amp;Apply anyway</source>
+        <translation>&amp;Trotzdem anwenden</translation>
+    </message>
+    <message>
+        <source>Bitmaps differ from the current ones</source>
+        <translation>Bitmaps weichen von den jetzigen ab</translation>
     </message>
 </context>
 <context>
@@ -260,6 +411,11 @@ Unter dem Namen %1 legt dieses Programm eigene Dateien ab, und was dort jetzt li
         <source>%1 (%2)</source>
         <comment>what failed (why)</comment>
         <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1; set aside in %2</source>
+        <comment>what failed; where the replaced files lie</comment>
+        <translation>%1; abgelegt in %2</translation>
     </message>
 </context>
 <context>
@@ -363,7 +519,7 @@ Unter dem Namen %1 legt dieses Programm eigene Dateien ab, und was dort jetzt li
     </message>
     <message>
         <source>An earlier apply was stopped half-way</source>
-        <translation>Eine frühere Anwendung wurde mittendrin abgebrochen</translation>
+        <translation>Ein früheres Anwenden wurde mittendrin abgebrochen</translation>
     </message>
 </context>
 <context>

@@ -56,6 +56,149 @@
     </message>
 </context>
 <context>
+    <name>CheckText</name>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1 et %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1, %2 and %n more</source>
+        <translation>
+            <numerusform>%1, %2 et %n autre</numerusform>
+            <numerusform>%1, %2 et %n autres</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 × %2, %3-bit with a palette</source>
+        <translation>%1 × %2, %3 bits avec palette</translation>
+    </message>
+    <message>
+        <source>%1 × %2, %3-bit</source>
+        <translation>%1 × %2, %3 bits</translation>
+    </message>
+    <message>
+        <source>%1 differs in size or colours</source>
+        <translation>%1 diffère en taille ou en couleurs</translation>
+    </message>
+    <message>
+        <source>%1 differ in size or colours</source>
+        <translation>%1 diffèrent en taille ou en couleurs</translation>
+    </message>
+    <message>
+        <source>%1 differs in size</source>
+        <translation>%1 diffère en taille</translation>
+    </message>
+    <message>
+        <source>%1 differ in size</source>
+        <translation>%1 diffèrent en taille</translation>
+    </message>
+    <message>
+        <source>%1 differs in colours</source>
+        <translation>%1 diffère en couleurs</translation>
+    </message>
+    <message>
+        <source>%1 differ in colours</source>
+        <translation>%1 diffèrent en couleurs</translation>
+    </message>
+    <message>
+        <source>OK is refused: %1 does not decode as a bitmap</source>
+        <translation>OK refusé : %1 ne se lit pas comme bitmap</translation>
+    </message>
+    <message>
+        <source>OK is refused: %1 do not decode as bitmaps</source>
+        <translation>OK refusé : %1 ne se lisent pas comme bitmaps</translation>
+    </message>
+    <message>
+        <source>Copies 1 bitmap</source>
+        <translation>Copie 1 bitmap</translation>
+    </message>
+    <message numerus="yes">
+        <source>Copies %n bitmaps</source>
+        <translation>
+            <numerusform>Copie %n bitmap</numerusform>
+            <numerusform>Copie %n bitmaps</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Adds 1 bitmap</source>
+        <translation>Ajoute 1 bitmap</translation>
+    </message>
+    <message numerus="yes">
+        <source>Adds %n bitmaps</source>
+        <translation>
+            <numerusform>Ajoute %n bitmap</numerusform>
+            <numerusform>Ajoute %n bitmaps</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Replaces 1 bitmap</source>
+        <translation>Remplace 1 bitmap</translation>
+    </message>
+    <message numerus="yes">
+        <source>Replaces %n bitmaps</source>
+        <translation>
+            <numerusform>Remplace %n bitmap</numerusform>
+            <numerusform>Remplace %n bitmaps</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1, adds %n</source>
+        <translation>
+            <numerusform>%1, en ajoute %n</numerusform>
+            <numerusform>%1, en ajoute %n</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1; %2</source>
+        <translation>%1 ; %2</translation>
+    </message>
+    <message>
+        <source>%1 Keeps 1 bitmap of the current look.</source>
+        <translation>%1 Garde 1 bitmap de l’apparence actuelle.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 Keeps %n bitmaps of the current look.</source>
+        <translation>
+            <numerusform>%1 Garde %n bitmap de l’apparence actuelle.</numerusform>
+            <numerusform>%1 Garde %n bitmaps de l’apparence actuelle.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1 : %2</translation>
+    </message>
+    <message>
+        <source>%1: %2, replacing %3</source>
+        <translation>%1 : %2, remplace %3</translation>
+    </message>
+    <message>
+        <source>Added: %1</source>
+        <translation>Ajoutés : %1</translation>
+    </message>
+    <message>
+        <source>Kept from the current look: %1</source>
+        <translation>Gardés de l’apparence actuelle : %1</translation>
+    </message>
+    <message>
+        <source>The skin was not applied; nothing has been written.
+These bitmaps do not decode as Windows bitmaps, and the simulator would show a hole where each goes:</source>
+        <translation>Le skin n’a pas été appliqué ; rien n’a été écrit.
+Ces bitmaps ne se lisent pas comme bitmaps Windows, et le simulateur montrerait un trou à la place de chacune :</translation>
+    </message>
+    <message>
+        <source>These bitmaps differ from the ones they replace, so the simulator may show cut or misplaced keys:</source>
+        <translation>Ces bitmaps diffèrent de celles qu’elles remplacent ; le simulateur peut donc montrer des touches coupées ou décalées :</translation>
+    </message>
+    <message>
+        <source>%1: %2 in this skin, %3 now</source>
+        <translation>%1 : %2 dans ce skin, %3 actuellement</translation>
+    </message>
+    <message>
+        <source>Nothing has been changed yet.</source>
+        <translation>Rien n’a encore été modifié.</translation>
+    </message>
+</context>
+<context>
     <name>QMessageBox</name>
     <message>
         <source>Warning</source>
@@ -133,7 +276,7 @@ Rien n&apos;a encore été modifié.</translation>
     </message>
     <message>
         <source>&amp;Apply without keeping the look</source>
-        <translation>A&amp;ppliquer sans conserver l&apos;apparence</translation>
+        <translation>&amp;Appliquer sans conserver l&apos;apparence</translation>
     </message>
     <message>
         <source>The look cannot be kept</source>
@@ -187,14 +330,22 @@ Supprimez %1, puis appliquez de nouveau l&apos;habillage.</translation>
 %1 est un nom sous lequel ce programme range ses propres fichiers, et ce qui s&apos;y trouve maintenant ne lui est pas utilisable (%2).
 %3</translation>
     </message>
+    <message>
+        <source>&amp;Apply anyway</source>
+        <translation>&amp;Appliquer quand même</translation>
+    </message>
+    <message>
+        <source>Bitmaps differ from the current ones</source>
+        <translation>Des bitmaps diffèrent des actuelles</translation>
+    </message>
 </context>
 <context>
     <name>app::JobProgressDialog</name>
     <message numerus="yes">
         <source>%1 of %n files</source>
         <translation>
-            <numerusform>%1 fichier sur %n</numerusform>
-            <numerusform>%1 fichiers sur %n</numerusform>
+            <numerusform>%1 sur %n fichier</numerusform>
+            <numerusform>%1 sur %n fichiers</numerusform>
         </translation>
     </message>
     <message numerus="yes">
@@ -260,6 +411,11 @@ Supprimez %1, puis appliquez de nouveau l&apos;habillage.</translation>
         <source>%1 (%2)</source>
         <comment>what failed (why)</comment>
         <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1; set aside in %2</source>
+        <comment>what failed; where the replaced files lie</comment>
+        <translation>%1 ; mis de côté dans %2</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,5 @@
 #include "platform/apply/folder_lock.h"
 
-#include <cerrno>
 #include <thread>
 
 #include "platform/host/hostio.h"
@@ -9,22 +8,22 @@ namespace platform {
 
 namespace fs = std::filesystem;
 
-int FolderLock::tryOnce() {
+host::Status FolderLock::tryOnce() {
     const host::Status err = host::tryLock(fd_);
     // No locks on this file system at all: nothing to wait for.
     return host::noLocksHere(err) ? 0 : err;
 }
 
-int FolderLock::take(const fs::path& dir, std::chrono::milliseconds wait) {
+host::Status FolderLock::take(const fs::path& dir, std::chrono::milliseconds wait) {
     if (const host::Status err = host::open(dir, host::Open::Folder, fd_)) return err;
     const auto until = std::chrono::steady_clock::now() + wait;
     for (;;) {
-        const int err = tryOnce();
+        const host::Status err = tryOnce();
         if (err == 0) {
             static_cast<void>(host::remove(hostio::tempName(dir, hostio::TempKind::Lock)));
             return 0;
         }
-        if (err != EWOULDBLOCK || std::chrono::steady_clock::now() >= until) {
+        if (!host::busy(err) || std::chrono::steady_clock::now() >= until) {
             fd_ = hostio::Fd();
             return err;
         }

@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "platform/base/fd.h"
+#include "platform/host/host.h"
 
 namespace platform {
 
@@ -23,13 +24,13 @@ class FolderLock {
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
 
-    // Takes the lock of `dir`, trying again until `wait` has passed; 0,
-    // EWOULDBLOCK while another holds it, or errno. Once held, the lock file
+    // Takes the lock of `dir`, trying again until `wait` has passed; a
+    // host::busy() answer while another holds it. Once held, the lock file
     // older versions made there goes, when this account may remove it.
-    int take(const std::filesystem::path& dir, std::chrono::milliseconds wait);
+    host::Status take(const std::filesystem::path& dir, std::chrono::milliseconds wait);
 
   private:
-    int tryOnce();
+    host::Status tryOnce();
 
     Fd fd_;
 };

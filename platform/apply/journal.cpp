@@ -28,7 +28,7 @@ constexpr std::size_t kMaxRecord = 64 * 1024;
 
 // Readable by every account: a journal left by another (a killed run under
 // sudo) is recovered by the next, in a folder both may write.
-int writeFile(const fs::path& path, std::string_view bytes, bool flush) {
+host::Status writeFile(const fs::path& path, std::string_view bytes, bool flush) {
     Fd fd;
     if (const host::Status err =
             host::create(path, 0644, host::Bits::Exact, host::Purpose::Record, fd)) {
@@ -117,7 +117,7 @@ host::Status readRecords(const Fd& fd, Records& r) {
 
 }  // namespace
 
-int write(const fs::path& dir, const std::vector<Entry>& entries, const Looks* looks) {
+host::Status write(const fs::path& dir, const std::vector<Entry>& entries, const Looks* looks) {
     const fs::path path = pathIn(dir);
     int err = writeFile(path, encode(entries, looks, false), true);
     if (err == 0) err = host::syncFolder(dir);
@@ -125,7 +125,8 @@ int write(const fs::path& dir, const std::vector<Entry>& entries, const Looks* l
     return err;
 }
 
-int markPlacing(const fs::path& dir, const std::vector<Entry>& entries, const Looks* looks) {
+host::Status markPlacing(const fs::path& dir, const std::vector<Entry>& entries,
+                         const Looks* looks) {
     // Written whole under its own name and renamed over the first, so the
     // journal's name always holds one whole journal. Neither is flushed
     // here: the durable pass that follows, before any file moves, takes it
@@ -142,7 +143,7 @@ int markPlacing(const fs::path& dir, const std::vector<Entry>& entries, const Lo
     return 0;
 }
 
-int markCommitted(const fs::path& dir) {
+host::Status markCommitted(const fs::path& dir) {
     // Not synced: a mark lost with the power leaves an undo, which gives the
     // old skin back whole.
     const fs::path committed = hostio::tempName(dir, hostio::TempKind::Committed);
@@ -190,7 +191,7 @@ bool anyPresent(const fs::path& dir) {
     return false;
 }
 
-int discard(const fs::path& dir) {
+host::Status discard(const fs::path& dir) {
     static_cast<void>(host::remove(placingPath(dir)));
     for (const auto kind : {hostio::TempKind::Committed, hostio::TempKind::Journal}) {
         if (const host::Status err = host::remove(hostio::tempName(dir, kind));
@@ -198,7 +199,7 @@ int discard(const fs::path& dir) {
             return err;
         }
     }
-    faults::step("done");
+    faults::step(faults::Step::Done);
     return 0;
 }
 

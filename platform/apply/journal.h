@@ -108,22 +108,24 @@ struct Refusal {
     std::string setAsideWin = {};
 };
 
-// Writes the plan and makes it durable; 0 or errno.
-int write(const std::filesystem::path& dir, const std::vector<Entry>& entries,
-          const Looks* looks = nullptr);
+// Each call that can fail answers in host.h's plain form (host::Status).
+
+// Writes the plan and makes it durable.
+host::Status write(const std::filesystem::path& dir, const std::vector<Entry>& entries,
+                   const Looks* looks = nullptr);
 // Writes the plan again with each stage's FileId, the mark that placing
-// begins; 0 or errno. Every entry must have `placed` set. Not flushed: the
+// begins. Every entry must have `placed` set. Not flushed: the
 // caller makes it durable with the stages, before any file moves.
-int markPlacing(const std::filesystem::path& dir, const std::vector<Entry>& entries,
-                const Looks* looks = nullptr);
-// Marks the journal committed; 0 or errno.
-int markCommitted(const std::filesystem::path& dir);
+host::Status markPlacing(const std::filesystem::path& dir, const std::vector<Entry>& entries,
+                         const Looks* looks = nullptr);
+// Marks the journal committed.
+host::Status markCommitted(const std::filesystem::path& dir);
 
 // What read() found.
 struct Found {
     std::optional<Journal> journal;  // none when there is no journal or it is refused
     std::optional<Refusal> refused;
-    int err = 0;                 // reading failed for a reason that may pass (EIO, EINTR...)
+    host::Status err = 0;        // reading failed for a reason that may pass (EIO, EINTR...)
     std::filesystem::path path;  // the file read
 };
 // The folder's journal, checked as recovery needs it; never follows a link
@@ -132,42 +134,6 @@ Found read(const std::filesystem::path& dir);
 // Whether any name a journal goes by is present in `dir`.
 bool anyPresent(const std::filesystem::path& dir);
 // Removes the journal, marked or not: the last step of an apply or a recovery.
-int discard(const std::filesystem::path& dir);
-
-// Puts the folder back as it was before `entries` were applied, from what
-// the folder holds now; `placing` says whether files may have moved. Keeps
-// kept in the previous look come back from `previous`. 0 or the first
-// errno (it went on with the rest).
-int undo(const std::filesystem::path& dir, const std::vector<Entry>& entries, bool placing,
-         const std::filesystem::path& previous = {});
-// Removes the replaced files and, unless every stage is known to be in
-// place, any stage left, after a commit.
-void finish(const std::filesystem::path& dir, const std::vector<Entry>& entries, bool stagesPlaced);
-// Removes the work folder `hidden` lies in under `base`, once it is empty:
-// anything put there since stays, and so does the folder.
-void removeWork(const std::filesystem::path& base, std::string_view hidden);
-// Removes a file; 0 when it is gone or was never there, else errno.
-int removeIfThere(const std::filesystem::path& p);
-// Removes files, a few at once; `step` is reported for each one removed.
-void removeFiles(const std::vector<std::filesystem::path>& files, const char* step);
-
-// The look folders back as they were: our hidden files gone, a folder this
-// apply made removed when nothing else is in it. 0 or the first errno.
-int undoLooks(const Looks& looks, const LookPaths& at);
-// The look folders as the commit says: the last previous look's bitmaps
-// gone, each new file under its name. Any step done already is skipped.
-// 0 or the first errno.
-int settleLooks(const Looks& looks, const LookPaths& at);
-
-// What recover() did.
-struct Outcome {
-    int err = 0;  // errno of a step that failed; the journal stays for the next try
-    std::optional<Refusal> refused;
-};
-// Brings a folder holding a journal, and the look folders it names, to one
-// whole state and removes the journal; nothing to do when there is none. A
-// journal naming look folders other than `looks` (none given included) is
-// refused. The caller holds the folder's lock.
-Outcome recover(const std::filesystem::path& dir, const LookPaths* looks = nullptr);
+host::Status discard(const std::filesystem::path& dir);
 
 }  // namespace platform::journal

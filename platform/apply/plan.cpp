@@ -30,7 +30,7 @@ std::vector<journal::Entry> ApplyPlan::entries() const {
 
 std::string freeWorkName(const std::vector<fs::path>& folders) {
     for (;;) {
-        std::string name = hostio::tempName(folders.front(), TempKind::Work).filename();
+        std::string name = hostio::tempName(folders.front(), TempKind::Work).filename().string();
         bool free = true;
         for (const fs::path& f : folders) free = free && !hostio::present(f / name);
         if (free) return name;
@@ -41,10 +41,9 @@ Result<ApplyPlan> planApply(const SourceSet& sources, ResolvedPath folder, std::
     ApplyPlan plan{std::move(folder), std::move(work), {}, {}};
     if (sameFolder(sources, plan.folder)) return plan;
     const fs::path& dir = plan.folder.host;
-    const std::string prefix = withSeparator(plan.folder.str());
     hostio::FolderIndex index(dir);
     for (const SourceFile& source : sources.files) {
-        const std::string winDst = prefix + source.name;
+        const std::string winDst = plan.folder.win.join(source.name).str();
         const auto stored = index.find(source.name);
         const std::string dst = stored.value_or(source.name);
         auto same = sameAsSource(dir / dst, source.info, winDst);

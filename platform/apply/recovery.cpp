@@ -1,11 +1,9 @@
-// Finishing or undoing a killed apply from its journal. Every name is
-// checked before anything is touched: a journal that names a folder, a link
-// or a device where a file of ours should be is refused whole, not half
-// acted on.
+// A journal that names a folder, a link or a device where a file of ours
+// should be is refused whole, not half acted on.
 #include <algorithm>
 #include <cerrno>
 
-#include "platform/apply/journal.h"
+#include "platform/apply/recovery.h"
 #include "platform/base/at_once.h"
 #include "platform/base/faults.h"
 #include "platform/host/hostio.h"
@@ -96,13 +94,15 @@ Refusal whereMoved(Refusal r, const fs::path& dir, const Journal& j, const LookP
         if (!e.keep.empty() && (kept == nullptr || kept->keptInLook)) kept = &e;
     }
     if (!r.moved || kept == nullptr) return r;
+    // An older journal's keeps lie in the folder itself.
     const std::string work(workOf(kept->keep));
+    const auto in = [&](const fs::path& base) { return work.empty() ? base : base / work; };
     if (!kept->keptInLook) {
-        r.setAside = dir / work;  // an older journal's keeps lie in the folder itself
+        r.setAside = in(dir);
     } else if (at != nullptr && foldName(at->previousWin) == foldName(j.looks->previousWin)) {
-        r.setAside = at->previous / work;
+        r.setAside = in(at->previous);
     } else {
-        r.setAsideWin = j.looks->previousWin + '\\' + work;
+        r.setAsideWin = j.looks->previousWin + (work.empty() ? "" : "\\" + work);
     }
     return r;
 }
@@ -110,15 +110,12 @@ Refusal whereMoved(Refusal r, const fs::path& dir, const Journal& j, const LookP
 // Whether a work folder holds a file set aside (k<n>): those exist only
 // once files have moved.
 bool holdsSetAside(const fs::path& work) {
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(work, ec)) {
-        const std::string name = e.path().filename().string();
-        if (name.size() > 1 && name[0] == static_cast<char>(Hidden::Keep) &&
-            name.find_first_not_of("0123456789", 1) == std::string::npos) {
-            return true;
-        }
-    }
-    return false;
+    std::vector<host::Entry> found;
+    const auto keep = [](std::string_view name) {
+        return name.size() > 1 && name[0] == static_cast<char>(Hidden::Keep) &&
+               name.find_first_not_of("0123456789", 1) == std::string_view::npos;
+    };
+    return host::listFolder(work, host::Kinds::AsListed, found, keep) == 0 && !found.empty();
 }
 
 // A journal that cannot be read says nothing of what moved: a work folder
@@ -129,14 +126,13 @@ Refusal whereMoved(Refusal r, const fs::path& dir, const LookPaths* at) {
     if (at != nullptr) bases.push_back(at->previous);
     const std::string_view stem = hostio::tempStem(hostio::TempKind::Work);
     for (const fs::path& base : bases) {
-        std::error_code ec;
-        for (const auto& e : fs::directory_iterator(base, ec)) {
-            if (!e.path().filename().string().starts_with(stem) || e.is_symlink(ec) ||
-                !holdsSetAside(e.path())) {
-                continue;
-            }
+        std::vector<host::Entry> works;
+        const auto ours = [stem](std::string_view name) { return name.starts_with(stem); };
+        if (host::listFolder(base, host::Kinds::Kept, works, ours) != 0) continue;
+        for (const host::Entry& e : works) {
+            if (e.kind != host::Kind::Folder || !holdsSetAside(base / e.name)) continue;
             r.moved = true;
-            r.setAside = e.path();
+            r.setAside = base / e.name;
             return r;
         }
     }
@@ -144,7 +140,7 @@ Refusal whereMoved(Refusal r, const fs::path& dir, const LookPaths* at) {
 }
 
 // One entry put back, once placing had begun.
-int undoPlaced(const fs::path& dir, const Entry& e, const fs::path& previous) {
+host::Status undoPlaced(const fs::path& dir, const Entry& e, const fs::path& previous) {
     const fs::path dst = dir / e.dst;
     const Now there = look(dst);
     // The file we placed, or nothing: anything else came after the kill
@@ -170,7 +166,7 @@ void removeWork(const fs::path& base, std::string_view hidden) {
     }
 }
 
-int removeIfThere(const fs::path& p) {
+host::Status removeIfThere(const fs::path& p) {
     const host::Status err = host::remove(p);
     return err != ENOENT ? err : 0;
 }
@@ -178,7 +174,7 @@ int removeIfThere(const fs::path& p) {
 // Removing a file waits for the file system to free its blocks; a skin of
 // hundreds of files spent most of its time there, one file after another.
 // A few at once overlap those waits (about 3x faster on ext4 for 200 x 1 MB).
-void removeFiles(const std::vector<fs::path>& files, const char* step) {
+void removeFiles(const std::vector<fs::path>& files, faults::Step step) {
     constexpr std::size_t kMaxThreads = 4, kFilesPerThread = 16;
     const std::size_t threads = std::min(kMaxThreads, files.size() / kFilesPerThread);
     static_cast<void>(forEachAtOnce(files.size(), threads, [&](std::size_t i) -> Result<void> {
@@ -187,15 +183,15 @@ void removeFiles(const std::vector<fs::path>& files, const char* step) {
     }));
 }
 
-int undo(const fs::path& dir, const std::vector<Entry>& entries, bool placing,
-         const fs::path& previous) {
+host::Status undo(const fs::path& dir, const std::vector<Entry>& entries, bool placing,
+                  const fs::path& previous) {
     int first = 0;
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
         // Before placing began no file had moved: only stages to remove.
         int err = placing ? undoPlaced(dir, *it, previous) : 0;
         if (const int gone = removeIfThere(dir / it->stage); err == 0) err = gone;
         if (first == 0) first = err;
-        faults::step("undo");
+        faults::step(faults::Step::Undo);
     }
     return first;
 }
@@ -205,7 +201,7 @@ void finish(const fs::path& dir, const std::vector<Entry>& entries, bool stagesP
     for (const Entry& e : entries) {
         if (!e.keep.empty() && !e.keptInLook) left.push_back(dir / e.keep);
     }
-    removeFiles(left, "drop");
+    removeFiles(left, faults::Step::Drop);
     if (stagesPlaced) return;  // a failing unlink each costs a round trip on a FUSE stick
     for (const Entry& e : entries) static_cast<void>(host::remove(dir / e.stage));
 }

@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <set>
 
-#include "platform/apply/journal.h"
+#include "platform/apply/recovery.h"
 #include "platform/base/faults.h"
 #include "platform/host/hostio.h"
 #include "platform/text/casefold.h"
@@ -63,7 +63,7 @@ int undoLooks(const Looks& looks, const LookPaths& at) {
     // Only an empty folder goes: anything put in it since stays.
     if (looks.madePrevious) static_cast<void>(host::removeFolder(at.previous));
     if (looks.madeOriginal) static_cast<void>(host::removeFolder(at.original));
-    faults::step("unlook");
+    faults::step(faults::Step::Unlook);
     return first;
 }
 
@@ -74,7 +74,7 @@ int settleLooks(const Looks& looks, const LookPaths& at) {
     for (const LookFile& f : looks.previous) {
         keepFirst(first, settle(at.previous, f, replaced));
         taken.insert(foldName(f.name));
-        faults::step("settle");
+        faults::step(faults::Step::Settle);
     }
     // The last look's files no new one took the place of, while still theirs.
     std::vector<fs::path> drop;
@@ -88,10 +88,10 @@ int settleLooks(const Looks& looks, const LookPaths& at) {
         }
     }
     // One left by a failed unlink is still that file: the next recovery tries again.
-    removeFiles(drop, "old");
+    removeFiles(drop, faults::Step::Old);
     for (const LookFile& f : looks.original) {
         keepFirst(first, settle(at.original, f, {}));
-        faults::step("settle");
+        faults::step(faults::Step::Settle);
     }
     dropWork(looks, at);
     // An apply that replaced nothing leaves no previous look: an older one

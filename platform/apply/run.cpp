@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <tuple>
 
+#include "platform/apply/recovery.h"
 #include "platform/base/at_once.h"
 #include "platform/base/faults.h"
 #include "platform/host/hostio.h"
@@ -59,7 +60,7 @@ Result<void> Run::stageOne(std::size_t i) {
     auto st = stage(f.source, dir_ / f.entry.stage, f.winDst);
     if (!st) return st.error();
     entries_[i].placed = journal::FileId::of(*st);
-    faults::step("stage");
+    faults::step(faults::Step::Stage);
     if (progress_ != nullptr) {
         progress_->addFile();
         progress_->addBytes(f.source.info.size);
@@ -94,7 +95,7 @@ Result<void> Run::makeLookFolders() {
         // A run as root (a killed sudo) must not leave the skins folder's
         // owner a folder they cannot recover or remove.
         host::giveToOwnerOfParent(folder->host);
-        faults::step("look");
+        faults::step(faults::Step::Look);
     }
     return {};
 }
@@ -114,7 +115,7 @@ Result<void> Run::makeWorkFolders() {
             return undo(hostio::folderError(err, plan_.folder.str()), 0);
         }
         host::giveToOwnerOfParent(folder);
-        faults::step("work");
+        faults::step(faults::Step::Work);
     }
     return {};
 }
@@ -124,7 +125,7 @@ Result<void> Run::copyLooks() {
     for (const LookCopy& c : looks_->copies) {
         if (stopRequested(progress_)) return undo(cancelled(), plan_.files.size());
         if (auto r = stage(c.source, c.to, c.winTo); !r) return undo(r.error(), plan_.files.size());
-        faults::step("copy");
+        faults::step(faults::Step::Copy);
         if (progress_ != nullptr) {
             progress_->addFile();
             progress_->addBytes(c.source.info.size);
@@ -140,7 +141,7 @@ Result<void> Run::markPlacing() {
         return undo(hostio::folderError(err, plan_.folder.str()), plan_.files.size());
     }
     placing_ = true;
-    faults::step("placing");
+    faults::step(faults::Step::Placing);
     return {};
 }
 
@@ -159,7 +160,7 @@ Result<void> Run::makeDurable() {
     // On one file system the previous look gets no copy: its files move in.
     if (err == 0 && looks_) err = syncLooks(looks_->otherFileSystem, true, true);
     if (err != 0) return undo(hostio::folderError(err, plan_.folder.str()), plan_.files.size());
-    faults::step("durable");
+    faults::step(faults::Step::Durable);
     return {};
 }
 
@@ -175,7 +176,7 @@ Result<void> Run::placeAll() {
         if (const int err = hostio::moveAside(dir_ / f.entry.dst, keepPath(f.entry)); err != 0) {
             return undo(hostio::folderError(err, f.winDst), plan_.files.size());
         }
-        faults::step("aside");
+        faults::step(faults::Step::Aside);
     }
     for (const PlannedFile& f : plan_.files) {
         if (stopRequested(progress_)) return undo(cancelled(), plan_.files.size());
@@ -183,7 +184,7 @@ Result<void> Run::placeAll() {
             err != 0) {
             return undo(hostio::folderError(err, f.winDst), plan_.files.size());
         }
-        faults::step("place");
+        faults::step(faults::Step::Place);
     }
     return {};
 }
@@ -195,7 +196,7 @@ Result<void> Run::commit() {
     if (const int err = journal::markCommitted(dir_); err != 0) {
         return undo(hostio::folderError(err, plan_.folder.str()), plan_.files.size());
     }
-    faults::step("commit");
+    faults::step(faults::Step::Commit);
     // Not synced on its own: the syncs at the end put the commit on the
     // medium with the rest before the program says done, and until then a
     // lost mark undoes the apply whole.
@@ -262,7 +263,7 @@ Result<void> runPlan(const ApplyPlan& plan, Progress* progress) {
     if (const int err = journal::write(plan.folder.host, plan.entries(), looks); err != 0) {
         return hostio::folderError(err, plan.files.front().winDst);
     }
-    faults::step("journal");
+    faults::step(faults::Step::Journal);
     if (progress != nullptr) setTotals(plan, *progress);
     Run run(plan, progress);
     if (auto r = run.makeLookFolders(); !r) return r;

@@ -3,9 +3,9 @@
 #include <cerrno>
 
 #include "platform/apply/folder_lock.h"
-#include "platform/apply/journal.h"
 #include "platform/apply/looks.h"
 #include "platform/apply/plan.h"
+#include "platform/apply/recovery.h"
 #include "platform/apply/run.h"
 #include "platform/apply/sources.h"
 #include "platform/base/faults.h"
@@ -18,7 +18,7 @@ using hostio::TempKind;
 namespace {
 
 Error lockError(int err, const std::string& folder, const std::string& firstFile) {
-    if (err == EWOULDBLOCK) {
+    if (host::busy(err)) {
         return Error{
             ErrorKind::FileInUse, folder,
             QT_TRANSLATE_NOOP("platform::Reason", "another skin is being applied to this folder")};
@@ -44,12 +44,8 @@ std::string windowsName(const fs::path& file, const ResolvedPath& folder,
     for (const auto& [host, win] : folders) {
         const fs::path rel = file.lexically_relative(host);
         if (rel.empty() || *rel.begin() == "..") continue;
-        std::string out = win;
-        for (const fs::path& part : rel) {
-            if (out.back() != '\\') out += '\\';
-            out += part.string();
-        }
-        return out;
+        // Made by this program from a resolved path: always a full one.
+        if (auto at = parseWinPath(win, win)) return at->join(rel.string()).str();
     }
     return file.string();
 }
@@ -97,9 +93,9 @@ Result<void> SkinApply::apply(std::string_view fromFolder, const std::vector<std
     const std::string folder = to->str();
     FolderLock lock;
     if (const int err = lock.take(to->host, kApplyLockWait); err != 0) {
-        return lockError(err, folder, apply::withSeparator(folder) + sources->files.front().name);
+        return lockError(err, folder, to->win.join(sources->files.front().name).str());
     }
-    faults::step("lock");
+    faults::step(faults::Step::Lock);
     // Planned only now: what the folder holds is known once it is ours.
     auto lookPaths = resolveLooks(system_, looks);
     if (!lookPaths) return lookPaths.error();
@@ -131,7 +127,7 @@ Result<void> SkinApply::recover(std::string_view folder, const LookFolders& look
     }
     FolderLock lock;
     const int err = lock.take(dir, std::chrono::milliseconds(0));
-    if (err == EWOULDBLOCK) return {};  // a live apply: it finishes its own work
+    if (host::busy(err)) return {};  // a live apply: it finishes its own work
     if (err != 0) return unfinished(err, at->str());
     auto lookPaths = resolveLooks(system_, looks);
     if (!lookPaths) return lookPaths.error();

@@ -58,37 +58,40 @@ Result<host::FileInfo> statSource(const fs::path& path, const std::string& win) 
 }
 
 // A name that stays a single name in the folder (trailing dots and spaces
-// dropped, as Windows does); anything with a separator or ".." is refused.
-Result<std::string> plainName(const std::string& folder, const std::string& name) {
-    auto full = parseWinPath(folder + name, folder);
+// dropped, as Windows does); anything that leaves it is refused, and so is
+// a character Windows forbids (a drive's colon among them).
+Result<std::string> plainName(const WinPath& folder, const std::string& name) {
+    const std::string joined = folder.join(name).str();
+    auto full = parseWinPath(joined, joined);
     if (!full) return full.error();
-    if (full->names.empty() || full->str() != folder + full->names.back()) {
-        return Error{ErrorKind::BadFileName, folder + name,
+    if (full->names.empty() || full->parent().str() != folder.str()) {
+        return Error{ErrorKind::BadFileName, joined,
                      QT_TRANSLATE_NOOP("platform::Reason", "not a plain file name")};
     }
-    return full->names.back();
+    return full->leaf();
 }
 
 }  // namespace
 
 Result<SourceSet> checkSources(ResolvedPath folder, const std::vector<std::string>& names) {
-    const std::string prefix = withSeparator(folder.str());
     hostio::FolderIndex index(folder.host);
     SourceSet set{std::move(folder), {}};
+    const WinPath& win = set.folder.win;
     std::set<std::string> folded;
     for (const std::string& name : names) {
-        auto clean = plainName(prefix, name);
+        auto clean = plainName(win, name);
         if (!clean) return clean.error();
         const std::string stored = index.find(*clean).value_or(*clean);
         if (const auto twin = index.twin(*clean, stored)) {
-            return Error{ErrorKind::BadFileName, prefix + stored,
-                         prefix + *twin + " has the same name in another case"};
+            return Error{ErrorKind::BadFileName, win.join(stored).str(),
+                         win.join(*twin).str() + " has the same name in another case"};
         }
         const fs::path path = set.folder.host / stored;
-        auto info = statSource(path, prefix + *clean);
+        const std::string named = win.join(*clean).str();
+        auto info = statSource(path, named);
         if (!info) return info.error();
         if (!folded.insert(foldName(*clean)).second) continue;
-        set.files.push_back(SourceFile{path, *clean, prefix + *clean, *info});
+        set.files.push_back(SourceFile{path, *clean, named, *info});
     }
     return set;
 }

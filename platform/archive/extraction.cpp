@@ -9,15 +9,6 @@
 
 namespace platform {
 
-Utf8ThreadLocale::Utf8ThreadLocale() {
-    static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
-    if (utf8 != locale_t{}) previous_ = uselocale(utf8);
-}
-
-Utf8ThreadLocale::~Utf8ThreadLocale() {
-    if (previous_ != locale_t{}) uselocale(previous_);
-}
-
 Error archiveError(const LibArchive& la, archive* a, const std::string& path) {
     const char* why = la.error_string(a);
     return Error{ErrorKind::BadArchive, path, why != nullptr ? why : "unreadable"};

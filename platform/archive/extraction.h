@@ -8,8 +8,6 @@
 // and a link as the target is replaced, not followed.
 #pragma once
 
-#include <locale.h>
-
 #include <cstddef>
 #include <string>
 #include <utility>
@@ -35,7 +33,7 @@ class Utf8ThreadLocale {
     Utf8ThreadLocale& operator=(const Utf8ThreadLocale&) = delete;
 
   private:
-    locale_t previous_{};
+    void* previous_ = nullptr;  // the thread's locale before, where there is one
 };
 
 Error archiveError(const LibArchive& la, archive* a, const std::string& path);

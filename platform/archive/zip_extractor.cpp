@@ -152,6 +152,35 @@ ExtractReport merge(std::vector<NumberedReport>& reports) {
     return out;
 }
 
+// The destination made when missing, as the text every entry's path
+// starts with.
+Result<std::string> destinationRoot(const std::filesystem::path& destination,
+                                    const std::string& destLabel) {
+    std::error_code ec;
+    std::filesystem::create_directories(destination, ec);
+    if (ec || !std::filesystem::is_directory(destination, ec)) {
+        return errorFromErrno(ec ? ec.value() : ENOTDIR, destLabel);
+    }
+    std::string root = destination.lexically_normal().string();
+    while (root.size() > 1 && root.back() == '/') root.pop_back();
+    return root;
+}
+
+// Up to `count` lanes in all, each on the archive opened once more. A
+// reader that cannot be had is no failure: fewer read it all.
+void addLanes(const LibArchive& la, const Fd& archive, const std::string& label, std::size_t count,
+              std::vector<Fd>& more, std::vector<Lane>& lanes) {
+    more.reserve(count);  // the lanes point at them
+    for (std::size_t i = 1; i < count; ++i) {
+        Fd fd;
+        if (host::reopen(archive, fd) != 0) break;
+        more.push_back(std::move(fd));
+        auto lane = startLane(la, more.back(), label);
+        if (!lane) break;
+        lanes.push_back(std::move(*lane));
+    }
+}
+
 // Readers share an archive only where files written at once do not
 // interleave on the medium.
 std::size_t readerCount(std::size_t asked, const host::FileSystem* where) {
@@ -200,29 +229,13 @@ Result<ExtractReport> ZipExtractor::extract(const std::filesystem::path& archive
     auto first = startLane(la, file->fd, archiveLabel);
     if (!first) return first.error();
     lanes.push_back(std::move(*first));
-
-    std::error_code ec;
-    std::filesystem::create_directories(destination, ec);
-    if (ec || !std::filesystem::is_directory(destination, ec)) {
-        return errorFromErrno(ec ? ec.value() : ENOTDIR, destLabel);
-    }
-    std::string root = destination.lexically_normal().string();
-    while (root.size() > 1 && root.back() == '/') root.pop_back();
-
-    // A reader that cannot be had is no failure: fewer read it all.
-    more.reserve(count);  // the lanes point at them
-    for (std::size_t i = 1; i < count; ++i) {
-        Fd fd;
-        if (host::reopen(file->fd, fd) != 0) break;
-        more.push_back(std::move(fd));
-        auto lane = startLane(la, more.back(), archiveLabel);
-        if (!lane) break;
-        lanes.push_back(std::move(*lane));
-    }
+    const auto root = destinationRoot(destination, destLabel);
+    if (!root) return root.error();
+    addLanes(la, file->fd, archiveLabel, count, more, lanes);
     Tally tally(lanes.size(), progress);
     const Readers all{la, lanes.size(), survey.shared.count(), tally, progress, archiveLabel};
     std::vector<Extraction> writers;
-    for (const Lane& lane : lanes) writers.emplace_back(la, lane.reader.get(), root);
+    for (const Lane& lane : lanes) writers.emplace_back(la, lane.reader.get(), *root);
     const AtOnce run = forEachAtOnce(lanes.size(), lanes.size(), [&](std::size_t i) {
         return runLane(all, lanes[i], i, writers[i]);
     });

@@ -65,7 +65,9 @@ ErrorKind kindOf(int err) {
         case EROFS:
             return ErrorKind::PermissionDenied;
         case ENOSPC:
+#ifdef EDQUOT  // a C runtime without quotas (MinGW) has no such value
         case EDQUOT:
+#endif
         case EFBIG:
             return ErrorKind::DiskFull;
         case ETXTBSY:
@@ -77,8 +79,12 @@ ErrorKind kindOf(int err) {
             return ErrorKind::BadFileName;
         case ENXIO:
         case ENODEV:
+#ifdef ENOMEDIUM
         case ENOMEDIUM:
+#endif
+#ifdef ESTALE
         case ESTALE:
+#endif
             return ErrorKind::DeviceUnavailable;
         case EEXIST:
         case ENOTEMPTY:

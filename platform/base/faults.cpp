@@ -64,4 +64,36 @@ int detail::check(Operation op) {
     return err;
 }
 
+namespace {
+
+struct Named {
+    Step step;
+    const char* name;
+};
+constexpr Named kSteps[] = {
+    {Step::Lock, "lock"},       {Step::Journal, "journal"}, {Step::Look, "look"},
+    {Step::Work, "work"},       {Step::Stage, "stage"},     {Step::Copy, "copy"},
+    {Step::Placing, "placing"}, {Step::Durable, "durable"}, {Step::Aside, "aside"},
+    {Step::Place, "place"},     {Step::Commit, "commit"},   {Step::Drop, "drop"},
+    {Step::Old, "old"},         {Step::Settle, "settle"},   {Step::Unlook, "unlook"},
+    {Step::Undo, "undo"},       {Step::Done, "done"},       {Step::Unpacked, "unpacked"},
+    {Step::Moved, "moved"},
+};
+
+}  // namespace
+
+const char* nameOf(Step step) {
+    for (const Named& n : kSteps) {
+        if (n.step == step) return n.name;
+    }
+    return "";
+}
+
+std::optional<Step> stepNamed(std::string_view name) {
+    for (const Named& n : kSteps) {
+        if (name == n.name) return n.step;
+    }
+    return std::nullopt;
+}
+
 }  // namespace platform::faults

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <atomic>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -40,7 +41,42 @@ namespace detail {
 inline std::atomic<bool> armed{false};
 inline thread_local std::string_view about;
 int check(Operation op);
-using StepHook = void (*)(const char* step);
+}  // namespace detail
+
+// The steps of the writing jobs a test may stop, cancel or count at. An
+// apply takes them in this order (Copy, Look and the looks' ones only when
+// it keeps them); Undo for each file an undo or a recovery puts back, Done
+// once its journal is gone. Adding skin archives: Unpacked once each
+// archive is unpacked and checked or refused, Moved after each skin moved
+// into place.
+enum class Step {
+    Lock,
+    Journal,
+    Look,
+    Work,
+    Stage,
+    Copy,
+    Placing,
+    Durable,
+    Aside,
+    Place,
+    Commit,
+    Drop,
+    Old,
+    Settle,
+    Unlook,
+    Undo,
+    Done,
+    Unpacked,
+    Moved,
+};
+// "lock", "journal", ...: what a trace prints and a test's command line names.
+const char* nameOf(Step step);
+// The step of that name; none for a name no step has.
+std::optional<Step> stepNamed(std::string_view name);
+
+namespace detail {
+using StepHook = void (*)(Step step);
 inline std::atomic<StepHook> stepHook{nullptr};
 }  // namespace detail
 
@@ -49,14 +85,10 @@ inline int injected(Operation op) {
     return detail::armed.load(std::memory_order_relaxed) ? detail::check(op) : 0;
 }
 
-// Called by an apply after each step that changes the bitmap folder ("lock",
-// "journal", "stage", "aside", "place", "commit", "drop", "done", and
-// "undo" for each file put back by an undo or a recovery), and by the
-// adding of skin archives ("unpacked" once each archive is unpacked and
-// checked or refused, "moved" after each skin moved into place); the hook
-// may be called from several threads at once.
-inline void step(const char* name) {
-    if (const auto hook = detail::stepHook.load(std::memory_order_relaxed)) hook(name);
+// Called by a job after each step; the hook may be called from several
+// threads at once.
+inline void step(Step done) {
+    if (const auto hook = detail::stepHook.load(std::memory_order_relaxed)) hook(done);
 }
 inline void setStepHook(detail::StepHook hook) {
     detail::stepHook.store(hook);

@@ -30,6 +30,17 @@ namespace platform::host {
 
 using Status = int;
 
+// The families of answers callers act on, named once here for every call
+// (and, on each system, once in its implementation):
+// "busy": another holds what was asked for (a lock); try again later.
+bool busy(Status s);
+// "not supported here": this file system or kernel has no such call, or
+// not for this kind of file; the next way is tried, or the step skipped.
+bool notSupportedHere(Status s);
+// "no locks here": the file system has no locks at all (a "not supported
+// here" of locks): nothing to wait for, and nothing another run can hold.
+bool noLocksHere(Status s);
+
 enum class Kind : unsigned char { Unknown, File, Folder, Link, Other };
 
 // Which file a name stood for during one mount: what a journal compares.
@@ -64,6 +75,9 @@ Status statusOf(const std::filesystem::path& p, Links links, FileInfo& out);
 struct Entry {
     std::string name;
     Kind kind = Kind::Unknown;
+    // Left out of the lists a user sees: on Windows by the hidden or system
+    // attribute, on POSIX by a leading dot.
+    bool hidden = false;
 };
 // How much a listing says of each entry's kind: what the listing itself
 // gives (Unknown where the file system does not say), the kind of the name
@@ -163,11 +177,8 @@ Status syncFolder(const std::filesystem::path& dir);
 Status syncFileSystem(const std::filesystem::path& dir);
 Status syncFileSystem(const Fd& f);
 // Takes the lock of an open file or folder without waiting; the system
-// lets go when its holder dies. EWOULDBLOCK while another holds it.
+// lets go when its holder dies. A busy() answer while another holds it.
 Status tryLock(const Fd& f);
-// The family of answers meaning "this file system has no locks at all":
-// nothing to wait for, and nothing another run can hold.
-bool noLocksHere(Status s);
 
 // --- File systems -------------------------------------------------------
 
@@ -185,6 +196,10 @@ Status fileSystemOf(const std::filesystem::path& dir, FileSystem& out);
 // --- The process --------------------------------------------------------
 
 std::uint64_t processId();
+// The longest host path, in the system's own characters, a user's path may
+// have so that every name we make below it still fits the system's limit;
+// none where the system has no such limit.
+std::optional<std::size_t> longestUserPath();
 // The running program's file, links resolved; empty when the system
 // does not say.
 std::filesystem::path executablePath();

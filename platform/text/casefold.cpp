@@ -1,9 +1,7 @@
 #include "platform/text/casefold.h"
 
 #include "platform/text/codepage.h"
-
-#include <locale.h>
-#include <wctype.h>
+#include "platform/text/upper.h"
 
 #include <vector>
 
@@ -11,24 +9,11 @@ namespace platform {
 
 namespace {
 
-// The fold must not depend on the process's locale (which may be "C"), so
-// it uses its own C.UTF-8 locale, made once.
-locale_t foldLocale() {
-    static const locale_t loc = [] {
-        locale_t l = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
-        if (l == static_cast<locale_t>(0)) l = newlocale(LC_CTYPE_MASK, "C.utf8", l);
-        return l;
-    }();
-    return loc;
-}
-
 constexpr char32_t kInvalid = kInvalidCodePoint;
 
 char32_t upper(char32_t cp) {
     if (cp < 0x80) return (cp >= 'a' && cp <= 'z') ? cp - 0x20 : cp;
-    const locale_t loc = foldLocale();
-    if (loc == static_cast<locale_t>(0)) return cp;
-    return static_cast<char32_t>(towupper_l(static_cast<wint_t>(cp), loc));
+    return text::upperCase(cp);
 }
 
 // Folded code points; an invalid byte becomes a value no character has, so

@@ -40,15 +40,12 @@ std::string windowsName(const DriveTable& drives, const fs::path& host) {
 Result<std::vector<std::string>> listFolder(const fs::path& dir, const std::string& win,
                                             host::Kind kind, const host::Wanted& wanted) {
     std::vector<host::Entry> entries;
-    const auto visible = [&](std::string_view name) {
-        return !name.starts_with('.') && wanted(name);  // hidden
-    };
-    if (const host::Status err = host::listFolder(dir, host::Kinds::Followed, entries, visible)) {
+    if (const host::Status err = host::listFolder(dir, host::Kinds::Followed, entries, wanted)) {
         return hostio::folderError(err, win);
     }
     std::vector<std::pair<std::string, std::string>> found;  // folded, name
     for (host::Entry& e : entries) {
-        if (e.kind == kind) found.emplace_back(foldName(e.name), std::move(e.name));
+        if (e.kind == kind && !e.hidden) found.emplace_back(foldName(e.name), std::move(e.name));
     }
     std::sort(found.begin(), found.end());
     std::vector<std::string> names;
@@ -142,6 +139,12 @@ Result<ResolvedPath> System::resolve(std::string_view path) const {
         } else {
             host /= name;  // below a missing name nothing can be found
         }
+    }
+    if (const auto longest = host::longestUserPath(); longest && host.native().size() > *longest) {
+        return Error{ErrorKind::BadFileName, full->str(),
+                     "the path is longer than " + std::to_string(*longest) +
+                         " characters, too long for the files this program makes in it; use a "
+                         "folder nearer the drive's root"};
     }
     return ResolvedPath{std::move(*full), std::move(host)};
 }

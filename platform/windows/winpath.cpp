@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "platform/text/casefold.h"
+
 namespace platform {
 
 namespace {
@@ -96,6 +98,42 @@ std::string WinPath::str() const {
         out += names[i];
     }
     return out;
+}
+
+WinPath WinPath::join(std::string_view relative) const {
+    WinPath out = *this;
+    std::size_t i = 0;
+    while (i < relative.size()) {
+        std::size_t end = i;
+        while (end < relative.size() && !isSeparator(relative[end])) ++end;
+        const std::string_view name = relative.substr(i, end - i);
+        i = end + 1;
+        if (name.empty() || name == ".") continue;
+        if (name != "..") {
+            out.names.emplace_back(name);
+        } else if (!out.names.empty()) {
+            out.names.pop_back();
+        }
+    }
+    return out;
+}
+
+WinPath WinPath::parent() const {
+    WinPath out = *this;
+    if (!out.names.empty()) out.names.pop_back();
+    return out;
+}
+
+std::string WinPath::leaf() const {
+    return names.empty() ? std::string() : names.back();
+}
+
+bool WinPath::isChildOf(const WinPath& folder) const {
+    if (drive != folder.drive || names.size() <= folder.names.size()) return false;
+    for (std::size_t i = 0; i < folder.names.size(); ++i) {
+        if (!sameName(names[i], folder.names[i])) return false;
+    }
+    return true;
 }
 
 Result<WinPath> parseWinPath(std::string_view path, std::string_view currentFolder) {

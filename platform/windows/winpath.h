@@ -15,6 +15,20 @@ struct WinPath {
 
     // "C:\" for a root, else "C:\a\b" without a trailing separator.
     std::string str() const;
+
+    // The path `relative` names inside this folder: its parts split on "\"
+    // and "/", "." and empty parts skipped, ".." one folder up (never above
+    // the root). The names are taken as they are: parseWinPath is what
+    // checks a name the user typed.
+    WinPath join(std::string_view relative) const;
+    // The folder holding this path; a root is its own.
+    WinPath parent() const;
+    // The last name; empty for a root.
+    std::string leaf() const;
+    // Whether this path lies inside `folder`, at any depth (not `folder`
+    // itself), names compared as Windows compares them: without regard to
+    // case.
+    bool isChildOf(const WinPath& folder) const;
 };
 
 // Resolves a path the way Windows makes a full path name: separators collapse,

@@ -20,8 +20,8 @@ TEST_F(Shown, WindowIsANamedWindowWithoutTheHelperLists) {
     EXPECT_EQ(w->text(QAccessible::Name), QStringLiteral("QUVEX Skins"));
     QStringList children;
     for (int i = 0; i < w->childCount(); ++i) children << w->child(i)->object()->objectName();
-    EXPECT_EQ(children, (QStringList{"Drive1", "Dir1", "Command1", "Command2", "Image1", "Picture1",
-                                     "Frame1"}));
+    EXPECT_EQ(children, (QStringList{"Drive1", "Dir1", "Command1", "Command2", "CheckStatus",
+                                     "Image1", "Picture1", "Frame1"}));
     for (const char* helper : {"File1", "Dir2"}) {
         EXPECT_EQ(w->indexOfChild(QAccessible::queryAccessibleInterface(widget(helper))), -1)
             << helper;

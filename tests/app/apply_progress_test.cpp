@@ -25,14 +25,16 @@
 namespace qs_test {
 namespace {
 
+using platform::faults::Step;
+
 // Holds the apply's worker at the first time `step` is reached until opened.
 struct Gate {
-    static inline const char* step = "";
+    static inline Step step = Step::Lock;
     static inline std::atomic<bool> reached{false}, open{false};
     static inline std::atomic<int> times{0};  // applies that took the lock
-    static void hook(const char* name) {
-        if (std::strcmp(name, "lock") == 0) ++times;
-        if (std::strcmp(name, step) != 0 || reached.exchange(true)) return;
+    static void hook(Step done) {
+        if (done == Step::Lock) ++times;
+        if (done != step || reached.exchange(true)) return;
         while (!open) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 };
@@ -41,7 +43,7 @@ using qs_test::Stop;
 
 struct StopRow {
     const char* name;
-    const char* step;
+    Step step;
     Stop how;
     bool undone;
 };
@@ -51,12 +53,12 @@ std::ostream& operator<<(std::ostream& os, const StopRow& r) {
 }
 
 const StopRow kStopRows[] = {
-    {"cancel_while_staging", "stage", Stop::CancelButton, true},
-    {"escape_while_staging", "stage", Stop::Escape, true},
-    {"dialog_close_box_while_placing", "place", Stop::DialogCloseBox, true},
-    {"window_close_box_once_durable", "durable", Stop::WindowCloseBox, true},
-    {"cancel_after_the_commit_mark", "commit", Stop::CancelButton, false},
-    {"window_close_box_after_the_commit_mark", "commit", Stop::WindowCloseBox, false},
+    {"cancel_while_staging", Step::Stage, Stop::CancelButton, true},
+    {"escape_while_staging", Step::Stage, Stop::Escape, true},
+    {"dialog_close_box_while_placing", Step::Place, Stop::DialogCloseBox, true},
+    {"window_close_box_once_durable", Step::Durable, Stop::WindowCloseBox, true},
+    {"cancel_after_the_commit_mark", Step::Commit, Stop::CancelButton, false},
+    {"window_close_box_after_the_commit_mark", Step::Commit, Stop::WindowCloseBox, false},
 };
 
 class ApplyProgress : public ::testing::TestWithParam<StopRow> {
@@ -65,7 +67,7 @@ class ApplyProgress : public ::testing::TestWithParam<StopRow> {
         : skin_(run_.host("d:/Calc/quvex/skins/blue")), bmps_(run_.host("d:/Calc/quvex/bmps")) {
         for (int i = 0; i < 5; ++i) {
             const std::string name = std::string(1, char('a' + i)) + ".bmp";
-            TempPrefix::writeFile(skin_ / name, std::string(40000, char('A' + i)));
+            TempPrefix::writeFile(skin_ / name, taggedBmp(std::string(40000, char('A' + i))));
             if (i % 2 == 0) TempPrefix::writeFile(bmps_ / name, "old " + name);
         }
         TempPrefix::writeFile(bmps_ / "keep.txt", "keep");

@@ -43,9 +43,17 @@ class Apply : public ::testing::Test {
   protected:
     Apply() : skins_(run_.host("d:/Calc/quvex/skins")), bmps_(run_.host("d:/Calc/quvex/bmps")) {}
 
+    // A bitmap's text is carried by a valid bitmap, which the check before
+    // OK passes; other files hold their text.
+    static std::string contents(const std::string& name, const std::string& text) {
+        const std::string ext = name.size() > 4 ? name.substr(name.size() - 4) : "";
+        return platform::sameName(ext, ".bmp") ? taggedBmp(text) : text;
+    }
+
     static void fill(const fs::path& folder, const Files& files) {
         TempPrefix::makeFolder(folder);
-        for (const auto& [name, bytes] : files) TempPrefix::writeFile(folder / name, bytes);
+        for (const auto& [name, text] : files)
+            TempPrefix::writeFile(folder / name, contents(name, text));
     }
 
     // Starts the program, opens `folder` in Dir1 and shows the window.
@@ -66,7 +74,7 @@ class Apply : public ::testing::Test {
         std::erase_if(before, [](const auto& e) {
             return e.first.starts_with(kBmpsRel) && e.first != kBmpsRel;
         });
-        for (const auto& [name, bytes] : bmps) before[kBmpsRel + name] = bytes;
+        for (const auto& [name, text] : bmps) before[kBmpsRel + name] = contents(name, text);
         return before;
     }
 
@@ -74,13 +82,13 @@ class Apply : public ::testing::Test {
     // bitmaps of the folder before (`old`), taken as the original.
     static Snapshot withLooks(Snapshot after, const Files& replaced, const Files& old) {
         after[kSkinsRel + "(previous look)/"] = "";
-        for (const auto& [name, bytes] : replaced)
-            after[kSkinsRel + "(previous look)/" + name] = bytes;
+        for (const auto& [name, text] : replaced)
+            after[kSkinsRel + "(previous look)/" + name] = contents(name, text);
         after[kSkinsRel + "(original look)/"] = "";
         for (const auto& [name, bytes] : old) {
             const std::string ext = name.size() > 4 ? name.substr(name.size() - 4) : "";
             if (platform::sameName(ext, ".bmp"))
-                after[kSkinsRel + "(original look)/" + name] = bytes;
+                after[kSkinsRel + "(original look)/" + name] = contents(name, bytes);
         }
         return after;
     }
@@ -279,7 +287,7 @@ const std::vector<std::string> kNames = {"a.bmp", "b.bmp", "c.bmp", "d.bmp", "e.
 constexpr std::size_t kFileBytes = 64 * 1024;
 
 std::string newBytes(std::size_t i) {
-    return std::string(kFileBytes, static_cast<char>('A' + i));
+    return taggedBmp(std::string(kFileBytes, static_cast<char>('A' + i)));
 }
 
 void fillFive(const fs::path& skin, const fs::path& bmps) {

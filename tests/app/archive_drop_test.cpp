@@ -44,7 +44,7 @@ class ArchiveDrop : public Shown {
 TEST_F(ArchiveDrop, ANewSkinOpensPreviewedAndOneKeyAppliesIt) {
     show(false);
     const fs::path zip =
-        archive("Green.zip", {{"green/TI59-6.BMP", kGreenFace}, {"green/k.bmp", "key"}});
+        archive("Green.zip", {{"green/TI59-6.BMP", kGreenFace}, {"green/k.bmp", taggedBmp("key")}});
 
     ASSERT_TRUE(dropOn(dir(), {zip}));
 
@@ -58,7 +58,7 @@ TEST_F(ArchiveDrop, ANewSkinOpensPreviewedAndOneKeyAppliesIt) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
 
     EXPECT_EQ(TempPrefix::readFile(bmps_ / "ti59-6.bmp"), kGreenFace);
-    EXPECT_EQ(TempPrefix::readFile(bmps_ / "k.bmp"), "key");
+    EXPECT_EQ(TempPrefix::readFile(bmps_ / "k.bmp"), taggedBmp("key"));
     EXPECT_FALSE(window().isVisible());
 }
 

@@ -26,7 +26,7 @@ using qs_test::Stop;
 struct StopRow {
     const char* name;
     int archives;  // red.zip, then blue.zip
-    const char* step;
+    platform::faults::Step step;
     int nth;
     Stop how;
     bool undone;
@@ -37,13 +37,19 @@ std::ostream& operator<<(std::ostream& os, const StopRow& r) {
 }
 
 const StopRow kStopRows[] = {
-    {"cancel_once_the_one_is_unpacked", 1, "unpacked", 1, Stop::CancelButton, true},
-    {"cancel_once_the_first_of_two_is_unpacked", 2, "unpacked", 1, Stop::CancelButton, true},
-    {"escape_once_both_are_unpacked", 2, "unpacked", 2, Stop::Escape, true},
-    {"dialog_close_box_once_both_are_unpacked", 2, "unpacked", 2, Stop::DialogCloseBox, true},
-    {"window_close_box_once_the_first_is_unpacked", 2, "unpacked", 1, Stop::WindowCloseBox, true},
-    {"cancel_after_the_first_skin_moved", 2, "moved", 1, Stop::CancelButton, false},
-    {"window_close_box_after_the_first_skin_moved", 2, "moved", 1, Stop::WindowCloseBox, false},
+    {"cancel_once_the_one_is_unpacked", 1, platform::faults::Step::Unpacked, 1, Stop::CancelButton,
+     true},
+    {"cancel_once_the_first_of_two_is_unpacked", 2, platform::faults::Step::Unpacked, 1,
+     Stop::CancelButton, true},
+    {"escape_once_both_are_unpacked", 2, platform::faults::Step::Unpacked, 2, Stop::Escape, true},
+    {"dialog_close_box_once_both_are_unpacked", 2, platform::faults::Step::Unpacked, 2,
+     Stop::DialogCloseBox, true},
+    {"window_close_box_once_the_first_is_unpacked", 2, platform::faults::Step::Unpacked, 1,
+     Stop::WindowCloseBox, true},
+    {"cancel_after_the_first_skin_moved", 2, platform::faults::Step::Moved, 1, Stop::CancelButton,
+     false},
+    {"window_close_box_after_the_first_skin_moved", 2, platform::faults::Step::Moved, 1,
+     Stop::WindowCloseBox, false},
 };
 
 class ArchiveProgress : public Shown, public ::testing::WithParamInterface<StopRow> {

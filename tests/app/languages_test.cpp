@@ -183,7 +183,7 @@ TEST_P(GermanProgress, SaysArchivesAndFilesInTheRightForm) {
             zip.file(skin + "/" + std::to_string(f) + ".bmp", std::string(4000, 'x'));
         zip.close();
     }
-    StepGate::holdAt("unpacked", 1);
+    StepGate::holdAt(platform::faults::Step::Unpacked, 1);
     QString title, label, cancel, cancelling;
     QTimer::singleShot(0, &window(), [&] {
         auto dialog = [&] { return window().findChild<app::JobProgressDialog*>(); };
@@ -223,6 +223,7 @@ TEST(ErrorText, InEnglishIsTheErrorsOwnMessage) {
         for (const platform::Error& e :
              {platform::Error{kind, "D:\\a\\b.bmp", "the file is read-only"},
               platform::Error{kind, "", "why"}, platform::Error{kind, "C:\\", ""},
+              platform::Error{kind, "D:\\b\\.~qs-apply.tmp", "it grew", "D:\\b\\.~qs-w"},
               platform::Error{kind, "", ""}}) {
             EXPECT_EQ(app::errorText(e).toStdString(), e.message());
         }

@@ -26,6 +26,7 @@ const Place kPlaces[] = {
     {"Command1", "Fskins", pxRect(3240, 840, 855, 495), false, false},
     {"Command2", "Fskins", pxRect(3240, 1680, 855, 495), false, false},
     {"Image1", "Fskins", pxRect(5000, 140, 1500, 3000), false, false},
+    {"CheckStatus", "Fskins", pxRect(400, 2895, 4500, 270), false, false},
     {"File1", "Fskins", pxRect(9500, 340, 2100, 2595), false, true},
     {"Dir2", "Fskins", pxRect(9000, 5000, 2415, 2055), false, true},
     {"Picture1", "Fskins", QRect(px(3465), px(2430), 20, 20), false, false},

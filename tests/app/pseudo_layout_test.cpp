@@ -1,5 +1,6 @@
 // Every text 40 % longer (the pseudo-language of the tests): the window, the
-// About panel, a failure's message box and the progress dialog still show
+// About panel, a failure's message box, the question before an apply that
+// cannot keep the look and the progress dialog still show
 // each text whole, apart from every other, and every text is marked, so
 // none escaped translation. Runs at scale 1 and 2 (QT_SCALE_FACTOR).
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include "tests/app/browse_fixture.h"
 #include "tests/app/shown_window.h"
 #include "tests/support/pseudo_translator.h"
+#include "tests/support/tmpfs_mount.h"
 
 namespace qs_test {
 namespace {
@@ -113,34 +115,49 @@ TEST_F(Pseudo, WindowAndAboutPanelHoldEveryText) {
     expectTextsHold(panel());
 }
 
-// Runs `look` on the first message box the window opens, then closes it.
-void onMessageBox(QWidget& window, const std::function<void(QMessageBox&)>& look, bool& seen) {
-    QTimer::singleShot(0, &window, [&window, look, &seen] {
-        QMessageBox* box = nullptr;
-        const bool up = QTest::qWaitFor(
-            [&] { return (box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())); },
-            5000);
-        if (!up) return;
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
-        seen = true;
-        look(*box);
-        box->done(0);
-        (void)window;
-    });
-}
+// Runs `look` on the first message box that comes up, then closes it. It
+// looks on a timer: a box may come only after a job's own event loop ends,
+// which a wait inside that loop would hold up.
+class OnMessageBox {
+  public:
+    explicit OnMessageBox(std::function<void(QMessageBox&)> look) : look_(std::move(look)) {
+        QObject::connect(&poll_, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || !box->isVisible() || seen_) return;
+            seen_ = true;
+            look_(*box);
+            box->done(0);
+        });
+        poll_.start(20);
+    }
+    bool seen() const { return seen_; }
+
+  private:
+    std::function<void(QMessageBox&)> look_;
+    QTimer poll_;
+    bool seen_ = false;
+};
 
 TEST_F(Pseudo, AFailuresMessageHoldsItsText) {
     ASSERT_NO_FATAL_FAILURE(show(false));
     window().setMessageSink(nullptr);  // the real message box
-    bool seen = false;
-    onMessageBox(
-        window(), [](QMessageBox& box) { expectTextsHold(&box); }, seen);
+    const OnMessageBox box([](QMessageBox& b) { expectTextsHold(&b); });
     fs::remove_all(skins_ / "blue");
     const int blue = entryIndex(*dir(), "blue");
     ASSERT_NE(blue, 99);
     dir()->setListIndex(blue);
     QTest::keyClick(dir(), Qt::Key_Return);
-    EXPECT_TRUE(seen) << "no message box came";
+    EXPECT_TRUE(box.seen()) << "no message box came";
+}
+
+TEST_F(Pseudo, TheQuestionBeforeAnApplyHoldsItsTexts) {
+    ASSERT_NO_FATAL_FAILURE(show());
+    // A read-only skins folder cannot keep the look: the program asks.
+    ReadOnlyBind readOnly(skins_);
+    ASSERT_TRUE(readOnly.readOnly());
+    const OnMessageBox box([](QMessageBox& b) { expectTextsHold(&b); });
+    ok()->click();
+    EXPECT_TRUE(box.seen()) << "no question came";
 }
 
 TEST_F(Pseudo, ProgressDialogHoldsItsTexts) {

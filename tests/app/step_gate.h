@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstring>
 #include <thread>
 
 #include "platform/base/faults.h"
@@ -13,18 +12,18 @@ namespace qs_test {
 
 // Holds the worker the nth time `step` is reached, until opened.
 struct StepGate {
-    static inline const char* step = "";
+    static inline platform::faults::Step step = platform::faults::Step::Lock;
     static inline int nth = 0;
     static inline std::atomic<int> seen{0};
     static inline std::atomic<bool> reached{false}, open{false};
-    static void hook(const char* name) {
-        if (std::strcmp(name, step) != 0 || ++seen != nth) return;
+    static void hook(platform::faults::Step done) {
+        if (done != step || ++seen != nth) return;
         reached = true;
         while (!open) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    // Holds the next job at `name`'s nth time.
-    static void holdAt(const char* name, int time) {
-        step = name;
+    // Holds the next job at the step's nth time.
+    static void holdAt(platform::faults::Step at, int time) {
+        step = at;
         nth = time;
         seen = 0;
         reached = false;

@@ -15,15 +15,7 @@ start_app "$(drive c)" "$sim/skins/quvex-skins"
 [[ $(pixel start "$BACKGROUND_X" "$BACKGROUND_Y") == "$WINDOW_WHITE" ]] ||
     fail "no window white at $BACKGROUND_X,$BACKGROUND_Y before the panel opens"
 
-for round in 1 2; do
-    click "$QUESTION_MARK_X" "$QUESTION_MARK_Y"
-    wait_until 10 "the About panel's grey at $BACKGROUND_X,$BACKGROUND_Y" \
-        pixel_is open-$round "$BACKGROUND_X" "$BACKGROUND_Y" "$PANEL_GREY"
-    click "$RED_CROSS_X" "$RED_CROSS_Y"
-    wait_until 10 "the window's white back at $BACKGROUND_X,$BACKGROUND_Y" \
-        pixel_is closed-$round "$BACKGROUND_X" "$BACKGROUND_Y" "$WINDOW_WHITE"
-done
-
+about_twice
 click "$QUESTION_MARK_X" "$QUESTION_MARK_Y"
 wait_until 10 "the About panel to open again" pixel_is open-3 "$BACKGROUND_X" "$BACKGROUND_Y" "$PANEL_GREY"
 press alt+e

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The program in its user's language, seen through a screen reader's AT-SPI
 # client: started with LANG set and nothing else, its controls, a failure's
-# message box, the About panel and the progress dialog of an apply (Cancel
-# is Qt's place, our word) speak the language; the caption stays
+# message box, the About panel, the progress dialog of an apply (Cancel
+# is Qt's place, our word) and Ctrl+O's file dialog (Open and Cancel are
+# Qt's own words, from Qt's catalogue) speak the language; the caption stays
 # "QUVEX Skins"; Alt with the language's letter of Exit ends the program.
-# The window, the About panel, the message box and the progress dialog are
+# The window, the About panel, the message box, the progress dialog and the
+# file dialog are
 # kept as screenshots in the test's folder, languages-<variant>/.
 #   de  LANG=de_DE.UTF-8
 #   fr  LANG=fr_FR.UTF-8
@@ -26,6 +28,7 @@ de)
         "push button 'Über schließen'" "image 'Porträt'")
     failure=("Laufwerk e: ist nicht verfügbar." "Gerät nicht verfügbar: E:\\ (der Ordner des Laufwerks fehlt oder ist nicht lesbar)")
     applying="blue wird angewendet" cancel=Abbrechen about_name=Über close_name="Über schließen"
+    file_dialog="Skins aus ZIP-Archiven hinzufügen" open=Öffnen filter="Skin-Archive (*.zip *.ZIP *.Zip)"
     ;;
 fr)
     lang=fr_FR.UTF-8 exit_key=alt+q
@@ -35,6 +38,8 @@ fr)
         "push button 'Fermer À propos'" "image 'Portrait'")
     failure=("Le lecteur e: n'est pas disponible." "Périphérique indisponible : E:\\ (le dossier du lecteur est absent ou illisible)")
     applying="Application de blue" cancel=Annuler about_name="À propos" close_name="Fermer À propos"
+    file_dialog="Ajouter des habillages depuis des archives ZIP" open=Ouvrir
+    filter="Archives d'habillages (*.zip *.ZIP *.Zip)"
     ;;
 *) fail "unknown variant '$E2E_VARIANT'" ;;
 esac
@@ -42,6 +47,9 @@ esac
 unset LANGUAGE LC_ALL LC_MESSAGES
 export LANG=$lang
 keep=$PWD/languages-$E2E_VARIANT
+# The file dialog opens in the home folder: a fresh one.
+export HOME=$E2E_TMP/home XDG_CONFIG_HOME=$E2E_TMP/home/.config
+mkdir -p "$XDG_CONFIG_HOME"
 rm -rf "$keep"
 
 add_drive c
@@ -102,9 +110,28 @@ expect_running
 snapshot "$bmps" >"$E2E_LOGS/bmps-after"
 expect_same "the cancelled apply changed the bitmap folder" "$E2E_LOGS/bmps-before" "$E2E_LOGS/bmps-after"
 
+press ctrl+o
+file_dialog_named() { atspi find dialog "$file_dialog" >/dev/null 2>&1; }
+wait_until 15 "the file dialog \"$file_dialog\"" file_dialog_named
+atspi tree >"$E2E_LOGS/file-dialog-tree"
+for button in "$open" "$cancel"; do
+    grep -qF "push button '$button' (" "$E2E_LOGS/file-dialog-tree" ||
+        fail "no push button '$button' in the file dialog (see $E2E_LOGS/file-dialog-tree)"
+done
+grep -qF "combo box '$filter' (" "$E2E_LOGS/file-dialog-tree" ||
+    fail "the file type box does not read \"$filter\" (see $E2E_LOGS/file-dialog-tree)"
+# xdotool matches a title's bytes: up to its first letter beyond ASCII.
+file_title="^${file_dialog%%[^ -~]*}"
+file_win=$(xdotool search --onlyvisible --name "$file_title" | head -n 1)
+[[ -n $file_win ]] || fail "the file dialog has no window"
+shot file-dialog "$file_win"
+timeout 10 xdotool windowfocus --sync "$file_win" key Escape || fail "could not press Escape"
+file_dialog_gone() { [[ -z $(xdotool search --onlyvisible --name "$file_title" 2>/dev/null) ]]; }
+wait_until 10 "the file dialog to close" file_dialog_gone
+
 press "$exit_key"
 expect_exit_status 0
 mkdir -p "$keep"
-cp "$E2E_SHOTS"/{window,message,about,progress}.png "$keep/"
+cp "$E2E_SHOTS"/{window,message,about,progress,file-dialog}.png "$keep/"
 say "screenshots in $keep"
 e2e_pass

@@ -48,7 +48,7 @@ case $E2E_VARIANT in
 hand-copy)
     mkdir -p "$skins/many"
     for ((i = 0; i < 200; i++)); do
-        printf 'BM new bitmap %03d\n' "$i" >"$skins/many/new$(printf %03d "$i").bmp"
+        tagged_bitmap "new bitmap $(printf %03d "$i")" >"$skins/many/new$(printf %03d "$i").bmp"
     done
     cp -a "$bmps" "$E2E_TMP/old-bmps"
     open_skin many Down Down Down # blue, ivory, many, quvex

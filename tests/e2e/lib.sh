@@ -32,8 +32,10 @@ E2E_CLEANUPS=()
 E2E_OTHER_PIDS=()
 E2E_OTHER_WINS=()
 STRACE_PID=
-# A command the program is started through, e.g. to run it as another user.
+# A command the program is started through, e.g. to run it as another user,
+# or Wine for the Windows build (E2E_WINDOWS=1, see tests/windows/).
 E2E_RUN_AS=()
+E2E_WINDOWS=${E2E_WINDOWS:-0}
 
 say() { printf '[%3ds] %s\n' "$((SECONDS - E2E_T0))" "$*"; }
 
@@ -221,8 +223,16 @@ put_bitmaps() {
     # renamed to another case of its name as 1 KB long until it is mounted again.
     find "$(built_skin quvex)" -maxdepth 1 -name '*.bmp' ! -name card.bmp -exec cp {} "$1/" \;
     cp "$(built_skin quvex)/card.bmp" "$1/CARD.BMP"
-    printf 'BM memory register picture\n' >"$1/memory.bmp"
+    tagged_bitmap "memory register picture" >"$1/memory.bmp"
     printf 'notes of the simulator\r\n' >"$1/readme.txt"
+}
+
+# tagged_bitmap <text>: on stdout, a valid 1 x 1 bitmap with the text after
+# its pixels, for a file told apart by its bytes that OK still applies.
+tagged_bitmap() {
+    printf 'BM\x3a\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x01\0\0\0\x01\0\0\0\x01\0\x18\0'
+    printf '\0\0\0\0\x04\0\0\0\x13\x0b\0\0\x13\x0b\0\0\0\0\0\0\0\0\0\0\x80\x80\x80\0'
+    printf '%s\n' "$1"
 }
 
 # --- files: snapshots and comparisons ------------------------------------
@@ -361,6 +371,8 @@ start_app() {
         cd "$1"
         export WINEPREFIX=$E2E_PREFIX QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$E2E_TMP/runtime
         export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+        # The Windows build has its own platform plugin only.
+        ((E2E_WINDOWS)) && unset QT_QPA_PLATFORM
         [[ -z ${3:-} ]] || export QT_SCALE_FACTOR=$3
         unset WAYLAND_DISPLAY
         exec "${E2E_RUN_AS[@]}" "$2"

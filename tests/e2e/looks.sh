@@ -231,9 +231,9 @@ readonly-apply)
         [[ $(stat -c %d "$bmps") == $(stat -c %d "$skins") ]] || fail "two file systems hold the folders"
     fi
     rm "$skins/ivory/display.bmp"
-    printf 'BM a picture only ivory has\n' >"$skins/ivory/extra.bmp"
+    tagged_bitmap "a picture only ivory has" >"$skins/ivory/extra.bmp"
     mkdir "$skins/fresh"
-    printf 'BM a picture of a name nobody has\n' >"$skins/fresh/new.bmp"
+    tagged_bitmap "a picture of a name nobody has" >"$skins/fresh/new.bmp"
     # Besides each step's own expectation, the states the user goes back to,
     # kept as they were: only extra.bmp, which ivory added, stays throughout.
     cp -r "$bmps" "$E2E_TMP/state-start"

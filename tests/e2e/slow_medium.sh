@@ -155,7 +155,7 @@ first-start)
 cancel | close-box | completes)
     put_skins "$skins" blue ivory quvex
     for ((i = 0; i < 40; i++)); do
-        head -c 102400 /dev/urandom >"$skins/blue/large-$i.bmp"
+        { tagged_bitmap large && head -c 102400 /dev/urandom; } >"$skins/blue/large-$i.bmp"
     done
     case $E2E_VARIANT in
     completes) completed_apply ;;

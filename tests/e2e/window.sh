@@ -97,3 +97,17 @@ expect_applied() {
     fi
     expect_exit_status 0
 }
+
+# The About panel opened by its question mark and closed by its red cross,
+# twice over, each seen on screen.
+about_twice() {
+    local round
+    for round in 1 2; do
+        click "$QUESTION_MARK_X" "$QUESTION_MARK_Y"
+        wait_until 10 "the About panel's grey at $BACKGROUND_X,$BACKGROUND_Y" \
+            pixel_is open-$round "$BACKGROUND_X" "$BACKGROUND_Y" "$PANEL_GREY"
+        click "$RED_CROSS_X" "$RED_CROSS_Y"
+        wait_until 10 "the window's white back at $BACKGROUND_X,$BACKGROUND_Y" \
+            pixel_is closed-$round "$BACKGROUND_X" "$BACKGROUND_Y" "$WINDOW_WHITE"
+    done
+}

@@ -2,6 +2,8 @@
 // everything undone before the first skin moves into place, nothing after.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -52,8 +54,8 @@ TEST_F(SkinArchive, SeveralArchivesAddAllButTheRefused) {
 // not even made when it was missing); from then on the job finishes.
 struct CancelRow {
     const char* name;
-    const char* step;  // where the cancel is asked for; "" for before the job
-    int nth;           // the how-manieth time the step is reached
+    std::optional<platform::faults::Step> step;  // where the cancel is asked for; none: before
+    int nth;                                     // the how-manieth time the step is reached
     bool skinsFolderThere;
     bool undone;
 };
@@ -63,19 +65,19 @@ std::ostream& operator<<(std::ostream& os, const CancelRow& r) {
 }
 
 const CancelRow kCancelRows[] = {
-    {"before_the_job", "", 0, true, true},
-    {"once_the_first_archive_is_unpacked", "unpacked", 1, true, true},
-    {"once_both_are_unpacked", "unpacked", 2, true, true},
-    {"into_a_skins_folder_it_made", "unpacked", 1, false, true},
-    {"after_the_first_skin_moved", "moved", 1, true, false},
+    {"before_the_job", std::nullopt, 0, true, true},
+    {"once_the_first_archive_is_unpacked", platform::faults::Step::Unpacked, 1, true, true},
+    {"once_both_are_unpacked", platform::faults::Step::Unpacked, 2, true, true},
+    {"into_a_skins_folder_it_made", platform::faults::Step::Unpacked, 1, false, true},
+    {"after_the_first_skin_moved", platform::faults::Step::Moved, 1, true, false},
 };
 
 struct CancelAt {
-    static inline const char* step = "";
+    static inline std::optional<platform::faults::Step> step;
     static inline int nth = 0, seen = 0;
     static inline platform::Progress* progress = nullptr;
-    static void hook(const char* name) {
-        if (std::string_view(name) == step && ++seen == nth) progress->requestCancel();
+    static void hook(platform::faults::Step done) {
+        if (done == step && ++seen == nth) progress->requestCancel();
     }
 };
 

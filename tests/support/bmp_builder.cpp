@@ -65,6 +65,13 @@ Bytes bmp24(int width, int height, std::uint32_t rgb) {
     return buildBmp(s);
 }
 
+std::string taggedBmp(std::string_view tag) {
+    const Bytes b = bmp24(1, 1, 0x808080);
+    std::string out(b.begin(), b.end());
+    out += tag;
+    return out;
+}
+
 void put16(Bytes& b, std::size_t at, std::uint32_t v) {
     b.at(at) = static_cast<std::uint8_t>(v);
     b.at(at + 1) = static_cast<std::uint8_t>(v >> 8);

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace qs_test {
@@ -53,6 +55,11 @@ Bytes bmpRows(int width, int height, int bits, Value value) {
 
 // A 24-bit bottom-up bitmap in one colour (0xRRGGBB).
 Bytes bmp24(int width, int height, std::uint32_t rgb);
+
+// A valid 1 x 1 bitmap with `tag` after its pixels (bytes past the pixel
+// data are allowed), for tests that tell files apart by their contents: any
+// two have the same size and kind, so one replaces another without a word.
+std::string taggedBmp(std::string_view tag);
 
 // Little-endian patches of a built file, to damage one field.
 void put16(Bytes& b, std::size_t at, std::uint32_t v);

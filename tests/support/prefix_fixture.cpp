@@ -22,36 +22,15 @@ std::string linkName(char letter) {
     return {static_cast<char>(std::tolower(static_cast<unsigned char>(letter))), ':'};
 }
 
-// Gives the owner full rights on everything below `p` so it can be removed.
-void makeWritable(const fs::path& p) {
-    std::error_code ec;
-    fs::permissions(p, fs::perms::owner_all, fs::perm_options::add, ec);
-    if (!fs::is_directory(fs::symlink_status(p, ec))) return;
-    for (fs::directory_iterator it(p, ec), end; !ec && it != end; it.increment(ec)) {
-        if (!it->is_symlink(ec)) makeWritable(it->path());
-    }
-}
-
 }  // namespace
 
 TempPrefix::TempPrefix() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/qs-prefix-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) fail("mkdtemp failed");
-    dir_ = pattern;
     makeFolder(prefix() / "dosdevices");
-    addDrive('c', dir_ / "drive_c");
-    addDrive('d', dir_ / "drive_d");
-    addDrive('e', dir_ / "gone");
-    makeFolder(dir_ / "drive_c");
-    makeFolder(dir_ / "drive_d");
-}
-
-TempPrefix::~TempPrefix() {
-    std::error_code ec;
-    makeWritable(dir_);
-    fs::remove_all(dir_, ec);
+    addDrive('c', dir() / "drive_c");
+    addDrive('d', dir() / "drive_d");
+    addDrive('e', dir() / "gone");
+    makeFolder(dir() / "drive_c");
+    makeFolder(dir() / "drive_d");
 }
 
 fs::path TempPrefix::root(char letter) const {

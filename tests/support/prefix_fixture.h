@@ -2,8 +2,8 @@
 //   prefix/dosdevices/c: -> drive_c     (ready)
 //   prefix/dosdevices/d: -> drive_d     (ready)
 //   prefix/dosdevices/e: -> gone        (missing: drive E: is not ready)
-// plus helpers to fill the drives and look at them afterwards. Everything is
-// removed (write permission restored first) when the object goes away.
+// plus helpers to fill the drives and look at them afterwards. It lies in a
+// TempFolder: removed when the test passed, kept when it failed.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +16,7 @@
 #include "platform/windows/drives.h"
 #include "platform/windows/system.h"
 #include "tests/support/bmp_builder.h"
+#include "tests/support/temp_folder.h"
 
 namespace qs_test {
 
@@ -28,12 +29,11 @@ using Snapshot = std::map<std::string, std::string>;
 class TempPrefix {
   public:
     TempPrefix();
-    ~TempPrefix();
     TempPrefix(const TempPrefix&) = delete;
     TempPrefix& operator=(const TempPrefix&) = delete;
 
-    const fs::path& dir() const { return dir_; }  // the temp folder itself
-    fs::path prefix() const { return dir_ / "prefix"; }
+    const fs::path& dir() const { return folder_.path(); }  // the temp folder itself
+    fs::path prefix() const { return dir() / "prefix"; }
     // Host folder of a fixture drive ('c', 'd', 'e' or one added), any case.
     fs::path root(char letter) const;
     // Adds drive `letter` as a link to `target` (made absolute; need not exist).
@@ -56,7 +56,7 @@ class TempPrefix {
     static Snapshot snapshot(const fs::path& root);
 
   private:
-    fs::path dir_;
+    TempFolder folder_{"qs-prefix"};
 };
 
 }  // namespace qs_test

@@ -133,19 +133,4 @@ inline std::string slashes(std::string name) {
     return name;
 }
 
-// A plain temp folder, removed with everything in it.
-class TempDir {
-  public:
-    TempDir() {
-        std::string templ = (std::filesystem::temp_directory_path() / "qs-zip-XXXXXX").string();
-        if (mkdtemp(templ.data()) == nullptr) throw std::runtime_error("mkdtemp");
-        dir_ = templ;
-    }
-    ~TempDir() { std::filesystem::remove_all(dir_); }
-    const std::filesystem::path& path() const { return dir_; }
-
-  private:
-    std::filesystem::path dir_;
-};
-
 }  // namespace testzip

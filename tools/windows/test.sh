@@ -14,3 +14,12 @@ bash tools/windows/wine-prefix.sh "$PWD/$run/prefix"
 echo "Wine prefix made in $((SECONDS - started)) s"
 export QS_WINEPREFIX=$PWD/$run/prefix
 bash tests/windows/probe.sh "${QS_WIN_PROBE_BUILD:-build-windows-probe}/probe.exe"
+# One wineserver for the prefix all the run's tests share, its own services
+# started first with no output of ours: a service started by a test would
+# hold that test's output open, and CTest would wait for it.
+export WINEPREFIX=$QS_WINEPREFIX
+trap 'wineserver -k 2>/dev/null || true' EXIT
+wineserver -p
+(. tools/windows/wine-prefix.sh && qs_wine_env "$WINEPREFIX" && wine cmd /c exit) \
+    </dev/null >/dev/null 2>&1
+ctest --test-dir "${QS_WIN_BUILD:-build-windows}" --output-on-failure -j 3

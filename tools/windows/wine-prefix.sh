@@ -24,6 +24,14 @@ qs_wine_prefix() {
     env -u DISPLAY wine reg add 'HKCU\Software\Wine' /v ShowDotFiles /t REG_SZ /d Y /f \
         >/dev/null 2>&1
     wineserver -w
+    # Wine links Desktop, Documents, Downloads and the like to the account's
+    # home: here they are the prefix's own folders, so that nothing run in it
+    # reaches the home.
+    local link
+    for link in "$WINEPREFIX"/drive_c/users/*/*; do
+        [ -L "$link" ] || continue
+        rm "$link" && mkdir "$link"
+    done
     [ -d "$WINEPREFIX/drive_c/windows/system32" ] || {
         echo "wine-prefix: wineboot did not make $WINEPREFIX" >&2
         return 1

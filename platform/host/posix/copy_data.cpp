@@ -19,18 +19,11 @@ namespace {
 
 constexpr std::uint64_t kChunk = 1 << 30;
 
-// The kernel's ways of saying "not here, not this way": the next way is tried.
+// The kernel's ways of saying "not here, not this way": the next way is
+// tried. A copy between file systems, or into one that refuses it, says so
+// with EXDEV or EPERM as well.
 bool unsupported(int err) {
-    switch (err) {
-        case ENOSYS:
-        case EOPNOTSUPP:
-        case EPERM:
-        case EXDEV:
-        case EINVAL:
-            return true;
-        default:
-            return false;
-    }
+    return notSupportedHere(err) || err == EXDEV || err == EPERM;
 }
 
 // Runs one kernel copy call until `left` is done, the call gives up (0) or

@@ -40,8 +40,9 @@ Status syncFolder(const fs::path& dir) {
     const Fd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!fd.valid()) return errno;
     const int err = ::fsync(fd.get()) == 0 ? 0 : errno;
-    // Some file systems cannot sync a folder.
-    return err == EINVAL || err == ENOTSUP || err == EBADF ? 0 : err;
+    // Some file systems cannot sync a folder; some FUSE ones say so with
+    // EBADF for a folder opened to read.
+    return notSupportedHere(err) || err == EBADF ? 0 : err;
 }
 
 Status syncFileSystem(const fs::path& dir) {
@@ -56,11 +57,8 @@ Status syncFileSystem(const Fd& f) {
 
 Status tryLock(const Fd& f) {
     if (::flock(f.get(), LOCK_EX | LOCK_NB) == 0) return 0;
-    return errno == EWOULDBLOCK || errno == EINTR ? EWOULDBLOCK : errno;
-}
-
-bool noLocksHere(Status s) {
-    return s == ENOLCK || s == EOPNOTSUPP || s == ENOSYS || s == EINVAL;
+    // Interrupted: asked again, as when another holds it.
+    return busy(errno) || errno == EINTR ? EWOULDBLOCK : errno;
 }
 
 Status fileSystemOf(const fs::path& dir, FileSystem& out) {

@@ -60,7 +60,8 @@ Status listFolder(const fs::path& dir, Kinds kinds, std::vector<Entry>& out, con
         const std::string_view name = e->d_name;
         if (name == "." || name == "..") continue;
         if (wanted && !wanted(name)) continue;
-        out.push_back(Entry{std::string(name), kindAt(::dirfd(d), *e, kinds)});
+        // A leading dot hides a name here, as the hidden attribute does on Windows.
+        out.push_back(Entry{std::string(name), kindAt(::dirfd(d), *e, kinds), name[0] == '.'});
     }
     ::closedir(d);
     return 0;
@@ -72,7 +73,7 @@ Status rename(const fs::path& from, const fs::path& to, Replace replace) {
             return 0;
         }
         // FUSE file systems lack the flag: the caller found the name free.
-        if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
+        if (!notSupportedHere(errno)) return errno;
     }
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }

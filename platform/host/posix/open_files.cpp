@@ -32,9 +32,9 @@ int flagsFor(Open how) {
 }
 
 // A file system that keeps no permission bits (FAT through FUSE) refuses to
-// set them; the file is as good without.
+// set them, some with EPERM; the file is as good without.
 bool keepsNoBits(int err) {
-    return err == ENOSYS || err == EOPNOTSUPP || err == EPERM;
+    return notSupportedHere(err) || err == EPERM;
 }
 
 }  // namespace

@@ -19,6 +19,10 @@ std::uint64_t processId() {
     return static_cast<std::uint64_t>(::getpid());
 }
 
+std::optional<std::size_t> longestUserPath() {
+    return std::nullopt;  // PATH_MAX is far beyond any folder a user picks
+}
+
 std::filesystem::path executablePath() {
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);

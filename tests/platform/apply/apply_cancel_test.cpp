@@ -19,17 +19,19 @@ using platform::Progress;
 using qs_test::Snapshot;
 using qs_test::TempPrefix;
 
+using platform::faults::Step;
+
 const std::vector<std::string> kNames = {"a.bmp", "b.bmp", "c.bmp", "d.bmp", "e.bmp"};
 
 // The cancel request a step hook makes: at the nth time `step` is reached.
 struct CancelAt {
     static inline Progress* progress = nullptr;
-    static inline const char* step = "";
+    static inline Step step = Step::Lock;
     static inline int nth = 0;
     static inline std::atomic<int> seen{0};
     static inline std::atomic<int> answer{-1};  // what requestCancel() said
-    static void hook(const char* name) {
-        if (std::strcmp(name, step) == 0 && ++seen == nth) answer = progress->requestCancel();
+    static void hook(Step done) {
+        if (done == step && ++seen == nth) answer = progress->requestCancel();
     }
 };
 
@@ -65,7 +67,7 @@ class ApplyCancel : public ::testing::Test {
 
 struct CancelRow {
     const char* name;
-    const char* step;
+    Step step;
     int nth;
     bool undone;  // false: too late, the apply finishes
 };
@@ -75,15 +77,15 @@ std::ostream& operator<<(std::ostream& os, const CancelRow& r) {
 }
 
 const CancelRow kCancelRows[] = {
-    {"before_anything_is_staged", "journal", 1, true},
-    {"after_the_first_stage", "stage", 1, true},
-    {"after_the_last_stage", "stage", 5, true},
-    {"once_every_stage_is_on_the_medium", "durable", 1, true},
-    {"after_one_replaced_file_was_moved_aside", "aside", 1, true},
-    {"after_three_new_files_are_in_place", "place", 3, true},
-    {"after_the_last_new_file_is_in_place", "place", 5, true},
-    {"at_the_commit_mark", "commit", 1, false},
-    {"while_the_old_files_go", "drop", 1, false},
+    {"before_anything_is_staged", Step::Journal, 1, true},
+    {"after_the_first_stage", Step::Stage, 1, true},
+    {"after_the_last_stage", Step::Stage, 5, true},
+    {"once_every_stage_is_on_the_medium", Step::Durable, 1, true},
+    {"after_one_replaced_file_was_moved_aside", Step::Aside, 1, true},
+    {"after_three_new_files_are_in_place", Step::Place, 3, true},
+    {"after_the_last_new_file_is_in_place", Step::Place, 5, true},
+    {"at_the_commit_mark", Step::Commit, 1, false},
+    {"while_the_old_files_go", Step::Drop, 1, false},
 };
 
 class CancelledAt : public ApplyCancel, public ::testing::WithParamInterface<CancelRow> {};

@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,19 +39,19 @@ namespace {
 
 std::atomic<int> gSteps{0};
 int gStopAt = 0;
-std::string gStopName;
+std::optional<platform::faults::Step> gStopStep;
 int gSignal = SIGKILL;
 bool gTrace = false;
 
-void onStep(const char* name) {
+void onStep(platform::faults::Step step) {
     const int n = ++gSteps;
     if (gTrace) {
-        const std::string line = std::to_string(n) + " " + name + "\n";
+        const std::string line = std::to_string(n) + " " + platform::faults::nameOf(step) + "\n";
         ssize_t ignored = ::write(STDOUT_FILENO, line.data(), line.size());
         static_cast<void>(ignored);
     }
     static std::atomic<bool> stopped{false};
-    if ((n == gStopAt || (gStopAt == 0 && gStopName == name)) && !stopped.exchange(true)) {
+    if ((n == gStopAt || (gStopAt == 0 && gStopStep == step)) && !stopped.exchange(true)) {
         ::raise(gSignal);
     }
 }
@@ -102,7 +103,13 @@ int main(int argc, char** argv) {
     gTrace = std::getenv("QS_TRACE") != nullptr;
     if (const char* stop = std::getenv("QS_STOP_AT")) {
         gStopAt = std::atoi(stop);
-        gStopName = std::string(stop).substr(0, std::string(stop).find(':'));
+        const std::string name = std::string(stop).substr(0, std::string(stop).find(':'));
+        gStopStep = platform::faults::stepNamed(name);
+        // A step the jobs never take would let the child run to its end.
+        if (gStopAt == 0 && !gStopStep) {
+            std::fprintf(stderr, "apply_child: no step is named %s\n", name.c_str());
+            return 2;
+        }
         gSignal = std::strstr(stop, ":STOP") != nullptr ? SIGSTOP : SIGKILL;
     }
     if (const char* deny = std::getenv("QS_DENY");

@@ -91,8 +91,8 @@ TEST_F(Sources, ThatAreNoPlainFileOrCannotFitAreRefusedBeforeAByteIsWritten) {
 
 fs::path gGrowing;
 
-void growSource(const char* step) {
-    if (std::strcmp(step, "lock") != 0) return;
+void growSource(platform::faults::Step step) {
+    if (step != platform::faults::Step::Lock) return;
     std::ofstream(gGrowing, std::ios::app) << std::string(100000, 'z');
 }
 
@@ -107,8 +107,8 @@ TEST_F(Sources, ThatGrowAfterTheyWereOpenedAreCopiedAsTheyWereThen) {
     EXPECT_EQ(TempPrefix::snapshot(dst_), want);
 }
 
-void swapForFifo(const char* step) {
-    if (std::strcmp(step, "lock") != 0) return;
+void swapForFifo(platform::faults::Step step) {
+    if (step != platform::faults::Step::Lock) return;
     fs::remove(gGrowing);
     ::mkfifo(gGrowing.c_str(), 0644);
 }

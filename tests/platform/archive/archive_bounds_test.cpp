@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/archive/zip_extractor.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/tmpfs_mount.h"
 #include "tests/support/zip_builder.h"
 
@@ -16,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using platform::ErrorKind;
 using platform::ZipExtractor;
-using testzip::TempDir;
+using qs_test::TempFolder;
 using testzip::ZipBuilder;
 
 // Every entry below `dir`, our hidden temp names included.
@@ -35,7 +36,7 @@ std::vector<std::string> listing(const fs::path& dir) {
 class HugeEntry : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        dir_ = std::make_unique<TempDir>();
+        dir_ = std::make_unique<TempFolder>();
         ZipBuilder zip(pack());
         zip.file("skin/a.bmp", "small a");
         zip.zeros("skin/huge.bmp", std::uint64_t{2} << 30);
@@ -44,12 +45,12 @@ class HugeEntry : public ::testing::Test {
     static void TearDownTestSuite() { dir_.reset(); }
     static fs::path pack() { return dir_->path() / "pack.zip"; }
 
-    static inline std::unique_ptr<TempDir> dir_;
+    static inline std::unique_ptr<TempFolder> dir_;
 };
 
 TEST_F(HugeEntry, IsRefusedBeforeAByteOfItIsWrittenAndTheRestIsUnpacked) {
     ASSERT_LT(fs::file_size(pack()), std::uintmax_t{8} << 20);
-    TempDir disk;
+    TempFolder disk;
     const fs::path tmpfs = disk.path() / "small";
     fs::create_directory(tmpfs);
     qs_test::TmpfsMount mount(tmpfs, 4u << 20);
@@ -69,7 +70,7 @@ TEST_F(HugeEntry, IsRefusedBeforeAByteOfItIsWrittenAndTheRestIsUnpacked) {
 // Each entry may be a bitmap, but together they would fill the disk: the
 // archive is refused whole, naming it, and the destination is not even made.
 TEST(ArchiveSpace, FilesThatWouldNotFitAreRefusedBeforeAnythingIsWritten) {
-    TempDir temp;
+    TempFolder temp;
     const fs::path zip = temp.path() / "pack.zip";
     ZipBuilder(zip)
         .zeros("skin/a.bmp", 6u << 20)

@@ -8,6 +8,7 @@
 
 #include "platform/archive/zip_extractor.h"
 #include "tests/support/prefix_fixture.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/zip_builder.h"
 
 namespace {
@@ -15,8 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 using platform::ErrorKind;
 using platform::ZipExtractor;
+using qs_test::TempFolder;
 using testzip::slashes;
-using testzip::TempDir;
 using testzip::ZipBuilder;
 
 std::string cwd() {
@@ -25,7 +26,7 @@ std::string cwd() {
 }
 
 TEST(ExtractFails, WhenTheArchiveCannotBeRead) {
-    TempDir temp;
+    TempFolder temp;
     const fs::path dest = temp.path() / "dest";
     testzip::writeBytes(temp.path() / "text.zip", "just some text, not an archive\n");
     testzip::writeBytes(temp.path() / "empty.zip", "");
@@ -48,7 +49,7 @@ TEST(ExtractFails, WhenTheArchiveCannotBeRead) {
 }
 
 TEST(ExtractFails, WhenTheDestinationCannotBeMade) {
-    TempDir temp;
+    TempFolder temp;
     const fs::path zip = temp.path() / "pack.zip";
     ZipBuilder(zip).file("a.bmp", "a").close();
     testzip::writeBytes(temp.path() / "file", "in the way");
@@ -60,7 +61,7 @@ TEST(ExtractFails, WhenTheDestinationCannotBeMade) {
 
 // In the archive's order, however many readers shared the entries.
 TEST(ExtractReport, ListsWhatWasWrittenInTheArchivesOrder) {
-    TempDir temp;
+    TempFolder temp;
     const fs::path zip = temp.path() / "pack.zip";
     ZipBuilder(zip)
         .folder("q/")

@@ -13,6 +13,7 @@
 
 #include "platform/archive/zip_extractor.h"
 #include "tests/support/prefix_fixture.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/zip_builder.h"
 
 namespace {
@@ -20,9 +21,9 @@ namespace {
 namespace fs = std::filesystem;
 using platform::ErrorKind;
 using platform::ZipExtractor;
+using qs_test::TempFolder;
 using testzip::Method;
 using testzip::slashes;
-using testzip::TempDir;
 using testzip::ZipBuilder;
 
 // Relative path -> contents; "<dir>" for a folder, "-> target" for a link.
@@ -107,7 +108,7 @@ class Extract : public ::testing::TestWithParam<std::tuple<Case, std::size_t>> {
 
 TEST_P(Extract, LeavesExactlyTheExpectedFiles) {
     const auto& [c, readers] = GetParam();
-    TempDir temp;
+    TempFolder temp;
     const fs::path zip = temp.path() / "pack.zip";
     const fs::path dest = temp.path() / "dest";
     plant(temp.path() / "outside", {{"victim.txt", "untouched"}});

@@ -11,6 +11,7 @@
 
 #include "platform/archive/staging.h"
 #include "platform/base/faults.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/zip_builder.h"
 
 namespace {
@@ -26,7 +27,7 @@ std::vector<std::string> entries(const fs::path& dir) {
 }
 
 TEST(Staging, MovesWholeFoldersIntoPlaceAndRemovesTheRest) {
-    testzip::TempDir temp;
+    qs_test::TempFolder temp;
     fs::create_directory(temp.path() / "Blue");
     {
         auto staging = StagingFolder::make(temp.path(), "C:\\skins");
@@ -49,7 +50,7 @@ TEST(Staging, MovesWholeFoldersIntoPlaceAndRemovesTheRest) {
 }
 
 TEST(Staging, LeftoversGoButALiveRunsFolderStays) {
-    testzip::TempDir temp;
+    qs_test::TempFolder temp;
     // What a killed run leaves: a staging folder nobody holds, with content.
     const fs::path left = temp.path() / ".~qs-staging-1-7.tmp";
     fs::create_directories(left / "blue");
@@ -72,7 +73,7 @@ TEST(Staging, LeftoversGoButALiveRunsFolderStays) {
 // contents) carries a mark: one whose run died goes, one held by a live run
 // stays, and a skin that merely holds a hidden file stays.
 TEST(Staging, HalfFilledFoldersOfDeadRunsGo) {
-    testzip::TempDir temp;
+    qs_test::TempFolder temp;
     const std::string mark = ".~qs-filling.tmp";
     fs::create_directories(temp.path() / "dead");
     std::ofstream(temp.path() / "dead" / mark) << "";
@@ -105,7 +106,7 @@ void putRedAndBlue(const fs::path& dir) {
 // holds): the folder stands whole without the mark once done; a file that
 // cannot be moved takes the whole folder out again.
 TEST(Staging, FillingInPlaceLeavesAWholeFolderOrNone) {
-    testzip::TempDir temp;
+    qs_test::TempFolder temp;
     auto staging = StagingFolder::make(temp.path(), "C:\\skins");
     ASSERT_TRUE(staging.ok());
     putRedAndBlue(staging->path());
@@ -129,7 +130,7 @@ TEST(Staging, FillingInPlaceLeavesAWholeFolderOrNone) {
 // Several at once, as a pack's looks are placed: a file that cannot be moved
 // in the last folder takes every folder of the batch out again.
 TEST(Staging, FillingSeveralInPlaceLeavesAllOrNone) {
-    testzip::TempDir temp;
+    qs_test::TempFolder temp;
     auto staging = StagingFolder::make(temp.path(), "C:\\skins");
     ASSERT_TRUE(staging.ok());
     putRedAndBlue(staging->path());
@@ -155,7 +156,7 @@ TEST(Staging, FillingSeveralInPlaceLeavesAllOrNone) {
 }
 
 TEST(Staging, AMissingParentIsAnError) {
-    testzip::TempDir temp;
+    qs_test::TempFolder temp;
     auto staging = StagingFolder::make(temp.path() / "gone", "C:\\gone");
     ASSERT_FALSE(staging.ok());
     EXPECT_EQ(staging.error().kind, platform::ErrorKind::PathNotFound);

@@ -12,14 +12,26 @@ using platform::ErrorKind;
 
 TEST(ErrorFromErrno, MapsHostErrorsToKinds) {
     const std::vector<std::pair<int, ErrorKind>> rows = {
-        {ENOENT, ErrorKind::FileNotFound},      {ENOTDIR, ErrorKind::PathNotFound},
-        {EACCES, ErrorKind::PermissionDenied},  {EPERM, ErrorKind::PermissionDenied},
-        {EROFS, ErrorKind::PermissionDenied},   {ENOSPC, ErrorKind::DiskFull},
-        {EDQUOT, ErrorKind::DiskFull},          {ETXTBSY, ErrorKind::FileInUse},
-        {EBUSY, ErrorKind::FileInUse},          {ENAMETOOLONG, ErrorKind::BadFileName},
-        {EILSEQ, ErrorKind::BadFileName},       {ENXIO, ErrorKind::DeviceUnavailable},
-        {ENODEV, ErrorKind::DeviceUnavailable}, {ENOMEDIUM, ErrorKind::DeviceUnavailable},
-        {EEXIST, ErrorKind::AlreadyExists},     {EIO, ErrorKind::IoError},
+        {ENOENT, ErrorKind::FileNotFound},
+        {ENOTDIR, ErrorKind::PathNotFound},
+        {EACCES, ErrorKind::PermissionDenied},
+        {EPERM, ErrorKind::PermissionDenied},
+        {EROFS, ErrorKind::PermissionDenied},
+        {ENOSPC, ErrorKind::DiskFull},
+#ifdef EDQUOT  // not in every C runtime (MinGW)
+        {EDQUOT, ErrorKind::DiskFull},
+#endif
+        {ETXTBSY, ErrorKind::FileInUse},
+        {EBUSY, ErrorKind::FileInUse},
+        {ENAMETOOLONG, ErrorKind::BadFileName},
+        {EILSEQ, ErrorKind::BadFileName},
+        {ENXIO, ErrorKind::DeviceUnavailable},
+        {ENODEV, ErrorKind::DeviceUnavailable},
+#ifdef ENOMEDIUM
+        {ENOMEDIUM, ErrorKind::DeviceUnavailable},
+#endif
+        {EEXIST, ErrorKind::AlreadyExists},
+        {EIO, ErrorKind::IoError},
     };
     for (const auto& [err, kind] : rows) {
         const platform::Error e = platform::errorFromErrno(err, "C:\\x");

@@ -93,3 +93,81 @@ TEST(ParseWinPath, RelativePathNeedsAFullCurrentFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+platform::WinPath full(const std::string& path) {
+    auto p = parseWinPath(path, "C:\\");
+    EXPECT_TRUE(p.ok()) << path;
+    return p.ok() ? *p : platform::WinPath{};
+}
+
+struct JoinRow {
+    std::string folder, relative, joined;
+};
+
+TEST(WinPathValue, JoinsWithoutLeavingTheRoot) {
+    const JoinRow rows[] = {
+        {"C:\\", "skins", "C:\\skins"},
+        {"C:\\quvex", "skins", "C:\\quvex\\skins"},
+        {"C:\\quvex", "skins\\blue", "C:\\quvex\\skins\\blue"},
+        {"C:\\quvex", "skins/blue/", "C:\\quvex\\skins\\blue"},
+        {"C:\\quvex", "\\\\skins\\\\.\\blue", "C:\\quvex\\skins\\blue"},
+        {"C:\\quvex\\skins", "..\\bmps", "C:\\quvex\\bmps"},
+        {"C:\\quvex", "..\\..\\..", "C:\\"},
+        {"C:\\quvex", "", "C:\\quvex"},
+        // Names as they are: "(previous look)" and our hidden ones.
+        {"D:\\s", "(previous look)", "D:\\s\\(previous look)"},
+        {"D:\\s", ".~qs-staging-1-0.tmp\\unpacked", "D:\\s\\.~qs-staging-1-0.tmp\\unpacked"},
+    };
+    for (const JoinRow& r : rows) {
+        EXPECT_EQ(full(r.folder).join(r.relative).str(), r.joined)
+            << r.folder << " + " << r.relative;
+    }
+}
+
+struct PartsRow {
+    std::string path, parent, leaf;
+};
+
+TEST(WinPathValue, ParentAndLeaf) {
+    const PartsRow rows[] = {
+        {"C:\\", "C:\\", ""},
+        {"C:\\skins", "C:\\", "skins"},
+        {"C:\\quvex\\skins\\Blue", "C:\\quvex\\skins", "Blue"},
+        {"D:\\a\\sunset.zip", "D:\\a", "sunset.zip"},
+    };
+    for (const PartsRow& r : rows) {
+        const platform::WinPath p = full(r.path);
+        EXPECT_EQ(p.parent().str(), r.parent) << r.path;
+        EXPECT_EQ(p.leaf(), r.leaf) << r.path;
+        if (!r.leaf.empty()) {
+            EXPECT_EQ(p.parent().join(p.leaf()).str(), p.str()) << r.path;
+        }
+    }
+}
+
+struct InsideRow {
+    std::string path, folder;
+    bool inside;
+};
+
+TEST(WinPathValue, IsChildOfComparesNamesAsWindowsDoes) {
+    const InsideRow rows[] = {
+        {"C:\\skins\\blue", "C:\\skins", true},
+        {"C:\\skins\\blue\\face.bmp", "C:\\skins", true},
+        {"C:\\SKINS\\blue", "c:\\skins", true},
+        {"C:\\Ärger\\x", "C:\\ärger", true},
+        {"C:\\skins", "C:\\", true},
+        {"C:\\skins", "C:\\skins", false},  // a folder is not inside itself
+        {"C:\\", "C:\\", false},
+        {"C:\\skinsx\\blue", "C:\\skins", false},  // names, not text
+        {"C:\\skins", "C:\\skins\\blue", false},
+        {"D:\\skins\\blue", "C:\\skins", false},
+    };
+    for (const InsideRow& r : rows) {
+        EXPECT_EQ(full(r.path).isChildOf(full(r.folder)), r.inside) << r.path << " in " << r.folder;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# A bitmap of the simulator held open by another program without delete
+# sharing (a virus scanner, an image editor): OK waits for it about 2 s,
+# then the apply is undone and a message names the file. Nothing in the
+# simulator's folders has changed and nothing of ours is left; once the
+# other program lets go, OK applies the skin.
+#   held_bitmap.sh <quvex-skins.exe> <resources dir>; QS_HOLD_FILE: the helper
+export E2E_WINDOWS=1
+# shellcheck source=../e2e/lib.sh
+source "$(dirname "$0")/../e2e/lib.sh"
+source "$(dirname "$0")/wine_world.sh"
+e2e_init "$@"
+wine_world
+put_simulator_on_c blue ivory quvex
+snapshot "$sim" >"$E2E_LOGS/sim-before"
+hold_bitmap ti59-6.bmp
+
+start_app "$C" "$skins/quvex-skins.exe"
+press Tab Down Return
+wait_until 10 "OK to be enabled by opening blue" ok_enabled
+press alt+o
+wait_dialog in-use
+expect_running
+dismiss_dialog
+snapshot "$sim" >"$E2E_LOGS/sim-after-failure"
+expect_same "the apply over a held bitmap changed the simulator's folders" \
+    "$E2E_LOGS/sim-before" "$E2E_LOGS/sim-after-failure"
+
+say "the other program lets go; OK again"
+release_bitmap
+expected_after_apply "$bmps" "$skins/blue" "$E2E_TMP/expected-bmps"
+press alt+o
+expect_exit_status 0 30
+contents "$E2E_TMP/expected-bmps" >"$E2E_LOGS/bmps-expected"
+contents "$bmps" >"$E2E_LOGS/bmps-after"
+expect_same "OK after the other program let go did not apply blue" \
+    "$E2E_LOGS/bmps-expected" "$E2E_LOGS/bmps-after"
+e2e_pass

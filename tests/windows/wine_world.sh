@@ -1,0 +1,57 @@
+# shellcheck shell=bash
+# The Windows program's world for the runs of tests/e2e/lib.sh: the run's
+# ready Wine prefix (QS_WINEPREFIX) copied in as the program's prefix, with
+# drive C: at $C, the program started through Wine, and the prefix's
+# processes and wineserver ended with the run.
+
+stop_wine() { WINEPREFIX=$E2E_PREFIX wineserver -k 2>/dev/null; }
+
+wine_world() {
+    : "${QS_WINEPREFIX:?set QS_WINEPREFIX to a ready prefix (tools/windows/wine-prefix.sh)}"
+    [[ -f $QS_WINEPREFIX/.qs-ready ]] || fail "not a ready Wine prefix: $QS_WINEPREFIX"
+    rm -rf "$E2E_PREFIX"
+    cp -a "$QS_WINEPREFIX" "$E2E_PREFIX"
+    C=$E2E_PREFIX/drive_c
+    # shellcheck source=../../tools/windows/wine-prefix.sh
+    . "$(dirname "${BASH_SOURCE[0]}")/../../tools/windows/wine-prefix.sh"
+    qs_wine_env "$E2E_PREFIX"
+    E2E_RUN_AS=(wine)
+    E2E_CLEANUPS+=(stop_wine)
+}
+
+# put_windows_program <skins folder>: the exe and a skins.ini naming bmps
+# and skins, as a user installs them.
+put_windows_program() {
+    mkdir -p "$1"
+    cp "$E2E_PROGRAM" "$1/quvex-skins.exe"
+    printf '[Directories]\r\nquvex=bmps\r\nskins=skins\r\n' >"$1/skins.ini"
+}
+
+# The simulator as a user installs it on C:: C:\quvex\bmps, C:\quvex\skins with
+# the program, skins.ini and the skins given (the pack is then not unpacked);
+# sets sim, bmps and skins.
+put_simulator_on_c() {
+    sim=$C/quvex
+    bmps=$sim/bmps
+    skins=$sim/skins
+    put_bitmaps "$bmps"
+    put_windows_program "$skins"
+    (($# == 0)) || put_skins "$skins" "$@"
+}
+
+# hold_bitmap NAME: another program (QS_HOLD_FILE) holds C:\quvex\bmps\NAME
+# as a virus scanner or an image editor does, until release_bitmap.
+hold_bitmap() {
+    [[ -f ${QS_HOLD_FILE:-} ]] || fail "QS_HOLD_FILE names no helper: ${QS_HOLD_FILE:-}"
+    (cd "$C" && exec wine "$QS_HOLD_FILE" "C:\\quvex\\bmps\\$1" 'C:\release') \
+        >"$E2E_LOGS/holder.log" 2>&1 &
+    HOLDER_PID=$!
+    E2E_OTHER_PIDS+=("$HOLDER_PID")
+    holding() { grep -q '^held' "$E2E_LOGS/holder.log"; }
+    wait_until 30 "the other program to hold $1" holding
+}
+
+release_bitmap() {
+    touch "$C/release"
+    wait_until 10 "the other program to end" eval '! kill -0 "$HOLDER_PID" 2>/dev/null'
+}
