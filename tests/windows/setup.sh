@@ -54,11 +54,17 @@ run_setup() {
 
 # reg_value ROOT NAME: one value of the uninstall entry, "" when absent;
 # read from an export, which keeps every letter (reg query prints in the
-# console's code page).
+# console's code page). An export that fails while the key is there is
+# tried again: a Wine process start fails now and then on a loaded machine.
 reg_value() {
-    local file=$E2E_LOGS/entry.reg
-    rm -f "$file"
-    wine reg export "$1\\$key" "$(winepath -w "$file")" /y >/dev/null 2>&1 || return 0
+    local file=$E2E_LOGS/entry.reg try
+    for try in 1 2 3; do
+        rm -f "$file"
+        wine reg export "$1\\$key" "$(winepath -w "$file")" /y >>"$E2E_LOGS/reg.log" 2>&1 && break
+        has_entry "$1" || return 0
+        say "reg export of the $1 entry failed (try $try, logs/reg.log)" >&2
+    done
+    [[ -f $file ]] || fail "the $1 entry cannot be exported (logs/reg.log)"
     python3 - "$file" "$2" <<'PY'
 import re, sys
 text = open(sys.argv[1], encoding="utf-16").read()
@@ -140,7 +146,9 @@ uninstall() {
     exe=${BASH_REMATCH[1]}
     read -ra args <<<"${BASH_REMATCH[2]}"
     say "uninstall: $line"
-    wine "$exe" "${args[@]}" >>"$E2E_LOGS/setup.log" 2>&1 || fail "the uninstaller failed"
+    local status=0
+    wine "$exe" "${args[@]}" >>"$E2E_LOGS/setup.log" 2>&1 || status=$?
+    ((status == 0)) || fail "the uninstaller ended with status $status (logs/setup.log)"
     wineserver -w
 }
 
