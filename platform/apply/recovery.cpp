@@ -149,10 +149,7 @@ host::Status undoPlaced(const fs::path& dir, const Entry& e, const fs::path& pre
     const fs::path keep = (e.keptInLook ? previous : dir) / e.keep;
     if (!e.keep.empty() && look(keep).present) {
         if (there.present && !ours) return removeIfThere(keep);  // the user's own file since
-        if (host::rename(keep, dst) == 0) return 0;
-        // Some FUSE file systems rename over nothing but an absent name.
-        if (there.present) static_cast<void>(host::remove(dst));
-        return host::rename(keep, dst);
+        return hostio::replaceByRename(keep, dst);
     }
     if (e.keep.empty() && ours) return removeIfThere(dst);
     return 0;

@@ -27,12 +27,8 @@ void keepFirst(int& first, int err) {
 int settle(const fs::path& folder, const LookFile& f, const std::set<std::string>& replaced) {
     const fs::path from = folder / f.stage, to = folder / f.name;
     if (!replaced.contains(foldName(f.name)) && hostio::present(to)) return removeIfThere(from);
-    const host::Status err = host::rename(from, to);
-    if (err == 0 || err == ENOENT) return 0;  // or settled already
-    // Some FUSE file systems rename over nothing but an absent name.
-    if (!hostio::present(to)) return err;
-    if (const host::Status removed = host::remove(to)) return removed;
-    return host::rename(from, to);
+    const host::Status err = hostio::replaceByRename(from, to);
+    return err == ENOENT ? 0 : err;  // gone: settled already
 }
 
 bool holdsBitmaps(const fs::path& folder) {

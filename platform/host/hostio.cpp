@@ -139,6 +139,17 @@ host::Status moveAside(const fs::path& target, const fs::path& keep) {
     return host::rename(target, keep);
 }
 
+host::Status replaceByRename(const fs::path& from, const fs::path& to) {
+    const host::Status err = host::rename(from, to);
+    if (err == 0 || err == ENOENT) return err;
+    host::FileInfo there;
+    if (host::statusOf(to, host::Links::Keep, there) != 0 || there.kind != host::Kind::File) {
+        return err;
+    }
+    if (const host::Status removed = host::remove(to)) return removed;
+    return host::rename(from, to);
+}
+
 host::Status removeTree(const fs::path& dir) {
     std::error_code ec;
     fs::remove_all(dir, ec);  // links are removed, never followed

@@ -89,6 +89,11 @@ host::Status readRest(const Fd& fd, Bytes& out, std::size_t expected, std::size_
 host::Status renameFile(const std::filesystem::path& from, const std::filesystem::path& to);
 // Renames a file about to be replaced to its hidden name: seam Aside.
 host::Status moveAside(const std::filesystem::path& target, const std::filesystem::path& keep);
+// Renames `from` over `to` where anything of ours may stand. Some FUSE
+// file systems rename over nothing but an absent name: there a plain file
+// under `to` is removed and the rename tried again (anything else stays).
+// ENOENT when `from` is gone.
+host::Status replaceByRename(const std::filesystem::path& from, const std::filesystem::path& to);
 // Removes a folder and everything in it, links not followed; 0 or the
 // first errno.
 host::Status removeTree(const std::filesystem::path& dir);

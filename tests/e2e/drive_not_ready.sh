@@ -15,23 +15,7 @@ put_simulator_on_d quvex blue
 snapshot "$E2E_WORLD" >"$E2E_LOGS/world-before"
 
 start_app "$(drive c)" "$sim/skins/quvex-skins"
-timeout 10 xdotool windowfocus --sync "$APP_WIN"
-shot before
-crop before "$DRIVE_LIST_AREA" drive-list-before
-
-drive_list_back() {
-    timeout 10 xdotool windowfocus --sync "$APP_WIN" || return 1
-    shot after && crop after "$DRIVE_LIST_AREA" drive-list-after && same_picture drive-list-before drive-list-after
-}
-
-for attempt in 1 2; do
-    press Down
-    wait_dialog message-$attempt
-    expect_running
-    dismiss_dialog
-    expect_running
-    wait_until 10 "the drive list to show D: again as before (shots/drive-list-*.png)" drive_list_back
-done
+refuse_next_drive_twice D:
 
 press alt+e
 expect_exit_status 0

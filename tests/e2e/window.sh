@@ -111,3 +111,26 @@ about_twice() {
             pixel_is closed-$round "$BACKGROUND_X" "$BACKGROUND_Y" "$WINDOW_WHITE"
     done
 }
+
+# Down in the drive list onto a drive that is not ready, twice: each time a
+# message, then the list as it was before on <the drive it shows>.
+refuse_next_drive_twice() {
+    local back=$1 attempt
+    timeout 10 xdotool windowfocus --sync "$APP_WIN"
+    shot before
+    crop before "$DRIVE_LIST_AREA" drive-list-before
+    for attempt in 1 2; do
+        press Down
+        wait_dialog message-$attempt
+        expect_running
+        dismiss_dialog
+        expect_running
+        wait_until 10 "the drive list to show $back again as before (shots/drive-list-*.png)" \
+            drive_list_back
+    done
+}
+
+drive_list_back() {
+    timeout 10 xdotool windowfocus --sync "$APP_WIN" || return 1
+    shot after && crop after "$DRIVE_LIST_AREA" drive-list-after && same_picture drive-list-before drive-list-after
+}

@@ -16,24 +16,8 @@ put_simulator_on_c quvex blue
 snapshot "$sim" >"$E2E_LOGS/sim-before"
 
 start_app "$C" "$skins/quvex-skins.exe"
-timeout 10 xdotool windowfocus --sync "$APP_WIN"
-shot before
-crop before "$DRIVE_LIST_AREA" drive-list-before
-
-drive_list_back() {
-    timeout 10 xdotool windowfocus --sync "$APP_WIN" || return 1
-    shot after && crop after "$DRIVE_LIST_AREA" drive-list-after && same_picture drive-list-before drive-list-after
-}
-
 # The drives: C:, E:, Z:; the list is on C:, so Down chooses E:.
-for attempt in 1 2; do
-    press Down
-    wait_dialog message-$attempt
-    expect_running
-    dismiss_dialog
-    expect_running
-    wait_until 10 "the drive list to show C: again as before (shots/drive-list-*.png)" drive_list_back
-done
+refuse_next_drive_twice C:
 
 press alt+e
 expect_exit_status 0

@@ -5,11 +5,7 @@ set -euo pipefail
 exe_info=${1:?usage: resources.sh EXE_INFO.exe PROGRAM.exe}
 program=${2:?usage: resources.sh EXE_INFO.exe PROGRAM.exe}
 here=$(cd "$(dirname "$0")" && pwd)
-# Into a file, not a pipe: a Wine service the call starts would keep a pipe open.
-out=$(mktemp)
-trap 'rm -f "$out"' EXIT
-"$here/../../tools/windows/wine-run.sh" "$exe_info" "Z:$program" >"$out"
-got=$(tr -d '\r' <"$out")
+got=$("$here/../../tools/windows/wine-run.sh" "$exe_info" "Z:$program" | tr -d '\r')
 expected=$'version 2.0.0.0\nicon 32x32 32-bit\nicon 24x24 32-bit\nicon 16x16 32-bit'
 if [[ $got != "$expected" ]]; then
     printf 'FAIL: resources of %s\n--- expected\n%s\n--- got\n%s\n' "$program" "$expected" "$got" >&2

@@ -311,3 +311,27 @@ TEST(OwnedFd, ClosesOnceWhenItsOwnerGoes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Renaming over what recovery finds under a name: a file is replaced, a
+// folder is never removed for it, and a source already gone says so.
+TEST(ReplaceByRename, ReplacesAFileNeverAFolderAndSaysWhenTheSourceIsGone) {
+    TempPrefix tp;
+    const fs::path from = TempPrefix::writeFile(tp.dir() / "from", "new");
+    const fs::path file = TempPrefix::writeFile(tp.dir() / "file", "old");
+    EXPECT_EQ(replaceByRename(from, file), 0);
+    EXPECT_EQ(TempPrefix::readFile(file), "new");
+    EXPECT_FALSE(fs::exists(from));
+
+    EXPECT_EQ(replaceByRename(from, file), ENOENT);
+    EXPECT_EQ(TempPrefix::readFile(file), "new");
+
+    const fs::path folder = TempPrefix::makeFolder(tp.dir() / "folder");
+    TempPrefix::writeFile(folder / "inside", "kept");
+    EXPECT_NE(replaceByRename(file, folder), 0);
+    EXPECT_EQ(TempPrefix::readFile(folder / "inside"), "kept");
+    EXPECT_EQ(TempPrefix::readFile(file), "new");
+}
+
+}  // namespace
