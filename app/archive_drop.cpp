@@ -3,6 +3,8 @@
 // the window says what was refused and opens the first new skin, so one
 // more key (OK has the focus) applies it.
 #include <cctype>
+#include <future>
+#include <system_error>
 
 #include <QDir>
 #include <QDragEnterEvent>
@@ -59,9 +61,18 @@ void ChooserWindow::createArchiveOpening() {
 }
 
 // Once the window is up: a killed unpacking may have left a large tree, and
-// start-up reads nothing it does not show.
+// start-up reads nothing it does not show. Off the window's thread, so a
+// stalled medium or whatever lies in the skins folder never holds the
+// window; an add of skins waits for it first.
 void ChooserWindow::removeArchiveLeftoversLater() {
-    QTimer::singleShot(0, this, [this] { chooser_.removeArchiveLeftovers(); });
+    QTimer::singleShot(0, this, [this] {
+        try {
+            leftovers_ =
+                std::async(std::launch::async, [this] { chooser_.removeArchiveLeftovers(); });
+        } catch (const std::system_error&) {
+            chooser_.removeArchiveLeftovers();  // no thread to be had: here, as before
+        }
+    });
 }
 
 // While a job runs nothing more is taken, so the pointer says no.
@@ -118,6 +129,7 @@ void ChooserWindow::addSkinArchives(const QStringList& hostPaths) {
         auto ran = runWithProgress(
             this, addingTitle(archives),
             [&](platform::Progress& p) -> platform::Result<void> {
+                if (leftovers_.valid()) leftovers_.wait();
                 auto r = chooser_.addSkinArchives(archives, &p);
                 if (!r) return r.error();
                 added = std::move(*r);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <future>
 #include <optional>
 #include <string>
 #include <vector>
@@ -115,6 +116,9 @@ class ChooserWindow : public QWidget {
     controls::Label* versionLabel = nullptr;
     controls::Label* authorsLabel = nullptr;
     controls::Label* simulatorLabel = nullptr;
+    // What a killed unpacking left, removed off the window's thread; last, so
+    // it is waited for before the chooser goes.
+    std::future<void> leftovers_;
 };
 
 }  // namespace app

@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 
 #include "app/on_screen.h"
@@ -124,6 +125,15 @@ JobProgressDialog::JobProgressDialog(QWidget* parent, const QString& what,
     // the button asks the job, not QProgressDialog, which would hide at once.
     QObject::disconnect(cancel_, &QPushButton::clicked, nullptr, nullptr);
     connect(cancel_, &QPushButton::clicked, this, &JobProgressDialog::requestCancel);
+    // QProgressDialog made an Esc shortcut for its own cancel button and one
+    // for ours: two, which an active dialog meets before any key handler,
+    // take Esc as ambiguous and do nothing. Without them Esc reaches
+    // reject(). Nor may canceled() hide the dialog while the job runs on.
+    for (QShortcut* shortcut : findChildren<QShortcut*>(Qt::FindDirectChildrenOnly)) {
+        if (shortcut->key() == QKeySequence(QKeySequence::Cancel)) shortcut->setEnabled(false);
+    }
+    QObject::disconnect(this, &QProgressDialog::canceled, this, &QProgressDialog::cancel);
+    connect(this, &QProgressDialog::canceled, this, &JobProgressDialog::requestCancel);
     setAutoReset(false);
     setAutoClose(false);
     setRange(0, kBarSteps);

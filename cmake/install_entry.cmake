@@ -2,7 +2,13 @@
 # $XDG_DATA_HOME (default ~/.local/share): applications/quvex-skins.desktop
 # and the icon in the hicolor theme.
 set(folder "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
-if(NOT EXISTS "${folder}/skins.ini")
+# EXISTS follows a link: a dangling one would be written through, to
+# wherever it points.
+if(IS_SYMLINK "${folder}/skins.ini" AND NOT EXISTS "${folder}/skins.ini")
+    file(READ_SYMLINK "${folder}/skins.ini" target)
+    message(WARNING "Not written: ${folder}/skins.ini is a link to ${target}, which does not "
+        "exist; remove the link or make its target, then install again")
+elseif(NOT EXISTS "${folder}/skins.ini")
     message(STATUS "Writing: ${folder}/skins.ini")
     file(WRITE "${folder}/skins.ini" "[Directories]\r\nquvex=bmps\r\nskins=skins\r\n")
 else()

@@ -102,11 +102,17 @@ std::string skinName(const FoundSkin& skin, const std::string& archive) {
 
 // Names for the skins, in order: each its own or the first free variant,
 // "blue (2)", "blue (3)"..., free in the skins folder and among the names
-// given before it, in any case.
+// given before it, in any case. The looks' names and the pack's marker are
+// ours whether or not they are there: an archive's skin under them would
+// stand in for the simulator's own bitmaps, be overwritten by the next
+// apply, or say the pack was unpacked.
 std::vector<std::string> freeNames(const platform::System& system, const std::string& skins,
                                    const std::vector<FoundSkin>& found, const std::string& label) {
     std::vector<std::string> names;
     std::set<std::string> given;
+    for (const std::string_view ours : {kPreviousLook, kOriginalLook, kPackMarker}) {
+        given.insert(platform::foldName(ours));
+    }
     for (const FoundSkin& skin : found) {
         const std::string base = skinName(skin, label);
         for (int n = 1;; ++n) {

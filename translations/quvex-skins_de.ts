@@ -808,5 +808,17 @@ Unter dem Namen %1 legt dieses Programm eigene Dateien ab, und was dort jetzt li
         <source>longer than its own records say</source>
         <translation>länger, als ihre eigenen Einträge angeben</translation>
     </message>
+    <message>
+        <source>it is a link, not a folder</source>
+        <translation>es ist eine Verknüpfung, kein Ordner</translation>
+    </message>
+    <message>
+        <source>it is not a plain file (a link, folder or device), so it is not replaced</source>
+        <translation>es ist keine gewöhnliche Datei (eine Verknüpfung, ein Ordner oder ein Gerät) und wird daher nicht ersetzt</translation>
+    </message>
+    <message>
+        <source>the name is one this program keeps for its own files</source>
+        <translation>der Name ist den eigenen Dateien dieses Programms vorbehalten</translation>
+    </message>
 </context>
 </TS>

@@ -808,5 +808,17 @@ Supprimez %1, puis appliquez de nouveau l&apos;habillage.</translation>
         <source>longer than its own records say</source>
         <translation>plus longue que ce que disent ses propres entrées</translation>
     </message>
+    <message>
+        <source>it is a link, not a folder</source>
+        <translation>c&apos;est un lien, pas un dossier</translation>
+    </message>
+    <message>
+        <source>it is not a plain file (a link, folder or device), so it is not replaced</source>
+        <translation>ce n&apos;est pas un fichier ordinaire (un lien, un dossier ou un périphérique), il n&apos;est donc pas remplacé</translation>
+    </message>
+    <message>
+        <source>the name is one this program keeps for its own files</source>
+        <translation>le nom est réservé aux fichiers propres de ce programme</translation>
+    </message>
 </context>
 </TS>

@@ -43,19 +43,28 @@ std::vector<std::pair<std::string, host::FileInfo>> bitmapsIn(const fs::path& di
     return out;
 }
 
-// What is under the name, links followed; Unknown when nothing is.
-host::Kind kindAt(const fs::path& p) {
+// Whether a look folder is there; one that is a link or not a folder is
+// not ours to write in or read from: a link would take its removals
+// elsewhere, to another folder or file system.
+Result<bool> plainFolder(const ResolvedPath& look) {
     host::FileInfo info;
-    return host::statusOf(p, host::Links::Follow, info) == 0 ? info.kind : host::Kind::Unknown;
+    if (host::statusOf(look.host, host::Links::Keep, info) != 0) return false;
+    if (info.kind == host::Kind::Link) {
+        return notKept(look.str(),
+                       QT_TRANSLATE_NOOP("platform::Reason", "it is a link, not a folder"));
+    }
+    if (info.kind != host::Kind::Folder) {
+        return notKept(look.str(), QT_TRANSLATE_NOOP("platform::Reason", "it is not a folder"));
+    }
+    return true;
 }
 
 // Whether a look folder can take new files: an existing one must be a
 // folder this process may write in; a missing one is made in `home`.
 Result<bool> writable(const ResolvedPath& look, const fs::path& home, const std::string& winHome) {
-    const host::Kind kind = kindAt(look.host);
-    const bool there = kind != host::Kind::Unknown;
-    if (there && kind != host::Kind::Folder)
-        return notKept(look.str(), QT_TRANSLATE_NOOP("platform::Reason", "it is not a folder"));
+    const auto plain = plainFolder(look);
+    if (!plain) return plain.error();
+    const bool there = *plain;
     const fs::path& where = there ? look.host : home;
     if (const host::Status err = host::mayWrite(where)) {
         return notKept(there ? look.str() : winHome, std::strerror(err));
@@ -63,15 +72,23 @@ Result<bool> writable(const ResolvedPath& look, const fs::path& home, const std:
     return there;
 }
 
+// An entry's kind, looked up where the listing could not tell.
+host::Kind kindOf(const std::string& folder, const FolderChild& child) {
+    if (child.type != host::Kind::Unknown) return child.type;
+    host::FileInfo info;
+    return host::statusOf(joinHostPath(folder, child.name), host::Links::Keep, info) == 0
+               ? info.kind
+               : host::Kind::Unknown;
+}
+
 // The last previous look's bitmaps, from one listing. A name a new file
 // takes is replaced whatever it then holds, so only the others are looked
 // at for the file they are: a lookup each on a FAT stick.
-void recordOld(LookPlan& looks) {
+void recordOld(LookPlan& looks, const FolderCache::Children& listed) {
     std::set<std::string> taken;
     for (const journal::LookFile& f : looks.record.previous) taken.insert(foldName(f.name));
     const std::string folder = looks.previous.host.string();
-    FolderCache cache;
-    for (const auto& [folded, named] : cache.children(folder)) {
+    for (const auto& [folded, named] : listed) {
         for (const FolderChild& child : named) {
             if (child.type != host::Kind::File || !namedAsBitmap(child.name)) continue;
             if (taken.contains(folded)) {
@@ -88,8 +105,33 @@ void recordOld(LookPlan& looks) {
     }
 }
 
-void planPrevious(LookPlan& looks, ApplyPlan& plan, bool there) {
+// A name the previous look is to take must hold a plain file or nothing: a
+// link, folder or device there is the user's, never replaced or removed.
+Result<void> checkTaken(const LookPlan& looks, const ApplyPlan& plan,
+                        const FolderCache::Children& listed) {
+    const std::string folder = looks.previous.host.string();
+    for (const PlannedFile& f : plan.files) {
+        if (f.entry.keep.empty()) continue;
+        const auto at = listed.find(foldName(f.entry.dst));
+        if (at == listed.end()) continue;
+        for (const FolderChild& child : at->second) {
+            if (kindOf(folder, child) == host::Kind::File) continue;
+            return notKept(withSeparator(looks.previous.str()) + child.name,
+                           QT_TRANSLATE_NOOP("platform::Reason",
+                                             "it is not a plain file (a link, folder or device), "
+                                             "so it is not replaced"));
+        }
+    }
+    return {};
+}
+
+Result<void> planPrevious(LookPlan& looks, ApplyPlan& plan, bool there) {
     looks.record.madePrevious = !there;
+    FolderCache cache;
+    FolderCache::Children none;
+    const FolderCache::Children& listed =
+        there ? cache.children(looks.previous.host.string()) : none;
+    if (auto r = checkTaken(looks, plan, listed); !r) return r;
     const std::string prefix = withSeparator(plan.folder.str());
     for (PlannedFile& f : plan.files) {
         if (f.entry.keep.empty()) continue;
@@ -113,7 +155,8 @@ void planPrevious(LookPlan& looks, ApplyPlan& plan, bool there) {
             LookCopy{SourceFile{replaced, f.entry.dst, prefix + f.entry.dst, info}, to,
                      withSeparator(looks.previous.str()) + f.entry.dst});
     }
-    if (there) recordOld(looks);
+    if (there) recordOld(looks, listed);
+    return {};
 }
 
 void planOriginal(LookPlan& looks, const ApplyPlan& plan) {
@@ -161,12 +204,9 @@ Result<LookPlan> planLooks(ResolvedPath previous, ResolvedPath original, ApplyPl
     auto previousThere = writable(looks.previous, home, winHome);
     if (!previousThere) return previousThere.error();
     // An original look taken already is only read, never written.
-    const host::Kind originalKind = kindAt(looks.original.host);
-    const bool originalThere = originalKind != host::Kind::Unknown;
-    if (originalThere && originalKind != host::Kind::Folder) {
-        return notKept(looks.original.str(),
-                       QT_TRANSLATE_NOOP("platform::Reason", "it is not a folder"));
-    }
+    const auto originalPlain = plainFolder(looks.original);
+    if (!originalPlain) return originalPlain.error();
+    const bool originalThere = *originalPlain;
     if (!originalThere) {
         if (auto r = writable(looks.original, home, winHome); !r) return r.error();
     }
@@ -175,7 +215,7 @@ Result<LookPlan> planLooks(ResolvedPath previous, ResolvedPath original, ApplyPl
     if (err == 0) err = host::statusOf(home, host::Links::Follow, skins);
     if (err != 0) return notKept(winHome, std::strerror(err));
     looks.otherFileSystem = bitmaps.id.device != skins.id.device;
-    planPrevious(looks, plan, *previousThere);
+    if (auto r = planPrevious(looks, plan, *previousThere); !r) return r.error();
     if (!originalThere) planOriginal(looks, plan);
     if (auto r = checkLookSpace(looks, plan, home, winHome); !r) return r.error();
     return looks;

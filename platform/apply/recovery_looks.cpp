@@ -19,14 +19,29 @@ void keepFirst(int& first, int err) {
     if (first == 0) first = err;
 }
 
+// "face (kept).bmp", "face (kept 2).bmp"...: the first name free in `folder`.
+fs::path keptName(const fs::path& folder, const std::string& name) {
+    const fs::path as(name);
+    const std::string stem = as.stem().string(), ext = as.extension().string();
+    for (int n = 1;; ++n) {
+        const std::string tag = n == 1 ? " (kept)" : " (kept " + std::to_string(n) + ")";
+        fs::path p = folder / (stem + tag + ext);
+        if (!hostio::present(p)) return p;
+    }
+}
+
 // A look's hidden file under its name, renamed over the last look's file of
-// that name (one rename, where removing it first would cost a second call);
-// a stranger's file under that name stays, and ours goes.
+// that name (one rename, where removing it first would cost a second call).
+// A stranger's entry under that name stays, and ours, which may be the only
+// copy of a replaced bitmap, takes a name that says it was kept.
 // Only a name the last look did not hold needs a look first: each look is
 // a lookup of the folder on a FAT stick.
 int settle(const fs::path& folder, const LookFile& f, const std::set<std::string>& replaced) {
     const fs::path from = folder / f.stage, to = folder / f.name;
-    if (!replaced.contains(foldName(f.name)) && hostio::present(to)) return removeIfThere(from);
+    if (!replaced.contains(foldName(f.name)) && hostio::present(to)) {
+        if (!hostio::present(from)) return 0;  // settled already
+        return host::rename(from, keptName(folder, f.name), host::Replace::No);
+    }
     const host::Status err = hostio::replaceByRename(from, to);
     return err == ENOENT ? 0 : err;  // gone: settled already
 }

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/archive/fill_note.h"
+#include "platform/base/faults.h"
 #include "platform/host/hostio.h"
 
 namespace platform {
@@ -15,6 +17,9 @@ namespace fs = std::filesystem;
 using hostio::TempKind;
 
 namespace {
+
+constexpr const char* kTaken =
+    QT_TRANSLATE_NOOP("platform::Reason", "a folder of that name is there already");
 
 // Held while the folder is in use; the system lets go when its holder
 // dies, so a folder that can be taken is a leftover. 0 or errno.
@@ -32,42 +37,30 @@ bool isStagingName(std::string_view name) {
     return name.starts_with(hostio::tempStem(TempKind::Staging)) && name.ends_with(".tmp");
 }
 
-// In name order, so a kill stops every run at the same file.
-std::vector<host::Entry> entriesOf(const fs::path& dir) {
-    std::vector<host::Entry> found;
-    static_cast<void>(host::listFolder(dir, host::Kinds::Kept, found));
-    std::sort(found.begin(), found.end(),
-              [](const host::Entry& a, const host::Entry& b) { return a.name < b.name; });
-    return found;
-}
-
-// Moves what `from` holds into `to`, an existing folder; 0 or errno. The
-// folders moved into are noted, for syncing.
-int moveContents(const fs::path& from, const fs::path& to, std::vector<fs::path>& made) {
-    for (const host::Entry& e : entriesOf(from)) {
-        int err = 0;
-        if (e.kind == host::Kind::Folder) {
-            err = host::makeFolder(to / e.name, host::Sharing::Shared);
+// Moves `tree` (listed by fillnote::treeOf, parents first) from `from` into
+// `to`, an existing folder; 0 or errno. The folders made are noted, for
+// syncing.
+int moveTree(const fs::path& from, const fs::path& to, const std::vector<fillnote::Entry>& tree,
+             std::vector<fs::path>& made) {
+    for (const fillnote::Entry& e : tree) {
+        if (e.folder) {
+            const host::Status err = host::makeFolder(to / e.path, host::Sharing::Shared);
             if (err != 0 && err != EEXIST) return err;
-            made.push_back(to / e.name);
-            err = moveContents(from / e.name, to / e.name, made);
-        } else {
-            err = hostio::renameFile(from / e.name, to / e.name);
+            made.push_back(to / e.path);
+        } else if (const host::Status err = hostio::renameFile(from / e.path, to / e.path)) {
+            return err;
         }
-        if (err != 0) return err;
+        faults::step(faults::Step::Filled);
     }
     return 0;
 }
 
-// The mark, held for as long as this run fills the folder: a run that
-// ended early lets go, and its folder can be told from a live one's.
-host::Status holdMark(const fs::path& mark, Fd& out) {
-    Fd held;
-    host::Status err = host::create(mark, 0600, host::Bits::LessUmask, host::Purpose::Record, held);
-    if (err == 0) err = host::tryLock(held);
-    if (err != 0 && !host::noLocksHere(err)) return err;
-    out = std::move(held);
-    return 0;
+// The mark: made, not held. The staging folder's lock tells a live run's
+// folder from a leftover, and fusefat refuses to remove a folder while a
+// file in it is open.
+host::Status putMark(const fs::path& mark) {
+    Fd made;
+    return host::create(mark, 0600, host::Bits::LessUmask, host::Purpose::Record, made);
 }
 
 }  // namespace
@@ -150,36 +143,42 @@ Result<void> StagingFolder::fillInPlace(const std::string& name, const std::stri
     return fillInPlace({{name, target}});
 }
 
-// All marked and filled first, then all synced, then all unmarked: on a
-// journalling file system the first fsync commits every folder at once,
-// where one folder at a time cost two commits each.
+// All noted, marked and filled first, then all synced, then all unmarked:
+// on a journalling file system the first fsync commits every folder at
+// once, where one folder at a time cost two commits each.
 Result<void> StagingFolder::fillInPlace(const std::vector<Move>& folders) const {
     struct Filling {
-        fs::path to, mark;
+        fs::path to;
         std::string win;
-        Fd held;
         std::vector<fs::path> made;  // the folder and every folder made in it
     };
+    std::vector<fillnote::Target> noted;
+    for (const auto& [name, target] : folders) {
+        noted.push_back({target, fillnote::treeOf(path_ / name)});
+        if (hostio::findEntry(parent_, target)) {
+            return Error{ErrorKind::AlreadyExists, windowsName(target), kTaken};
+        }
+    }
+    // Named before any is made, so a kill leaves none the next start cannot
+    // prove ours.
+    if (const int err = fillnote::add(path_, noted)) return errorFromErrno(err, winParent_);
     std::vector<Filling> filling;
     auto fail = [&](Error why) {
-        for (const Filling& f : filling) static_cast<void>(hostio::removeTree(f.to));
+        for (std::size_t i = 0; i < filling.size(); ++i) fillnote::removeIfOurs(parent_, noted[i]);
         return why;
     };
-    for (const auto& [name, target] : folders) {
-        const std::string win = windowsName(target);
-        const fs::path to = parent_ / target;
-        const Error taken{
-            ErrorKind::AlreadyExists, win,
-            QT_TRANSLATE_NOOP("platform::Reason", "a folder of that name is there already")};
-        if (hostio::findEntry(parent_, target)) return fail(taken);
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        const std::string win = windowsName(folders[i].second);
+        const fs::path to = parent_ / folders[i].second;
         if (const host::Status err = host::makeFolder(to, host::Sharing::Shared)) {
-            return fail(err == EEXIST ? taken : errorFromErrno(err, win));
+            return fail(err == EEXIST ? Error{ErrorKind::AlreadyExists, win, kTaken}
+                                      : errorFromErrno(err, win));
         }
-        const fs::path mark = hostio::tempName(to, TempKind::Filling);
-        filling.push_back({to, mark, win, Fd(), {to}});
-        Filling& f = filling.back();
-        int err = holdMark(mark, f.held);
-        if (err == 0) err = moveContents(path_ / name, to, f.made);
+        filling.push_back({to, win, {to}});
+        faults::step(faults::Step::Filled);
+        int err = putMark(hostio::tempName(to, TempKind::Filling));
+        if (err == 0)
+            err = moveTree(path_ / folders[i].first, to, noted[i].entries, filling[i].made);
         if (err != 0) return fail(errorFromErrno(err, win));
     }
     // The data is on the medium already; the names go there before a mark goes.
@@ -189,7 +188,10 @@ Result<void> StagingFolder::fillInPlace(const std::vector<Move>& folders) const 
         }
     }
     for (const Filling& f : filling) {
-        if (const int err = host::remove(f.mark)) return fail(errorFromErrno(err, f.win));
+        if (const int err = host::remove(hostio::tempName(f.to, TempKind::Filling))) {
+            return fail(errorFromErrno(err, f.win));
+        }
+        faults::step(faults::Step::Filled);
     }
     for (const Filling& f : filling) {
         if (const int err = host::syncFolder(f.to)) return fail(errorFromErrno(err, f.win));
@@ -212,31 +214,21 @@ Result<void> StagingFolder::syncMoves() const {
 void removeStaleStaging(const fs::path& parent) {
     std::vector<host::Entry> entries;
     if (host::listFolder(parent, host::Kinds::AsListed, entries) != 0) return;
-    std::vector<fs::path> stale;
-    std::vector<fs::path> unfinished;
     for (const host::Entry& e : entries) {
-        if (isStagingName(e.name)) {
-            stale.push_back(parent / e.name);
-        } else if (!e.name.starts_with('.') && beingFilled(parent / e.name)) {
-            unfinished.push_back(parent / e.name);
-        }
-    }
-    for (const fs::path& dir : unfinished) {
+        if (!isStagingName(e.name)) continue;
+        // Taken only when no live run holds it; held while it is removed,
+        // the folders its note names first, so a kill meanwhile leaves the
+        // note for the next start.
+        const fs::path dir = parent / e.name;
         Fd held;
-        if (host::open(hostio::tempName(dir, TempKind::Filling), host::Open::ReadOwn, held) == 0 &&
-            host::tryLock(held) == 0) {
-            static_cast<void>(hostio::removeTree(dir));
-        }
-    }
-    for (const fs::path& dir : stale) {
-        // Taken only when no live run holds it; held while it is removed.
-        Fd held;
-        if (lockFolder(dir, held) == 0) static_cast<void>(hostio::removeTree(dir));
+        if (lockFolder(dir, held) != 0) continue;
+        for (const fillnote::Target& t : fillnote::read(dir)) fillnote::removeIfOurs(parent, t);
+        static_cast<void>(hostio::removeTree(dir));
     }
 }
 
 bool beingFilled(const fs::path& dir) {
-    return hostio::present(hostio::tempName(dir, TempKind::Filling));
+    return fillnote::marked(dir);
 }
 
 }  // namespace platform

@@ -4,10 +4,12 @@
 // folder, which the next start removes (removeStaleStaging).
 //
 // FAT through fusefat moves a folder's entry without what is in it. Where a
-// trial rename shows that, a folder is filled in place instead: made under
-// its name with a hidden filling mark inside, held while in use, its files
-// moved in one by one, every folder made synced, and the mark removed last;
-// removeStaleStaging also removes a marked folder that no live run holds.
+// trial rename shows that, a folder is filled in place instead: named with
+// its files in the staging folder's note (fill_note.h), made under its name
+// with a hidden filling mark inside, its files moved in one by one, every
+// folder made synced, and the mark removed last; removeStaleStaging also
+// removes a marked folder that the note of a dead run's staging folder
+// names, when all it holds is the mark and what the note lists.
 #pragma once
 
 #include <filesystem>
@@ -77,12 +79,12 @@ class StagingFolder {
 };
 
 // Removes the staging folders in `parent` that runs which ended early left,
-// and folders there a run that ended early was filling file by file; one
-// that a live run holds stays. Costs a look into every folder of `parent`.
+// and the folders there such a run was filling file by file, as its note
+// says; one that a live run holds stays. Opens nothing planted in `parent`.
 void removeStaleStaging(const std::filesystem::path& parent);
 
-// Whether `dir` holds the filling mark: a run is filling it, or one that
-// ended early was.
+// Whether `dir` holds our filling mark (a regular file of this account): a
+// run is filling it, or one that ended early was.
 bool beingFilled(const std::filesystem::path& dir);
 
 }  // namespace platform

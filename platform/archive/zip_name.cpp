@@ -4,6 +4,7 @@
 #include <array>
 #include <tuple>
 
+#include "platform/host/hostio.h"
 #include "platform/text/casefold.h"
 #include "platform/text/codepage.h"
 
@@ -45,6 +46,10 @@ const char* partProblem(std::string_view part) {
         return QT_TRANSLATE_NOOP("platform::Reason", "the name ends in a dot or a space");
     if (isDeviceName(part))
         return QT_TRANSLATE_NOOP("platform::Reason", "the name is a device name");
+    if (hostio::ownName(part)) {
+        return QT_TRANSLATE_NOOP("platform::Reason",
+                                 "the name is one this program keeps for its own files");
+    }
     return nullptr;
 }
 

@@ -77,7 +77,7 @@ constexpr Named kSteps[] = {
     {Step::Place, "place"},     {Step::Commit, "commit"},   {Step::Drop, "drop"},
     {Step::Old, "old"},         {Step::Settle, "settle"},   {Step::Unlook, "unlook"},
     {Step::Undo, "undo"},       {Step::Done, "done"},       {Step::Unpacked, "unpacked"},
-    {Step::Moved, "moved"},
+    {Step::Moved, "moved"},     {Step::Filled, "filled"},   {Step::Tidied, "tidied"},
 };
 
 }  // namespace

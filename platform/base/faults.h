@@ -48,7 +48,9 @@ int check(Operation op);
 // it keeps them); Undo for each file an undo or a recovery puts back, Done
 // once its journal is gone. Adding skin archives: Unpacked once each
 // archive is unpacked and checked or refused, Moved after each skin moved
-// into place.
+// into place. Filling a folder in place: Filled after it is made, after
+// each file moved in and after its mark goes; Tidied for each thing of a
+// dead run's half-filled folder the next start removes.
 enum class Step {
     Lock,
     Journal,
@@ -69,6 +71,8 @@ enum class Step {
     Done,
     Unpacked,
     Moved,
+    Filled,
+    Tidied,
 };
 // "lock", "journal", ...: what a trace prints and a test's command line names.
 const char* nameOf(Step step);

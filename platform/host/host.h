@@ -62,6 +62,7 @@ struct FileInfo {
     // readOnly means the same on every system.
     std::uint32_t permissions = 0;
     bool readOnly = false;  // no one may write it, as its Windows attribute says
+    bool mine = false;      // this process's own account owns it
     Time modified, changed;
 };
 

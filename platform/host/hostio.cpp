@@ -1,6 +1,7 @@
 #include "platform/host/hostio.h"
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <string>
 
@@ -81,6 +82,15 @@ bool allocatesAtWriteBack(const fs::path& dir) {
     return host::fileSystemOf(dir, where) == 0 && where.allocatesAtWriteBack;
 }
 
+bool ownName(std::string_view name) {
+    constexpr std::string_view kOurs = ".~qs-";
+    if (name.size() < kOurs.size()) return false;
+    for (std::size_t i = 0; i < kOurs.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(name[i])) != kOurs[i]) return false;
+    }
+    return true;
+}
+
 const char* tempStem(TempKind kind) {
     switch (kind) {
         case TempKind::Stage:
@@ -93,6 +103,8 @@ const char* tempStem(TempKind kind) {
             return ".~qs-staging-";
         case TempKind::Work:
             return ".~qs-work-";
+        case TempKind::FillNote:
+            return ".~qs-fill-note-";
         default:
             return "";
     }

@@ -10,6 +10,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/base/error.h"
 #include "platform/base/fd.h"
@@ -65,11 +66,26 @@ Result<ReadOnlyFile> openForReading(const std::filesystem::path& hostPath,
 bool allocatesAtWriteBack(const std::filesystem::path& dir);
 
 // Every name our code gives a file or folder of its own in a folder. Stage,
-// Keep, Unpack, Staging and Work are unique (".~qs-stage-<pid>-<n>.tmp");
+// Keep, Unpack, Staging, Work and FillNote are unique (".~qs-stage-<pid>-<n>.tmp");
 // all but Unpack are free when made, an Unpack name is for an O_EXCL
 // create that tries the next one when it is taken. The others are one fixed
 // name per folder; Filling marks a folder an unpacking is still filling.
-enum class TempKind { Stage, Keep, Unpack, Staging, Work, Journal, Committed, Lock, Filling };
+// FillNote, unique too, is a staging folder's note of the folders it fills.
+enum class TempKind {
+    Stage,
+    Keep,
+    Unpack,
+    Staging,
+    Work,
+    Journal,
+    Committed,
+    Lock,
+    Filling,
+    FillNote
+};
+// Whether `name` is of the kind our code gives its own files (".~qs-..." in
+// any case): such a name from outside, as an archive's entry, is refused.
+bool ownName(std::string_view name);
 // The start of every unique name of that kind (".~qs-stage-").
 const char* tempStem(TempKind kind);
 std::filesystem::path tempName(const std::filesystem::path& dir, TempKind kind);

@@ -1,6 +1,8 @@
 // The ways a user stops a long job shown in its progress dialog.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QTest>
 #include <QWidget>
 
@@ -14,7 +16,11 @@ inline void stopJob(Stop how, QWidget* dialog, QWidget* cancelButton, QWidget& w
             QTest::mouseClick(cancelButton, Qt::LeftButton);
             break;
         case Stop::Escape:
-            QTest::keyClick(dialog, Qt::Key_Escape);
+            // Active, as a window manager makes a new dialog: its shortcuts
+            // then see the key before the dialog's own handler does.
+            dialog->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+            QTest::keyClick(dialog->windowHandle(), Qt::Key_Escape);
             break;
         case Stop::DialogCloseBox:
             dialog->close();

@@ -70,7 +70,8 @@ unpack)
     press alt+e
     expect_exit_status 0
     dir=$(printf '%s' "$skins" | sed 's/[][\.*^$]/\\&/g')
-    data=$(last_line "^[0-9]+ +(write|pwrite64)\([0-9]+<$dir/\.~qs-staging-")
+    # The unpacked files, not the hidden folder's own note of what it fills.
+    data=$(last_line "^[0-9]+ +(write|pwrite64)\([0-9]+<$dir/\.~qs-staging-[^/>]*/[^.]")
     sync=$(first_line "^[0-9]+ +syncfs\([0-9]+<$dir/\.~qs-staging-[^>]*>")
     staged=$(first_after "$sync" "^[0-9]+ +fsync\([0-9]+<$dir/\.~qs-staging-[^/>]*>")
     marker=$(first_line "^[0-9]+ +mkdir\(\"$dir/quvex\"")

@@ -9,6 +9,8 @@
 #     unpacked and the window shows, its class the entry's StartupWMClass.
 #   - A second install puts the program back and keeps an edited skins.ini
 #     and every skin as they were.
+#   - A third, over a skins.ini that is a dangling link, writes nothing
+#     through it and says so.
 # The variant is the build folder.
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
@@ -80,4 +82,16 @@ install_once
 snapshot "$skins" ./quvex-skins >"$E2E_LOGS/skins-after"
 expect_same "the second install changed skins.ini or the skins" "$E2E_LOGS/skins-before" "$E2E_LOGS/skins-after"
 cmp -s "$E2E_PROGRAM" "$skins/quvex-skins" || fail "the second install did not update the program"
+
+say "installing over a skins.ini that is a dangling link"
+outside=$E2E_TMP/elsewhere
+mkdir -p "$outside"
+rm "$skins/skins.ini"
+ln -s "$outside/settings.ini" "$skins/skins.ini"
+install_once
+[[ -z $(ls -A "$outside") ]] || fail "the install wrote through the dangling skins.ini: $(ls -A "$outside")"
+[[ -L $skins/skins.ini && ! -e $skins/skins.ini ]] || fail "the dangling skins.ini was replaced"
+# CMake wraps a warning's lines.
+tr -s ' \n' ' ' <"$E2E_LOGS/install.log" | grep -qF "skins.ini is a link to $outside/settings.ini," ||
+    fail "the install did not say it left the dangling skins.ini alone (logs/install.log)"
 e2e_pass

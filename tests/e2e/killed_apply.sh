@@ -83,7 +83,8 @@ for moment in "${moments[@]}"; do
     wait_until 10 "OK to be enabled by opening $skin" ok_enabled
     signal_at "$call" "$nth" SIGKILL
     press alt+o
-    wait_exit $((large ? 100 : 15))
+    # Under strace every call on fusefat is slow, more so on a busy machine.
+    wait_exit $((large ? 100 : 40))
     release_strace
     ((APP_STATUS == 128 + 9)) ||
         fail "$moment: the program was not killed there (status $APP_STATUS): the apply never reaches it"

@@ -81,6 +81,8 @@ e2e_cleanup() {
         kill -CONT "$pid" 2>/dev/null
     done
     for pid in $XVFB_PID $WATCHDOG_PID; do kill "$pid" 2>/dev/null; done
+    # A killed program cannot end while a medium it waits on is stopped.
+    if declare -F resume_media >/dev/null; then resume_media; fi
     wait 2>/dev/null
     for i in "${E2E_CLEANUPS[@]}"; do "$i"; done
     # 77: skipped, as CTest is told.

@@ -31,10 +31,17 @@ need_tools() {
 # mount_drive <letter> <fat|exfat|ntfs|tmpfs>: the drive's host folder becomes
 # the root of a fresh, empty file system of that kind.
 mount_drive() {
-    local letter=$1 kind=$2 dir image dev
+    mount_folder "$(drive "$1")" "$2" "$1"
+    ln -s "$(drive "$1")" "$E2E_PREFIX/dosdevices/$1:"
+    say "drive $1: is a fresh $2 ($(findmnt -no FSTYPE "$(drive "$1")"))"
+}
+
+# mount_folder <folder> <fat|exfat|ntfs|tmpfs> [image name]: the folder becomes
+# the root of a fresh, empty file system of that kind, on the image
+# <image name>.img of the run's temp folder.
+mount_folder() {
+    local dir=$1 kind=$2 image=$E2E_TMP/${3:-$(basename "$1")}.img dev
     require_root
-    dir=$(drive "$letter")
-    image=$E2E_TMP/$letter.img
     mkdir -p "$dir"
     case $kind in
     fat)
@@ -71,8 +78,6 @@ mount_drive() {
     *) fail "unknown file system '$kind'" ;;
     esac
     mountpoint -q "$dir" || fail "$kind did not mount on $dir"
-    ln -s "$dir" "$E2E_PREFIX/dosdevices/$letter:"
-    say "drive $letter: is a fresh $kind ($(findmnt -no FSTYPE "$dir"))"
 }
 
 # Lazily as a last resort: a mount left behind would outlive the temp folder.

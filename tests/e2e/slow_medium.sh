@@ -9,6 +9,7 @@
 #               away, the chooser stays open and the bitmap folder is byte
 #               for byte as before.
 #   close-box   the same, with the dialog's close box instead of Cancel.
+#   escape      the same, with Esc typed into the dialog.
 #   completes   Alt+O on the running stick: the dialog shows, the apply
 #               finishes, the program ends with 0 and the bitmap folder
 #               holds blue's bitmaps over the old ones.
@@ -78,6 +79,11 @@ cancelled_apply() {
     case $how in
     cancel) atspi press "push button" "Cancel" || fail "AT-SPI could not press Cancel" ;;
     close-box) python3 "$(dirname "$0")/close_box.py" "$PROGRESS_WIN" ;;
+    escape)
+        say "keys: Escape, into the dialog"
+        timeout 10 xdotool windowfocus --sync "$PROGRESS_WIN" key Escape ||
+            fail "could not type Escape into the dialog"
+        ;;
     esac
     # Cancel asked: the dialog stays up, saying so, until the work is undone.
     wait_until 5 "Cancel to be disabled once pressed" cancel_disabled
@@ -152,7 +158,7 @@ case $E2E_VARIANT in
 first-start)
     killed_first_start
     ;;
-cancel | close-box | completes)
+cancel | close-box | escape | completes)
     put_skins "$skins" blue ivory quvex
     for ((i = 0; i < 40; i++)); do
         { tagged_bitmap large && head -c 102400 /dev/urandom; } >"$skins/blue/large-$i.bmp"

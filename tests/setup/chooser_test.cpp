@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/archive/fill_note.h"
 #include "setup/chooser.h"
 #include "tests/support/prefix_fixture.h"
 #include "tests/support/zip_builder.h"
@@ -166,37 +167,49 @@ TEST_F(WholePack, ALookAlreadyThereStaysAsItIs) {
 
 struct KilledRow {
     const char* name;
-    Files staging;  // what a staging folder nobody holds has left
-    Files blue;     // the look Blue as it was left
-    Files quvex;    // the marker folder as it was left
+    Files staging;                                  // what a staging folder nobody holds has left
+    Files blue;                                     // the look Blue as it was left
+    Files quvex;                                    // the marker folder as it was left
+    std::vector<platform::fillnote::Target> noted;  // the folders its note names
 };
 
 std::ostream& operator<<(std::ostream& os, const KilledRow& r) {
     return os << r.name;
 }
 
-// A folder holding ".~qs-filling.tmp" was being filled when the run ended.
+// A folder holding ".~qs-filling.tmp" that the staging folder's note names
+// was being filled when the run ended.
+const platform::fillnote::Target kBlueNoted{"Blue", {{"TI59-6.BMP", false}}};
+const platform::fillnote::Target kQuvexNoted{"quvex", {{"ti59-6.bmp", false}}};
 const KilledRow kKilledRows[] = {
-    {"while_unpacking", {{"quvex/ti59-6.bmp", "cut sh"}}, {}, {}},
+    {"while_unpacking", {{"quvex/ti59-6.bmp", "cut sh"}}, {}, {}, {}},
     {"while_filling_a_look",
      {{"quvex/ti59-6.bmp", "face"}},
      {{"TI59-6.BMP", "blue face"}, {".~qs-filling.tmp", ""}},
-     {}},
+     {},
+     {kBlueNoted, kQuvexNoted}},
     {"while_filling_the_marker",
      {},
      {{"TI59-6.BMP", "blue face"}},
-     {{"ti59-6.bmp", "fa"}, {".~qs-filling.tmp", ""}}},
+     {{"ti59-6.bmp", "fa"}, {".~qs-filling.tmp", ""}},
+     {kBlueNoted, kQuvexNoted}},
     {"once_the_marker_folder_was_made",
      {},
      {{"TI59-6.BMP", "blue face"}},
-     {{".~qs-filling.tmp", ""}}},
+     {{".~qs-filling.tmp", ""}},
+     {kBlueNoted, kQuvexNoted}},
 };
 
 class KilledUnpack : public WholePack, public ::testing::WithParamInterface<KilledRow> {};
 
 TEST_P(KilledUnpack, LeavesItsLeftoversToGoAndThePackToComeWhole) {
     const KilledRow& row = GetParam();
-    if (!row.staging.empty()) fill(skins_ / ".~qs-staging-1-7.tmp", row.staging);
+    const fs::path staging = skins_ / ".~qs-staging-1-7.tmp";
+    if (!row.staging.empty()) fill(staging, row.staging);
+    if (!row.noted.empty()) {
+        TempPrefix::makeFolder(staging);
+        ASSERT_EQ(platform::fillnote::add(staging, row.noted), 0);
+    }
     if (!row.blue.empty()) fill(skins_ / "Blue", row.blue);
     if (!row.quvex.empty()) fill(skins_ / "quvex", row.quvex);
     start();

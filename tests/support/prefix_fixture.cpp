@@ -99,6 +99,8 @@ Snapshot TempPrefix::snapshot(const fs::path& root) {
             out[rel] = "-> " + fs::read_symlink(it->path()).string();
         } else if (it->is_directory()) {
             out[rel + "/"] = "";
+        } else if (!it->is_regular_file()) {
+            out[rel] = "(not a file)";  // a FIFO or device is never opened
         } else {
             out[rel] = readFile(it->path());
         }

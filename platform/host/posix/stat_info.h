@@ -2,6 +2,7 @@
 #pragma once
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/host/host.h"
 
@@ -22,6 +23,7 @@ inline FileInfo infoOf(const struct stat& st) {
     i.permissions = static_cast<std::uint32_t>(st.st_mode & 07777);
     // Whoever asks, root included: as its Windows attribute would say.
     i.readOnly = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    i.mine = st.st_uid == ::geteuid();
     i.modified = Time{st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
     i.changed = Time{st.st_ctim.tv_sec, st.st_ctim.tv_nsec};
     return i;

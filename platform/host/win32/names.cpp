@@ -34,6 +34,9 @@ Status infoOf(HANDLE h, bool keepLinks, FileInfo& out) {
     // A folder's read-only attribute means nothing for its files.
     i.readOnly = i.kind == Kind::File && (attributes & FILE_ATTRIBUTE_READONLY);
     i.permissions = i.kind == Kind::Folder ? 0777 : (i.readOnly ? 0444 : 0666);
+    // Owners are not compared here: the user's own folders hold the user's
+    // files, and what makes a mark ours is what else proves it (its note).
+    i.mine = true;
     i.modified = timeOf(basic.LastWriteTime.QuadPart);
     i.changed = timeOf(basic.ChangeTime.QuadPart);
     out = i;

@@ -2,12 +2,16 @@
 // destination, never over anything, and leftovers of a run that died go.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <fstream>
+#include <functional>
 
 #include "platform/archive/staging.h"
 #include "platform/base/faults.h"
@@ -69,28 +73,58 @@ TEST(Staging, LeftoversGoButALiveRunsFolderStays) {
     EXPECT_TRUE(fs::is_directory(temp.path() / "quvex"));
 }
 
-// A folder a run was filling file by file (where renaming a folder drops its
-// contents) carries a mark: one whose run died goes, one held by a live run
-// stays, and a skin that merely holds a hidden file stays.
-TEST(Staging, HalfFilledFoldersOfDeadRunsGo) {
+// A mark or a note is ours only when a run of ours wrote it: planted ones,
+// of any type, remove nothing and never block, and a live run's folder stays.
+TEST(Staging, PlantedMarksAndNotesRemoveNothing) {
     qs_test::TempFolder temp;
-    const std::string mark = ".~qs-filling.tmp";
-    fs::create_directories(temp.path() / "dead");
-    std::ofstream(temp.path() / "dead" / mark) << "";
-    std::ofstream(temp.path() / "dead" / "half.bmp") << "cut";
-    fs::create_directories(temp.path() / "live");
-    std::ofstream(temp.path() / "live" / mark) << "";
-    fs::create_directories(temp.path() / "whole");
-    std::ofstream(temp.path() / "whole" / ".hidden.bmp") << "kept";
-    const int held = ::open((temp.path() / "live" / mark).c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(held, 0);
-    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    const fs::path parent = temp.path();
+    const std::string mark = ".~qs-filling.tmp", note = ".~qs-fill-note-1-1.tmp";
+    auto skin = [&](const std::string& name) {
+        fs::create_directories(parent / name);
+        std::ofstream(parent / name / "ti59-6.bmp") << "the user's " << name;
+        return parent / name;
+    };
+    std::ofstream(skin("file-mark") / mark) << "";
+    fs::create_directory(skin("folder-mark") / mark);
+    ASSERT_EQ(::mkfifo((skin("fifo-mark") / mark).c_str(), 0600), 0);
+    fs::create_symlink(parent / "file-mark" / mark, skin("link-mark") / mark);
+    // A dead run's staging folder whose note is not ours names a folder
+    // holding our mark; another's note, a FIFO, names nothing.
+    std::ofstream(skin("named-by-a-stranger") / mark) << "";
+    const fs::path strangers = parent / ".~qs-staging-1-1.tmp";
+    fs::create_directory(strangers);
+    std::ofstream(strangers / note) << std::string("not ours\0T\0named-by-a-stranger\0", 31);
+    const fs::path fifoNote = parent / ".~qs-staging-1-2.tmp";
+    fs::create_directory(fifoNote);
+    ASSERT_EQ(::mkfifo((fifoNote / note).c_str(), 0600), 0);
+    // A folder of ours holding more than we moved there stays whole.
+    auto live = StagingFolder::make(parent, "C:\\skins");
+    ASSERT_TRUE(live.ok());
+    fs::create_directories(live->path() / "red");
+    std::ofstream(live->path() / "red" / "a.bmp") << "red";
+    ASSERT_TRUE(live->fillInPlace("red", "red").ok());
+    std::ofstream(parent / "red" / mark) << "";
+    std::ofstream(parent / "red" / "mine.bmp") << "the user's own, put in since";
+    const auto before = [&] {
+        std::vector<std::string> all;
+        for (const auto& e : fs::recursive_directory_iterator(parent)) {
+            if (!e.path().string().starts_with((parent / ".~qs-staging-").string()))
+                all.push_back(fs::relative(e.path(), parent));
+        }
+        std::sort(all.begin(), all.end());
+        return all;
+    };
+    const auto was = before();
 
-    platform::removeStaleStaging(temp.path());
-    ::close(held);
+    platform::removeStaleStaging(parent);
 
-    EXPECT_EQ(entries(temp.path()), (std::vector<std::string>{"live", "whole"}));
-    EXPECT_EQ(entries(temp.path() / "whole"), (std::vector<std::string>{".hidden.bmp"}));
+    EXPECT_EQ(before(), was);
+    EXPECT_FALSE(fs::exists(strangers));
+    EXPECT_FALSE(fs::exists(fifoNote));
+    EXPECT_TRUE(fs::is_directory(live->path()));
+    for (const char* name : {"folder-mark", "fifo-mark", "link-mark"}) {
+        EXPECT_FALSE(platform::beingFilled(parent / name)) << name;
+    }
 }
 
 // Two looks, red and blue, each with a file and a folder holding another.
@@ -164,3 +198,65 @@ TEST(Staging, AMissingParentIsAnError) {
 }
 
 }  // namespace
+
+namespace kill_test {
+
+// A kill at the nth step of filling red and blue in place.
+std::atomic<int> gKillAt{0};
+void killAtStep(platform::faults::Step step) {
+    using platform::faults::Step;
+    if (step != Step::Filled && step != Step::Tidied) return;
+    if (gKillAt.fetch_sub(1) == 1) ::kill(::getpid(), SIGKILL);
+}
+
+// Runs `work` in a child killed at its nth step; true when it was killed.
+bool killedAt(int n, const std::function<void()>& work) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        gKillAt = n;
+        platform::faults::setStepHook(killAtStep);
+        work();
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+}  // namespace kill_test
+
+// Killed at every step of filling two folders in place, and the next start
+// killed at every step of removing what was left: each folder is whole or
+// absent once a start is done, with nothing of ours left.
+TEST(Staging, AKillAtAnyMomentOfFillingLeavesEachFolderWholeOrAbsent) {
+    bool finished = false;
+    int kills = 0;
+    for (int n = 1; !finished && n < 100; ++n) {
+        for (int m = 1;; ++m) {
+            qs_test::TempFolder temp;
+            finished = !kill_test::killedAt(n, [&] {
+                auto staging = StagingFolder::make(temp.path(), "C:\\skins");
+                putRedAndBlue(staging->path());
+                static_cast<void>(staging->fillInPlace({{"red", "Red"}, {"blue", "blue"}}));
+                std::fflush(nullptr);
+                ::_exit(0);
+            });
+            kills += finished ? 0 : 1;
+            const bool tidyKilled =
+                kill_test::killedAt(m, [&] { platform::removeStaleStaging(temp.path()); });
+            platform::removeStaleStaging(temp.path());
+            SCOPED_TRACE("filling killed at step " + std::to_string(n) + ", the start at " +
+                         std::to_string(m));
+            for (const std::string& name : entries(temp.path())) {
+                ASSERT_TRUE(name == "Red" || name == "blue") << name;
+                EXPECT_EQ(entries(temp.path() / name),
+                          (std::vector<std::string>{"a.bmp", "deeper"}));
+                EXPECT_EQ(entries(temp.path() / name / "deeper"),
+                          (std::vector<std::string>{"b.bmp"}));
+            }
+            if (finished || !tidyKilled) break;
+        }
+    }
+    EXPECT_TRUE(finished);
+    EXPECT_GT(kills, 8);
+}
