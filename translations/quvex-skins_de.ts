@@ -824,5 +824,9 @@ Unter dem Namen %1 legt dieses Programm eigene Dateien ab, und was dort jetzt li
         <source>the name is one this program keeps for its own files</source>
         <translation>der Name ist den eigenen Dateien dieses Programms vorbehalten</translation>
     </message>
+    <message>
+        <source>it is read-only, so it is not replaced</source>
+        <translation>es ist schreibgeschützt und wird daher nicht ersetzt</translation>
+    </message>
 </context>
 </TS>

@@ -824,5 +824,9 @@ Supprimez %1, puis appliquez de nouveau l&apos;habillage.</translation>
         <source>the name is one this program keeps for its own files</source>
         <translation>le nom est réservé aux fichiers propres de ce programme</translation>
     </message>
+    <message>
+        <source>it is read-only, so it is not replaced</source>
+        <translation>il est en lecture seule, il n&apos;est donc pas remplacé</translation>
+    </message>
 </context>
 </TS>

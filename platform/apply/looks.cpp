@@ -115,11 +115,19 @@ Result<void> checkTaken(const LookPlan& looks, const ApplyPlan& plan,
         const auto at = listed.find(foldName(f.entry.dst));
         if (at == listed.end()) continue;
         for (const FolderChild& child : at->second) {
-            if (kindOf(folder, child) == host::Kind::File) continue;
-            return notKept(withSeparator(looks.previous.str()) + child.name,
-                           QT_TRANSLATE_NOOP("platform::Reason",
-                                             "it is not a plain file (a link, folder or device), "
-                                             "so it is not replaced"));
+            const std::string win = withSeparator(looks.previous.str()) + child.name;
+            if (kindOf(folder, child) != host::Kind::File) {
+                return notKept(win, QT_TRANSLATE_NOOP("platform::Reason",
+                                                      "it is not a plain file (a link, folder or "
+                                                      "device), so it is not replaced"));
+            }
+            // One the user made read-only, as a bitmap that is is never replaced.
+            host::FileInfo info;
+            if (host::statusOf(joinHostPath(folder, child.name), host::Links::Keep, info) == 0 &&
+                info.readOnly) {
+                return notKept(win, QT_TRANSLATE_NOOP("platform::Reason",
+                                                      "it is read-only, so it is not replaced"));
+            }
         }
     }
     return {};

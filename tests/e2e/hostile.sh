@@ -7,7 +7,8 @@
 # stick, and nothing outside the simulator's folders may change.
 #   <fs>:looks     a look folder that is a link out, a dangling link or a file;
 #                  a link out, a dangling link, a folder, a FIFO or a device
-#                  in (previous look) under a bitmap's name: OK on ivory asks
+#                  in (previous look) under a bitmap's name, or a read-only file
+#                  there (tmpfs): OK on ivory asks
 #                  first, naming it; Esc, and nothing anywhere changed
 #   <fs>:marks     our filling mark planted in a skin and in quvex as a file,
 #                  a folder, a FIFO, a link or a device, and a dead run's
@@ -110,6 +111,7 @@ entry_folder() { mkdir "$previous/ti59-6.bmp" && printf 'the user\n' >"$previous
 entry_fifo() { mkfifo "$previous/ti59-6.bmp"; }
 entry_device() { mknod "$previous/ti59-6.bmp" c 1 3; }
 entry_link_over_file() { rm "$previous/keys.bmp" && ln -s "$mine/keys.bmp" "$previous/keys.bmp"; }
+entry_read_only() { chmod a-w "$previous/keys.bmp"; }
 
 look_rows() {
     local p="$win_skins\\(previous look)"
@@ -124,6 +126,7 @@ look_rows() {
     look_row fifo-under-a-name "$p\\ti59-6.bmp" entry_fifo
     look_row device-under-a-name "$p\\ti59-6.bmp" entry_device
     look_row link-out-over-a-file "$p\\keys.bmp" entry_link_over_file
+    look_row read-only-file "$p\\keys.bmp" entry_read_only
 }
 
 # --- marks of ours, planted --------------------------------------------------

@@ -32,3 +32,4 @@ cmake --build "$out" -j "$jobs"
 # The stable path of the program, for the installer and the README.
 cp "$out/app/quvex-skins.exe" "$out/quvex-skins.exe"
 echo "built $out/quvex-skins.exe ($(du -h "$out/quvex-skins.exe" | cut -f1))"
+bash tools/windows/setup/make-setup.sh "$out/quvex-skins.exe" "$out/resources/skins.zip" "$out/resources/pictures/icon.ico" "$out/quvex-skins-setup.exe"

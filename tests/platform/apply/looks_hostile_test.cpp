@@ -87,6 +87,11 @@ std::vector<Arrangement> arrangements() {
              ASSERT_EQ(::mkfifo((s.previous() / "b.bmp").c_str(), 0600), 0);
          },
          "C:\\Skins\\(previous look)\\b.bmp"},
+        {"a read-only file of the look",
+         [](const HostileLooks& s) {
+             fs::permissions(s.previous() / "c.bmp", fs::perms::owner_read | fs::perms::group_read);
+         },
+         "C:\\Skins\\(previous look)\\c.bmp"},
         {"a link out in place of a file of the look",
          [=](const HostileLooks& s) { link(s.outside() / "b.bmp", s.previous() / "c.bmp"); },
          "C:\\Skins\\(previous look)\\c.bmp"},
