@@ -11,8 +11,8 @@
 #   QS_BENCH_BUILD   build folder (default: build-bench in the repository)
 #   QS_BENCH_JOBS    parallel build jobs (default: 2)
 #   QS_BENCH_STARTUP_RUNS, QS_BENCH_FOLDER_RUNS, QS_BENCH_APPLY_RUNS,
-#   QS_BENCH_UNPACK_RUNS, QS_BENCH_WHOLE_RUNS   runs of each side
-#                          (defaults 15, 11, 9, 9, 9)
+#   QS_BENCH_UNPACK_RUNS, QS_BENCH_WHOLE_RUNS, QS_BENCH_FACES_RUNS
+#                          runs of each side (defaults 15, 11, 9, 9, 9, 11)
 #   TMPDIR           where the benchmarks make their folders (default /tmp)
 set -euo pipefail
 
@@ -138,6 +138,7 @@ main() {
         FAILED+=(startup whole-program)
     fi
     run big-folder env QT_QPA_PLATFORM=offscreen "$bin/bench_big_folder"
+    run skin-faces env QT_QPA_PLATFORM=offscreen "$bin/bench_skin_faces"
     run apply "$bin/bench_apply"
     run unpack "$bin/bench_unpack" --like "$BUILD/resources/skins.zip"
     run add-archive "$bin/bench_add_archive"
