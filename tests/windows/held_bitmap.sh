@@ -11,14 +11,7 @@ source "$(dirname "$0")/../e2e/lib.sh"
 source "$(dirname "$0")/wine_world.sh"
 e2e_init "$@"
 wine_world
-put_simulator_on_c blue ivory quvex
-snapshot "$sim" >"$E2E_LOGS/sim-before"
-hold_bitmap ti59-6.bmp
-
-start_app "$C" "$skins/quvex-skins.exe"
-press Tab Down Return
-wait_until 10 "OK to be enabled by opening blue" ok_enabled
-press alt+o
+press_ok_with_the_face_held
 wait_dialog in-use
 expect_running
 dismiss_dialog

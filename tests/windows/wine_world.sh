@@ -55,3 +55,16 @@ release_bitmap() {
     touch "$C/release"
     wait_until 10 "the other program to end" eval '! kill -0 "$HOLDER_PID" 2>/dev/null'
 }
+
+# Where both runs with a held bitmap begin: the simulator on C: with blue and
+# two more skins, its state kept in sim-before, the face held by another
+# program, blue opened by keyboard and OK pressed.
+press_ok_with_the_face_held() {
+    put_simulator_on_c blue ivory quvex
+    snapshot "$sim" >"$E2E_LOGS/sim-before"
+    hold_bitmap ti59-6.bmp
+    start_app "$C" "$skins/quvex-skins.exe"
+    press Tab Down Return
+    wait_until 10 "OK to be enabled by opening blue" ok_enabled
+    press alt+o
+}
