@@ -19,11 +19,8 @@ char upper(char letter) {
 QString caption(const platform::DriveTable& table, const platform::Drive& drive) {
     QString text = QString::fromStdString(drive.name());
     if (!table.isReady(drive.letter)) return text;
-    std::filesystem::path root = drive.root.lexically_normal();
-    if (!root.has_filename() && root.has_relative_path()) root = root.parent_path();
-    std::string label = root.filename().string();
-    if (label.empty()) label = root.string();
-    return text + QStringLiteral(" [") + QString::fromStdString(label) + QStringLiteral("]");
+    return text + QStringLiteral(" [") + QString::fromStdString(drive.label()) +
+           QStringLiteral("]");
 }
 
 }  // namespace

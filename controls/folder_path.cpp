@@ -1,7 +1,6 @@
 #include "controls/folder_path.h"
 
 #include <cctype>
-#include <filesystem>
 #include <string>
 
 #include "platform/text/casefold.h"
@@ -19,12 +18,7 @@ bool isBareDrive(std::string_view path) {
 void adoptDiskCase(platform::ResolvedPath& path) {
     std::vector<std::string>& names = path.win.names;
     if (names.empty()) return;
-    std::vector<std::string> tail;
-    for (auto p = path.host; tail.size() < names.size() && p.has_relative_path();
-         p = p.parent_path()) {
-        std::string name = p.filename().string();
-        if (!name.empty()) tail.push_back(std::move(name));
-    }
+    const std::vector<std::string> tail = path.hostTail(names.size());
     if (tail.size() != names.size()) return;
     for (std::size_t i = 0; i < tail.size(); ++i) {
         if (!platform::sameName(tail[tail.size() - 1 - i], names[i])) return;

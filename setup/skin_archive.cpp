@@ -174,8 +174,7 @@ Result<Unpacked> unpackChecked(const platform::System& system, std::string_view 
     std::string label = from->str();
     auto staging = platform::StagingFolder::make(skins.host, skins.str());
     if (!staging) return staging.error();
-    const std::string root =
-        join(join(skins.str(), staging->path().filename().string()), kUnpacked);
+    const std::string root = join(join(skins.str(), staging->name()), kUnpacked);
     auto unpacked = platform::ZipExtractor(system).unpack(label, root, progress);
     if (!unpacked) return Error{unpacked.error().kind, label, unpacked.error().reason};
     if (auto whole = checkUnpacked(*unpacked, label); !whole) return whole.error();

@@ -24,7 +24,7 @@ Error notKept(const std::string& folder, std::string reason) {
 }
 
 bool namedAsBitmap(const std::string& name) {
-    return sameName(fs::path(name).extension().string(), ".bmp");
+    return sameName(host::textOf(host::pathOf(name).extension()), ".bmp");
 }
 
 // The regular files named *.bmp (in any case) of a folder, as stored.
@@ -32,7 +32,7 @@ std::vector<std::pair<std::string, host::FileInfo>> bitmapsIn(const fs::path& di
     std::vector<std::pair<std::string, host::FileInfo>> out;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(dir, ec)) {
-        const std::string name = entry.path().filename().string();
+        const std::string name = host::textOf(entry.path().filename());
         host::FileInfo info;
         if (!namedAsBitmap(name)) continue;
         if (host::statusOf(entry.path(), host::Links::Keep, info) == 0 &&
@@ -76,7 +76,8 @@ Result<bool> writable(const ResolvedPath& look, const fs::path& home, const std:
 host::Kind kindOf(const std::string& folder, const FolderChild& child) {
     if (child.type != host::Kind::Unknown) return child.type;
     host::FileInfo info;
-    return host::statusOf(joinHostPath(folder, child.name), host::Links::Keep, info) == 0
+    return host::statusOf(host::pathOf(joinHostPath(folder, child.name)), host::Links::Keep,
+                          info) == 0
                ? info.kind
                : host::Kind::Unknown;
 }
@@ -87,7 +88,7 @@ host::Kind kindOf(const std::string& folder, const FolderChild& child) {
 void recordOld(LookPlan& looks, const FolderCache::Children& listed) {
     std::set<std::string> taken;
     for (const journal::LookFile& f : looks.record.previous) taken.insert(foldName(f.name));
-    const std::string folder = looks.previous.host.string();
+    const std::string folder = host::textOf(looks.previous.host);
     for (const auto& [folded, named] : listed) {
         for (const FolderChild& child : named) {
             if (child.type != host::Kind::File || !namedAsBitmap(child.name)) continue;
@@ -97,7 +98,7 @@ void recordOld(LookPlan& looks, const FolderCache::Children& listed) {
             }
             host::FileInfo info;
             const std::string path = joinHostPath(folder, child.name);
-            if (host::statusOf(path, host::Links::Keep, info) == 0 &&
+            if (host::statusOf(host::pathOf(path), host::Links::Keep, info) == 0 &&
                 info.kind == host::Kind::File) {
                 looks.record.old.push_back(journal::OldFile{child.name, journal::FileId::of(info)});
             }
@@ -109,7 +110,7 @@ void recordOld(LookPlan& looks, const FolderCache::Children& listed) {
 // link, folder or device there is the user's, never replaced or removed.
 Result<void> checkTaken(const LookPlan& looks, const ApplyPlan& plan,
                         const FolderCache::Children& listed) {
-    const std::string folder = looks.previous.host.string();
+    const std::string folder = host::textOf(looks.previous.host);
     for (const PlannedFile& f : plan.files) {
         if (f.entry.keep.empty()) continue;
         const auto at = listed.find(foldName(f.entry.dst));
@@ -123,7 +124,8 @@ Result<void> checkTaken(const LookPlan& looks, const ApplyPlan& plan,
             }
             // One the user made read-only, as a bitmap that is is never replaced.
             host::FileInfo info;
-            if (host::statusOf(joinHostPath(folder, child.name), host::Links::Keep, info) == 0 &&
+            if (host::statusOf(host::pathOf(joinHostPath(folder, child.name)), host::Links::Keep,
+                               info) == 0 &&
                 info.readOnly) {
                 return notKept(win, QT_TRANSLATE_NOOP("platform::Reason",
                                                       "it is read-only, so it is not replaced"));
@@ -138,7 +140,7 @@ Result<void> planPrevious(LookPlan& looks, ApplyPlan& plan, bool there) {
     FolderCache cache;
     FolderCache::Children none;
     const FolderCache::Children& listed =
-        there ? cache.children(looks.previous.host.string()) : none;
+        there ? cache.children(host::textOf(looks.previous.host)) : none;
     if (auto r = checkTaken(looks, plan, listed); !r) return r;
     const std::string prefix = withSeparator(plan.folder.str());
     for (PlannedFile& f : plan.files) {
@@ -150,14 +152,14 @@ Result<void> planPrevious(LookPlan& looks, ApplyPlan& plan, bool there) {
             continue;
         }
         host::FileInfo info;
-        const fs::path replaced = plan.folder.host / f.entry.dst;
+        const fs::path replaced = host::pathIn(plan.folder.host, f.entry.dst);
         if (host::statusOf(replaced, host::Links::Keep, info) != 0 ||
             info.kind != host::Kind::File) {
             continue;
         }
         const std::string hidden =
             journal::hiddenName(plan.work, journal::Hidden::Copy, looks.copies.size());
-        const fs::path to = looks.previous.host / hidden;
+        const fs::path to = host::pathIn(looks.previous.host, hidden);
         looks.record.previous.push_back({f.entry.dst, hidden});
         looks.copies.push_back(
             LookCopy{SourceFile{replaced, f.entry.dst, prefix + f.entry.dst, info}, to,
@@ -173,11 +175,11 @@ void planOriginal(LookPlan& looks, const ApplyPlan& plan) {
     for (const auto& [name, info] : bitmapsIn(plan.folder.host)) {
         const std::string hidden =
             journal::hiddenName(plan.work, journal::Hidden::Copy, looks.copies.size());
-        const fs::path to = looks.original.host / hidden;
+        const fs::path to = host::pathIn(looks.original.host, hidden);
         looks.record.original.push_back({name, hidden});
         looks.copies.push_back(
-            LookCopy{SourceFile{plan.folder.host / name, name, prefix + name, info}, to,
-                     withSeparator(looks.original.str()) + name});
+            LookCopy{SourceFile{host::pathIn(plan.folder.host, name), name, prefix + name, info},
+                     to, withSeparator(looks.original.str()) + name});
     }
 }
 

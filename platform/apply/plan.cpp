@@ -30,9 +30,10 @@ std::vector<journal::Entry> ApplyPlan::entries() const {
 
 std::string freeWorkName(const std::vector<fs::path>& folders) {
     for (;;) {
-        std::string name = hostio::tempName(folders.front(), TempKind::Work).filename().string();
+        std::string name =
+            host::textOf(hostio::tempName(folders.front(), TempKind::Work).filename());
         bool free = true;
-        for (const fs::path& f : folders) free = free && !hostio::present(f / name);
+        for (const fs::path& f : folders) free = free && !hostio::present(host::pathIn(f, name));
         if (free) return name;
     }
 }
@@ -46,7 +47,7 @@ Result<ApplyPlan> planApply(const SourceSet& sources, ResolvedPath folder, std::
         const std::string winDst = plan.folder.win.join(source.name).str();
         const auto stored = index.find(source.name);
         const std::string dst = stored.value_or(source.name);
-        auto same = sameAsSource(dir / dst, source.info, winDst);
+        auto same = sameAsSource(host::pathIn(dir, dst), source.info, winDst);
         if (!same) return same.error();
         if (*same) continue;
         const std::size_t n = plan.files.size();

@@ -38,11 +38,11 @@ std::optional<Refusal> notAFile(const fs::path& p) {
 std::optional<Refusal> notAFolder(const fs::path& base, std::string_view hidden) {
     const std::string_view work = workOf(hidden);
     host::FileInfo info;
-    if (work.empty() || host::statusOf(base / work, host::Links::Keep, info) != 0 ||
+    if (work.empty() || host::statusOf(host::pathIn(base, work), host::Links::Keep, info) != 0 ||
         info.kind == host::Kind::Folder) {
         return std::nullopt;
     }
-    return Refusal{base / work,
+    return Refusal{host::pathIn(base, work),
                    QT_TRANSLATE_NOOP("platform::Reason",
                                      "a file, link or device named like a folder of ours")};
 }
@@ -59,16 +59,16 @@ std::optional<Refusal> check(const fs::path& dir, const Journal& j, const LookPa
         }
     }
     for (const Entry& e : j.entries) {
-        if (auto r = notAFile(dir / e.stage)) return r;
+        if (auto r = notAFile(host::pathIn(dir, e.stage))) return r;
         if (e.keep.empty()) continue;
-        if (auto r = notAFile((e.keptInLook ? at->previous : dir) / e.keep)) return r;
+        if (auto r = notAFile(host::pathIn(e.keptInLook ? at->previous : dir, e.keep))) return r;
     }
     if (!j.looks) return std::nullopt;
     for (const LookFile& f : j.looks->previous) {
-        if (auto r = notAFile(at->previous / f.stage)) return r;
+        if (auto r = notAFile(host::pathIn(at->previous, f.stage))) return r;
     }
     for (const LookFile& f : j.looks->original) {
-        if (auto r = notAFile(at->original / f.stage)) return r;
+        if (auto r = notAFile(host::pathIn(at->original, f.stage))) return r;
     }
     return std::nullopt;
 }
@@ -96,7 +96,9 @@ Refusal whereMoved(Refusal r, const fs::path& dir, const Journal& j, const LookP
     if (!r.moved || kept == nullptr) return r;
     // An older journal's keeps lie in the folder itself.
     const std::string work(workOf(kept->keep));
-    const auto in = [&](const fs::path& base) { return work.empty() ? base : base / work; };
+    const auto in = [&](const fs::path& base) {
+        return work.empty() ? base : host::pathIn(base, work);
+    };
     if (!kept->keptInLook) {
         r.setAside = in(dir);
     } else if (at != nullptr && foldName(at->previousWin) == foldName(j.looks->previousWin)) {
@@ -130,9 +132,10 @@ Refusal whereMoved(Refusal r, const fs::path& dir, const LookPaths* at) {
         const auto ours = [stem](std::string_view name) { return name.starts_with(stem); };
         if (host::listFolder(base, host::Kinds::Kept, works, ours) != 0) continue;
         for (const host::Entry& e : works) {
-            if (e.kind != host::Kind::Folder || !holdsSetAside(base / e.name)) continue;
+            if (e.kind != host::Kind::Folder || !holdsSetAside(host::pathIn(base, e.name)))
+                continue;
             r.moved = true;
-            r.setAside = base / e.name;
+            r.setAside = host::pathIn(base, e.name);
             return r;
         }
     }
@@ -141,12 +144,12 @@ Refusal whereMoved(Refusal r, const fs::path& dir, const LookPaths* at) {
 
 // One entry put back, once placing had begun.
 host::Status undoPlaced(const fs::path& dir, const Entry& e, const fs::path& previous) {
-    const fs::path dst = dir / e.dst;
+    const fs::path dst = host::pathIn(dir, e.dst);
     const Now there = look(dst);
     // The file we placed, or nothing: anything else came after the kill
     // and is not ours to remove.
     const bool ours = e.placed && there.regular && there.id == *e.placed;
-    const fs::path keep = (e.keptInLook ? previous : dir) / e.keep;
+    const fs::path keep = host::pathIn(e.keptInLook ? previous : dir, e.keep);
     if (!e.keep.empty() && look(keep).present) {
         if (there.present && !ours) return removeIfThere(keep);  // the user's own file since
         return hostio::replaceByRename(keep, dst);
@@ -159,7 +162,7 @@ host::Status undoPlaced(const fs::path& dir, const Entry& e, const fs::path& pre
 
 void removeWork(const fs::path& base, std::string_view hidden) {
     if (const std::string_view work = workOf(hidden); !work.empty()) {
-        static_cast<void>(host::removeFolder(base / work));
+        static_cast<void>(host::removeFolder(host::pathIn(base, work)));
     }
 }
 
@@ -186,7 +189,7 @@ host::Status undo(const fs::path& dir, const std::vector<Entry>& entries, bool p
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
         // Before placing began no file had moved: only stages to remove.
         int err = placing ? undoPlaced(dir, *it, previous) : 0;
-        if (const int gone = removeIfThere(dir / it->stage); err == 0) err = gone;
+        if (const int gone = removeIfThere(host::pathIn(dir, it->stage)); err == 0) err = gone;
         if (first == 0) first = err;
         faults::step(faults::Step::Undo);
     }
@@ -196,11 +199,11 @@ host::Status undo(const fs::path& dir, const std::vector<Entry>& entries, bool p
 void finish(const fs::path& dir, const std::vector<Entry>& entries, bool stagesPlaced) {
     std::vector<fs::path> left;
     for (const Entry& e : entries) {
-        if (!e.keep.empty() && !e.keptInLook) left.push_back(dir / e.keep);
+        if (!e.keep.empty() && !e.keptInLook) left.push_back(host::pathIn(dir, e.keep));
     }
     removeFiles(left, faults::Step::Drop);
     if (stagesPlaced) return;  // a failing unlink each costs a round trip on a FUSE stick
-    for (const Entry& e : entries) static_cast<void>(host::remove(dir / e.stage));
+    for (const Entry& e : entries) static_cast<void>(host::remove(host::pathIn(dir, e.stage)));
 }
 
 Outcome recover(const fs::path& dir, const LookPaths* looks) {

@@ -21,11 +21,11 @@ void keepFirst(int& first, int err) {
 
 // "face (kept).bmp", "face (kept 2).bmp"...: the first name free in `folder`.
 fs::path keptName(const fs::path& folder, const std::string& name) {
-    const fs::path as(name);
-    const std::string stem = as.stem().string(), ext = as.extension().string();
+    const fs::path as = host::pathOf(name);
+    const std::string stem = host::textOf(as.stem()), ext = host::textOf(as.extension());
     for (int n = 1;; ++n) {
         const std::string tag = n == 1 ? " (kept)" : " (kept " + std::to_string(n) + ")";
-        fs::path p = folder / (stem + tag + ext);
+        fs::path p = host::pathIn(folder, stem + tag + ext);
         if (!hostio::present(p)) return p;
     }
 }
@@ -37,7 +37,7 @@ fs::path keptName(const fs::path& folder, const std::string& name) {
 // Only a name the last look did not hold needs a look first: each look is
 // a lookup of the folder on a FAT stick.
 int settle(const fs::path& folder, const LookFile& f, const std::set<std::string>& replaced) {
-    const fs::path from = folder / f.stage, to = folder / f.name;
+    const fs::path from = host::pathIn(folder, f.stage), to = host::pathIn(folder, f.name);
     if (!replaced.contains(foldName(f.name)) && hostio::present(to)) {
         if (!hostio::present(from)) return 0;  // settled already
         return host::rename(from, keptName(folder, f.name), host::Replace::No);
@@ -49,7 +49,7 @@ int settle(const fs::path& folder, const LookFile& f, const std::set<std::string
 bool holdsBitmaps(const fs::path& folder) {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
-        if (sameName(entry.path().extension().string(), ".bmp")) return true;
+        if (sameName(host::textOf(entry.path().extension()), ".bmp")) return true;
     }
     return false;
 }
@@ -66,10 +66,11 @@ int undoLooks(const Looks& looks, const LookPaths& at) {
     for (const LookFile& f : looks.previous) {
         // A keep moved there went back with its entry; only copies are left.
         if (isCopy(f.stage)) {
-            keepFirst(first, removeIfThere(at.previous / f.stage));
+            keepFirst(first, removeIfThere(host::pathIn(at.previous, f.stage)));
         }
     }
-    for (const LookFile& f : looks.original) keepFirst(first, removeIfThere(at.original / f.stage));
+    for (const LookFile& f : looks.original)
+        keepFirst(first, removeIfThere(host::pathIn(at.original, f.stage)));
     dropWork(looks, at);
     // Only an empty folder goes: anything put in it since stays.
     if (looks.madePrevious) static_cast<void>(host::removeFolder(at.previous));
@@ -92,7 +93,7 @@ int settleLooks(const Looks& looks, const LookPaths& at) {
     for (const OldFile& f : looks.old) {
         if (taken.contains(foldName(f.name))) continue;
         host::FileInfo info;
-        const fs::path p = at.previous / f.name;
+        const fs::path p = host::pathIn(at.previous, f.name);
         if (f.id && host::statusOf(p, host::Links::Keep, info) == 0 &&
             info.kind == host::Kind::File && FileId::of(info) == *f.id) {
             drop.push_back(p);

@@ -37,7 +37,7 @@ class Run {
     Error undo(Error why, std::size_t staged);
     const journal::Looks* record() const { return looks_ ? &looks_->record : nullptr; }
     fs::path keepPath(const journal::Entry& e) const {
-        return (e.keptInLook ? looks_->previous.host : dir_) / e.keep;
+        return host::pathIn(e.keptInLook ? looks_->previous.host : dir_, e.keep);
     }
     // Syncs the look folders asked for that this apply writes in, with their
     // work folders when `work`; 0 or errno.
@@ -57,7 +57,7 @@ class Run {
 
 Result<void> Run::stageOne(std::size_t i) {
     const PlannedFile& f = plan_.files[i];
-    auto st = stage(f.source, dir_ / f.entry.stage, f.winDst);
+    auto st = stage(f.source, host::pathIn(dir_, f.entry.stage), f.winDst);
     if (!st) return st.error();
     entries_[i].placed = journal::FileId::of(*st);
     faults::step(faults::Step::Stage);
@@ -103,12 +103,12 @@ Result<void> Run::makeLookFolders() {
 // Fresh and empty, so that no name in them needs a probe, and small, so
 // that a new name there costs little on FAT.
 Result<void> Run::makeWorkFolders() {
-    std::vector<fs::path> folders{dir_ / plan_.work};
+    std::vector<fs::path> folders{host::pathIn(dir_, plan_.work)};
     if (looks_ && !looks_->record.previous.empty()) {
-        folders.push_back(looks_->previous.host / plan_.work);
+        folders.push_back(host::pathIn(looks_->previous.host, plan_.work));
     }
     if (looks_ && !looks_->record.original.empty()) {
-        folders.push_back(looks_->original.host / plan_.work);
+        folders.push_back(host::pathIn(looks_->original.host, plan_.work));
     }
     for (const fs::path& folder : folders) {
         if (const host::Status err = host::makeFolder(folder, host::Sharing::Shared)) {
@@ -155,7 +155,7 @@ Result<void> Run::makeDurable() {
     if (err == 0 && looks_ && looks_->otherFileSystem) {
         err = host::syncFileSystem(looks_->previous.host);
     }
-    if (err == 0) err = host::syncFolder(dir_ / plan_.work);
+    if (err == 0) err = host::syncFolder(host::pathIn(dir_, plan_.work));
     if (err == 0) err = host::syncFolder(dir_);
     // On one file system the previous look gets no copy: its files move in.
     if (err == 0 && looks_) err = syncLooks(looks_->otherFileSystem, true, true);
@@ -173,14 +173,16 @@ Result<void> Run::placeAll() {
     for (const PlannedFile& f : plan_.files) {
         if (f.entry.keep.empty()) continue;
         if (stopRequested(progress_)) return undo(cancelled(), plan_.files.size());
-        if (const int err = hostio::moveAside(dir_ / f.entry.dst, keepPath(f.entry)); err != 0) {
+        if (const int err = hostio::moveAside(host::pathIn(dir_, f.entry.dst), keepPath(f.entry));
+            err != 0) {
             return undo(hostio::folderError(err, f.winDst), plan_.files.size());
         }
         faults::step(faults::Step::Aside);
     }
     for (const PlannedFile& f : plan_.files) {
         if (stopRequested(progress_)) return undo(cancelled(), plan_.files.size());
-        if (const int err = hostio::renameFile(dir_ / f.entry.stage, dir_ / f.entry.dst);
+        if (const int err = hostio::renameFile(host::pathIn(dir_, f.entry.stage),
+                                               host::pathIn(dir_, f.entry.dst));
             err != 0) {
             return undo(hostio::folderError(err, f.winDst), plan_.files.size());
         }
@@ -239,7 +241,7 @@ int Run::syncLooks(bool previous, bool original, bool work) const {
           std::tuple{original, &looks_->record.original, &looks_->original.host}}) {
         if (!asked || files->empty()) continue;
         // Copies are named in the work folder, which is itself named in the look.
-        if (err == 0 && work) err = host::syncFolder(*folder / plan_.work);
+        if (err == 0 && work) err = host::syncFolder(host::pathIn(*folder, plan_.work));
         if (err == 0) err = host::syncFolder(*folder);
     }
     return err;

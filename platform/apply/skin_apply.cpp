@@ -45,9 +45,9 @@ std::string windowsName(const fs::path& file, const ResolvedPath& folder,
         const fs::path rel = file.lexically_relative(host);
         if (rel.empty() || *rel.begin() == "..") continue;
         // Made by this program from a resolved path: always a full one.
-        if (auto at = parseWinPath(win, win)) return at->join(rel.string()).str();
+        if (auto at = parseWinPath(win, win)) return at->join(host::textOf(rel)).str();
     }
-    return file.string();
+    return host::textOf(file);
 }
 
 // A journal refused is named, never a silent block. Once files moved it

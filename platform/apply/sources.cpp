@@ -86,7 +86,7 @@ Result<SourceSet> checkSources(ResolvedPath folder, const std::vector<std::strin
             return Error{ErrorKind::BadFileName, win.join(stored).str(),
                          win.join(*twin).str() + " has the same name in another case"};
         }
-        const fs::path path = set.folder.host / stored;
+        const fs::path path = host::pathIn(set.folder.host, stored);
         const std::string named = win.join(*clean).str();
         auto info = statSource(path, named);
         if (!info) return info.error();

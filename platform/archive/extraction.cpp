@@ -67,12 +67,14 @@ Result<std::string> Extraction::enter(const std::string& parent, const std::stri
         return Error{ErrorKind::AlreadyExists, label, why};
     }
     const std::string path = joinHostPath(parent, name);
-    if (const host::Status err = host::makeFolder(path, host::Sharing::Shared); err == 0) {
+    if (const host::Status err = host::makeFolder(host::pathOf(path), host::Sharing::Shared);
+        err == 0) {
         cache_.addEmpty(path);
     } else {
         host::FileInfo info;
         if (err != EEXIST) return errorFromErrno(err, label);
-        if (host::statusOf(path, host::Links::Keep, info) != 0 || info.kind != host::Kind::Folder) {
+        if (host::statusOf(host::pathOf(path), host::Links::Keep, info) != 0 ||
+            info.kind != host::Kind::Folder) {
             return Error{ErrorKind::AlreadyExists, label,
                          QT_TRANSLATE_NOOP("platform::Reason", "something is in the way")};
         }
@@ -114,9 +116,9 @@ Result<void> Extraction::copyData(const Fd& fd, const std::string& label) {
 
 host::Status Extraction::createTemp(const std::string& folder, std::string& made, Fd& out) {
     for (;;) {  // another run's leftover or an entry may hold the name already
-        made = hostio::tempName(folder, hostio::TempKind::Unpack).string();
+        made = host::textOf(hostio::tempName(host::pathOf(folder), hostio::TempKind::Unpack));
         const host::Status err =
-            host::create(made, 0666, host::Bits::LessUmask, host::Purpose::Data, out);
+            host::create(host::pathOf(made), 0666, host::Bits::LessUmask, host::Purpose::Data, out);
         if (err != EEXIST) return err;
     }
 }
@@ -151,12 +153,14 @@ Result<void> Extraction::writeFile(archive_entry* e, const EntryPath& path,
     // auto_da_alloc), three times slower than bsdtar's unlink and create
     // over a full pack; the old file goes first, the complete new one
     // follows, and a half file is never visible either way.
-    if (done && existing != nullptr) static_cast<void>(host::remove(target));
+    if (done && existing != nullptr) static_cast<void>(host::remove(host::pathOf(target)));
     if (done) {
-        if (const host::Status err = host::rename(temp, target)) done = errorFromErrno(err, label);
+        if (const host::Status err = host::rename(host::pathOf(temp), host::pathOf(target))) {
+            done = errorFromErrno(err, label);
+        }
     }
     if (!done) {
-        static_cast<void>(host::remove(temp));
+        static_cast<void>(host::remove(host::pathOf(temp)));
         return done;
     }
     FolderCache::put(kids, folded, FolderChild{name, host::Kind::File});

@@ -34,7 +34,7 @@ std::vector<std::pair<std::string, bool>> childrenOf(const fs::path& dir) {
 void walk(const fs::path& dir, const std::string& prefix, std::vector<Entry>& out) {
     for (const auto& [name, folder] : childrenOf(dir)) {
         out.push_back({prefix + name, folder});
-        if (folder) walk(dir / name, prefix + name + "/", out);
+        if (folder) walk(host::pathIn(dir, name), prefix + name + "/", out);
     }
 }
 
@@ -89,15 +89,15 @@ std::vector<std::string> fieldsOf(const fs::path& note) {
 // listed type.
 bool onlyOurs(const fs::path& dir, const std::string& prefix,
               const std::set<std::pair<std::string, bool>>& listed) {
-    const std::string mark = hostio::tempName(dir, TempKind::Filling).filename().string();
+    const std::string mark = host::textOf(hostio::tempName(dir, TempKind::Filling).filename());
     std::vector<host::Entry> entries;
     if (host::listFolder(dir, host::Kinds::Kept, entries) != 0) return false;
     for (const host::Entry& e : entries) {
         const std::string path = prefix + e.name;
         if (prefix.empty() && e.name == mark) {
-            if (!ownFileAt(dir / e.name)) return false;
+            if (!ownFileAt(host::pathIn(dir, e.name))) return false;
         } else if (e.kind == host::Kind::Folder && listed.contains({path, true})) {
-            if (!onlyOurs(dir / e.name, path + "/", listed)) return false;
+            if (!onlyOurs(host::pathIn(dir, e.name), path + "/", listed)) return false;
         } else if (e.kind != host::Kind::File || !listed.contains({path, false})) {
             return false;
         }
@@ -142,7 +142,7 @@ std::vector<Target> read(const fs::path& staging) {
     const std::string_view stem = hostio::tempStem(TempKind::FillNote);
     for (const auto& [name, folder] : childrenOf(staging)) {
         if (folder || !name.starts_with(stem) || !name.ends_with(".tmp")) continue;
-        const std::vector<std::string> fields = fieldsOf(staging / name);
+        const std::vector<std::string> fields = fieldsOf(host::pathIn(staging, name));
         std::vector<Target> noted;
         for (std::size_t i = 1; i + 1 < fields.size(); i += 2) {
             const std::string &kind = fields[i], &value = fields[i + 1];
@@ -164,7 +164,7 @@ bool marked(const fs::path& dir) {
 }
 
 void removeIfOurs(const fs::path& parent, const Target& t) {
-    const fs::path dir = parent / t.name;
+    const fs::path dir = host::pathIn(parent, t.name);
     host::FileInfo info;
     if (host::statusOf(dir, host::Links::Keep, info) != 0 || info.kind != host::Kind::Folder)
         return;
@@ -178,7 +178,7 @@ void removeIfOurs(const fs::path& parent, const Target& t) {
     if (!onlyOurs(dir, "", listed)) return;
     // Deepest first; each one missing was moved or removed already.
     for (auto e = t.entries.rbegin(); e != t.entries.rend(); ++e) {
-        const fs::path p = dir / e->path;
+        const fs::path p = host::pathIn(dir, e->path);
         if ((e->folder ? host::removeFolder(p) : host::remove(p)) == 0)
             faults::step(faults::Step::Tidied);
     }

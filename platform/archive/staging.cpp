@@ -44,10 +44,12 @@ int moveTree(const fs::path& from, const fs::path& to, const std::vector<fillnot
              std::vector<fs::path>& made) {
     for (const fillnote::Entry& e : tree) {
         if (e.folder) {
-            const host::Status err = host::makeFolder(to / e.path, host::Sharing::Shared);
+            const host::Status err =
+                host::makeFolder(host::pathIn(to, e.path), host::Sharing::Shared);
             if (err != 0 && err != EEXIST) return err;
-            made.push_back(to / e.path);
-        } else if (const host::Status err = hostio::renameFile(from / e.path, to / e.path)) {
+            made.push_back(host::pathIn(to, e.path));
+        } else if (const host::Status err =
+                       hostio::renameFile(host::pathIn(from, e.path), host::pathIn(to, e.path))) {
             return err;
         }
         faults::step(faults::Step::Filled);
@@ -81,6 +83,10 @@ Result<StagingFolder> StagingFolder::make(const fs::path& parent, std::string wi
     }
 }
 
+std::string StagingFolder::name() const {
+    return host::textOf(path_.filename());
+}
+
 StagingFolder::~StagingFolder() {
     if (!lock_.valid()) return;  // moved from
     static_cast<void>(hostio::removeTree(path_));
@@ -100,13 +106,15 @@ Result<void> StagingFolder::moveIntoPlace(const std::string& name,
             QT_TRANSLATE_NOOP("platform::Reason", "a folder of that name is there already")};
     }
     host::FileInfo info;
-    if (host::statusOf(path_ / name, host::Links::Keep, info) == 0 &&
+    if (host::statusOf(host::pathIn(path_, name), host::Links::Keep, info) == 0 &&
         info.kind == host::Kind::Folder && !renameKeepsFolders()) {
         return fillInPlace(name, target);
     }
     // Where the file system cannot refuse to replace (FUSE), a folder is
     // still never renamed over a non-empty one, and the name was free just now.
-    if (const int err = host::rename(path_ / name, parent_ / target, host::Replace::No); err != 0) {
+    if (const int err = host::rename(host::pathIn(path_, name), host::pathIn(parent_, target),
+                                     host::Replace::No);
+        err != 0) {
         return err == EEXIST || err == ENOTEMPTY
                    ? Error{ErrorKind::AlreadyExists, win,
                            QT_TRANSLATE_NOOP("platform::Reason",
@@ -154,7 +162,7 @@ Result<void> StagingFolder::fillInPlace(const std::vector<Move>& folders) const 
     };
     std::vector<fillnote::Target> noted;
     for (const auto& [name, target] : folders) {
-        noted.push_back({target, fillnote::treeOf(path_ / name)});
+        noted.push_back({target, fillnote::treeOf(host::pathIn(path_, name))});
         if (hostio::findEntry(parent_, target)) {
             return Error{ErrorKind::AlreadyExists, windowsName(target), kTaken};
         }
@@ -169,7 +177,7 @@ Result<void> StagingFolder::fillInPlace(const std::vector<Move>& folders) const 
     };
     for (std::size_t i = 0; i < folders.size(); ++i) {
         const std::string win = windowsName(folders[i].second);
-        const fs::path to = parent_ / folders[i].second;
+        const fs::path to = host::pathIn(parent_, folders[i].second);
         if (const host::Status err = host::makeFolder(to, host::Sharing::Shared)) {
             return fail(err == EEXIST ? Error{ErrorKind::AlreadyExists, win, kTaken}
                                       : errorFromErrno(err, win));
@@ -178,7 +186,8 @@ Result<void> StagingFolder::fillInPlace(const std::vector<Move>& folders) const 
         faults::step(faults::Step::Filled);
         int err = putMark(hostio::tempName(to, TempKind::Filling));
         if (err == 0)
-            err = moveTree(path_ / folders[i].first, to, noted[i].entries, filling[i].made);
+            err = moveTree(host::pathIn(path_, folders[i].first), to, noted[i].entries,
+                           filling[i].made);
         if (err != 0) return fail(errorFromErrno(err, win));
     }
     // The data is on the medium already; the names go there before a mark goes.
@@ -219,7 +228,7 @@ void removeStaleStaging(const fs::path& parent) {
         // Taken only when no live run holds it; held while it is removed,
         // the folders its note names first, so a kill meanwhile leaves the
         // note for the next start.
-        const fs::path dir = parent / e.name;
+        const fs::path dir = host::pathIn(parent, e.name);
         Fd held;
         if (lockFolder(dir, held) != 0) continue;
         for (const fillnote::Target& t : fillnote::read(dir)) fillnote::removeIfOurs(parent, t);

@@ -37,6 +37,8 @@ class StagingFolder {
     ~StagingFolder();
 
     const std::filesystem::path& path() const { return path_; }
+    // Its own name in the parent, as text.
+    std::string name() const;
 
     // Moves `name`, an entry of the staging folder (a relative path below it),
     // into the parent as `target`; never over anything: a name taken there in

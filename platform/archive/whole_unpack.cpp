@@ -31,7 +31,8 @@ std::vector<std::pair<std::string, bool>> topEntries(const fs::path& staged) {
     std::vector<std::pair<std::string, bool>> found;
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(staged, ec)) {
-        found.emplace_back(e.path().filename().string(), e.is_directory(ec) && !e.is_symlink(ec));
+        found.emplace_back(host::textOf(e.path().filename()),
+                           e.is_directory(ec) && !e.is_symlink(ec));
     }
     std::sort(found.begin(), found.end());
     return found;
@@ -50,7 +51,8 @@ Result<void> placeAll(const StagingFolder& staging, const fs::path& dest, const 
         if (name == marker || hostio::findEntry(dest, name)) continue;
         if (folder) {
             looks.emplace_back(name, name);
-        } else if (const int err = hostio::renameFile(staging.path() / name, dest / name);
+        } else if (const int err = hostio::renameFile(host::pathIn(staging.path(), name),
+                                                      host::pathIn(dest, name));
                    err != 0) {
             return errorFromErrno(err, win);
         }
@@ -70,7 +72,7 @@ bool ZipExtractor::unpackedWhole(const std::string& destination, const std::stri
     const auto found = hostio::findEntry(to->host, marker);
     if (!found) return false;
     host::FileInfo info;
-    const fs::path dir = to->host / *found;
+    const fs::path dir = host::pathIn(to->host, *found);
     return host::statusOf(dir, host::Links::Follow, info) == 0 && info.kind == host::Kind::Folder &&
            !beingFilled(dir);
 }

@@ -161,7 +161,7 @@ Result<std::string> destinationRoot(const std::filesystem::path& destination,
     if (ec || !std::filesystem::is_directory(destination, ec)) {
         return errorFromErrno(ec ? ec.value() : ENOTDIR, destLabel);
     }
-    std::string root = destination.lexically_normal().string();
+    std::string root = host::textOf(destination.lexically_normal());
     while (root.size() > 1 && root.back() == '/') root.pop_back();
     return root;
 }
@@ -248,7 +248,8 @@ Result<ExtractReport> ZipExtractor::extract(const std::filesystem::path& archive
 Result<ExtractReport> ZipExtractor::extract(const std::filesystem::path& archive,
                                             const std::filesystem::path& destination,
                                             std::size_t readers) {
-    return extract(archive, destination, archive.string(), destination.string(), nullptr, readers);
+    return extract(archive, destination, host::textOf(archive), host::textOf(destination), nullptr,
+                   readers);
 }
 
 Result<ExtractReport> ZipExtractor::unpack(const std::string& archive,

@@ -11,7 +11,7 @@ namespace {
 void scan(const std::string& folder, FolderCache::Children& kids) {
     std::vector<host::Entry> entries;
     // A folder that cannot be read has none; creating in it reports why.
-    static_cast<void>(host::listFolder(folder, host::Kinds::Kept, entries));
+    static_cast<void>(host::listFolder(host::pathOf(folder), host::Kinds::Kept, entries));
     for (host::Entry& e : entries) {
         const std::string folded = foldName(e.name);
         FolderCache::put(kids, folded, FolderChild{std::move(e.name), e.kind});

@@ -224,3 +224,15 @@ void* openLibrary(const char* name, std::string& why);
 void* symbolOf(void* library, const char* name, std::string& why);
 
 }  // namespace platform::host
+
+namespace platform {
+// A name given as text joins a path only through host::pathIn: the plain
+// operator would read it in the ANSI code page on Windows. Literals are
+// taken as the UTF-8 they are.
+std::filesystem::path operator/(const std::filesystem::path&, const std::string&) = delete;
+std::filesystem::path operator/(const std::filesystem::path&, std::string_view) = delete;
+template <std::size_t N>
+std::filesystem::path operator/(const std::filesystem::path& dir, const char (&name)[N]) {
+    return host::pathIn(dir, name);
+}
+}  // namespace platform

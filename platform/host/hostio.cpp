@@ -22,7 +22,8 @@ std::optional<std::string> findEntry(const fs::path& dir, const std::string& nam
     // A path is resolved one name at a time: one lstat, no folder scan, when
     // the name is there as written (the host resolves it either way).
     host::FileInfo info;
-    if (const host::Status err = host::statusOf(dir / name, host::Links::Keep, info); err == 0) {
+    if (const host::Status err = host::statusOf(host::pathIn(dir, name), host::Links::Keep, info);
+        err == 0) {
         return name;
     } else if (err != ENOENT) {
         return std::nullopt;
@@ -42,7 +43,8 @@ std::optional<std::string> FolderIndex::twin(const std::string& name, const std:
     for (const FolderChild& entry : it->second) {
         if (entry.name == stored) continue;
         host::FileInfo info;
-        if (host::statusOf(joinHostPath(dir_, entry.name), host::Links::Keep, info) == 0 &&
+        if (host::statusOf(host::pathOf(joinHostPath(dir_, entry.name)), host::Links::Keep, info) ==
+                0 &&
             info.kind != host::Kind::Folder) {
             return entry.name;
         }
@@ -127,7 +129,8 @@ fs::path tempName(const fs::path& dir, TempKind kind) {
     const char* stem = tempStem(kind);
     const std::string pid = std::to_string(host::processId()) + "-";
     for (;;) {
-        fs::path made = dir / (stem + pid + std::to_string(gTempCounter.fetch_add(1)) + ".tmp");
+        fs::path made =
+            host::pathIn(dir, stem + pid + std::to_string(gTempCounter.fetch_add(1)) + ".tmp");
         // An unpack creates its name at once with O_EXCL and takes the next
         // when it is taken; a probe would cost a call per file of the pack.
         if (kind == TempKind::Unpack) return made;

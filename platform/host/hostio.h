@@ -31,7 +31,7 @@ std::optional<std::string> findEntry(const std::filesystem::path& dir, const std
 // file is stored under comes from the listing itself.
 class FolderIndex {
   public:
-    explicit FolderIndex(std::filesystem::path dir) : dir_(dir.string()) {}
+    explicit FolderIndex(const std::filesystem::path& dir) : dir_(host::textOf(dir)) {}
     // The stored name of `name` by FolderCache's rule.
     std::optional<std::string> find(const std::string& name);
     // Another entry, not a folder, whose name folds like `name` but is

@@ -14,6 +14,13 @@ std::string Drive::name() const {
     return {static_cast<char>(std::tolower(static_cast<unsigned char>(letter))), ':'};
 }
 
+std::string Drive::label() const {
+    fs::path at = root.lexically_normal();
+    if (!at.has_filename() && at.has_relative_path()) at = at.parent_path();
+    const std::string last = host::textOf(at.filename());
+    return last.empty() ? host::textOf(at) : last;
+}
+
 const Drive* DriveTable::find(char letter) const {
     const char up = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
     for (const Drive& d : drives_) {

@@ -15,6 +15,7 @@ struct Drive {
     char letter;                 // upper case 'A'..'Z'
     std::filesystem::path root;  // host folder the drive stands for (as configured)
     std::string name() const;    // "c:" as the drive list shows it
+    std::string label() const;   // the last name of its root folder ("drive_c"), or the root
 };
 
 class DriveTable {

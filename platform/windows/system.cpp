@@ -29,7 +29,7 @@ std::string windowsName(const DriveTable& drives, const fs::path& host) {
     for (const auto& part : at->relative) {
         if (part.empty() || part == ".") continue;
         if (!first) out += '\\';
-        out += part.string();
+        out += host::textOf(part);
         first = false;
     }
     return out;
@@ -86,6 +86,15 @@ FileStamp stampOf(const host::FileInfo& info) {
 
 }  // namespace
 
+std::vector<std::string> ResolvedPath::hostTail(std::size_t count) const {
+    std::vector<std::string> tail;
+    for (auto p = host; tail.size() < count && p.has_relative_path(); p = p.parent_path()) {
+        std::string name = host::textOf(p.filename());
+        if (!name.empty()) tail.push_back(std::move(name));
+    }
+    return tail;
+}
+
 System::System(DriveTable drives, fs::path hostCwd, fs::path exePath)
     : drives_(std::move(drives)), hostCwd_(std::move(hostCwd)), exePath_(std::move(exePath)) {
     cwdFolder_ = windowsName(drives_, hostCwd_);
@@ -109,8 +118,8 @@ std::string System::programDir() const {
     return exeFolder_;
 }
 
-std::string System::windowsPath(const fs::path& host) const {
-    return windowsName(drives_, host);
+std::string System::windowsPath(std::string_view host) const {
+    return windowsName(drives_, host::pathOf(host));
 }
 
 std::string System::driveCurrentFolder(char letter) const {
@@ -135,9 +144,9 @@ Result<ResolvedPath> System::resolve(std::string_view path) const {
         if (exists) {
             auto entry = hostio::findEntry(host, name);
             exists = entry.has_value();
-            host /= exists ? *entry : name;
+            host /= host::pathOf(exists ? *entry : name);
         } else {
-            host /= name;  // below a missing name nothing can be found
+            host /= host::pathOf(name);  // below a missing name nothing can be found
         }
     }
     if (const auto longest = host::longestUserPath(); longest && host.native().size() > *longest) {

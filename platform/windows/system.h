@@ -21,6 +21,8 @@ struct ResolvedPath {
     WinPath win;
     std::filesystem::path host;
     std::string str() const { return win.str(); }
+    // Up to `count` trailing names of the host path as text, the last first.
+    std::vector<std::string> hostTail(std::size_t count) const;
 };
 
 class System {
@@ -38,9 +40,9 @@ class System {
     // The working folder when it lies on that drive, else the drive's root.
     std::string driveCurrentFolder(char letter) const;
     std::string programDir() const;  // folder of the executable
-    // The Windows name of a host path (a file the user dropped or picked),
-    // "" when no drive holds it.
-    std::string windowsPath(const std::filesystem::path& host) const;
+    // The Windows name of a host path given as text (a file the user dropped
+    // or picked), "" when no drive holds it.
+    std::string windowsPath(std::string_view host) const;
 
     // Full Windows path of any path (see parseWinPath), against the current
     // folder. Text only: no file is looked at.

@@ -57,7 +57,7 @@ DriveTable DriveTable::fromPrefix(const fs::path& prefix) {
     for (fs::directory_iterator it(prefix / "dosdevices", ec), end; !ec && it != end;
          it.increment(ec)) {
         char letter = 0;
-        if (!driveEntryName(it->path().filename().string(), letter)) continue;
+        if (!driveEntryName(host::textOf(it->path().filename()), letter)) continue;
         if (table.find(letter) != nullptr) continue;  // "c:" and "C:" both present
         table.drives_.push_back(Drive{letter, rootOf(it->path())});
     }
