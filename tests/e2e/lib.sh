@@ -229,6 +229,47 @@ put_bitmaps() {
     printf 'notes of the simulator\r\n' >"$1/readme.txt"
 }
 
+# Skin names beyond ASCII, as users give them: Latin-1 letters, Cyrillic,
+# CJK, a character UTF-16 takes two units for, one Windows-1252 lacks.
+readonly NAMED_SKINS=("Grün" "Тёмный" "日本の肌" "Clef 𝄞" "Łódź")
+readonly NAMED_BITMAP="Grün-Taste.bmp"
+
+# put_named_skins <bitmap folder> <skins folder>: a bitmap named beyond ASCII
+# in the bitmap folder, and each of NAMED_SKINS a copy of blue with its own
+# bitmap of that name.
+put_named_skins() {
+    local name
+    tagged_bitmap "the simulator's own key" >"$1/$NAMED_BITMAP"
+    for name in "${NAMED_SKINS[@]}"; do
+        mkdir -p "$2/$name"
+        cp "$(built_skin blue)"/*.bmp "$2/$name/"
+        tagged_bitmap "the key of $name" >"$2/$name/$NAMED_BITMAP"
+    done
+}
+
+# apply_named <bitmap folder> <skins folder> <skin>: the skin opened by
+# keyboard and applied with Alt+O; the bitmap folder and both look folders
+# must then hold, name for name and byte for byte, what they must.
+apply_named() {
+    local bitmaps=$1 skins=$2 skin=$3
+    expected_after_apply "$bitmaps" "$skins/$skin" "$E2E_TMP/expected-bmps"
+    expected_looks_after_apply "$bitmaps" "$skins/$skin" "$skins" "$E2E_TMP/expected-looks"
+    # shellcheck disable=SC2046 # one key a word
+    press Tab $(downs_to "$skins" "$skin") Return
+    wait_until 10 "OK to be enabled by opening $skin" ok_enabled
+    press alt+o
+    expect_exit_status 0 30
+    contents "$E2E_TMP/expected-bmps" >"$E2E_LOGS/bmps-expected"
+    contents "$bitmaps" >"$E2E_LOGS/bmps-after"
+    expect_same "the bitmap folder does not hold $skin's bitmaps over the old ones" \
+        "$E2E_LOGS/bmps-expected" "$E2E_LOGS/bmps-after"
+    looks_and_bitmaps "$E2E_TMP/expected-bmps" "$E2E_TMP/expected-looks" >"$E2E_LOGS/looks-expected"
+    looks_and_bitmaps "$bitmaps" "$skins" >"$E2E_LOGS/looks-after"
+    expect_same "the look folders do not hold what $skin replaced and the bitmaps as they were" \
+        "$E2E_LOGS/looks-expected" "$E2E_LOGS/looks-after"
+    grep -qF "$NAMED_BITMAP" "$E2E_LOGS/bmps-after" || fail "$NAMED_BITMAP is not in the bitmap folder"
+}
+
 # tagged_bitmap <text>: on stdout, a valid 1 x 1 bitmap with the text after
 # its pixels, for a file told apart by its bytes that OK still applies.
 tagged_bitmap() {
