@@ -7,8 +7,8 @@
 # amber's face is rewritten in place, same size, same second, another
 # colour (what an apply or an undo leaves); opening amber and going back
 # shows the new colour.
-# shellcheck source=lib.sh
-source "$(dirname "$0")/lib.sh"
+# shellcheck source=lib/all.sh
+source "$(dirname "$0")/lib/all.sh"
 e2e_init "$@"
 
 readonly FACE=ti59-6.bmp

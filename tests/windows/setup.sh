@@ -25,8 +25,8 @@
 #   setup.sh <quvex-skins.exe> <resources dir> <quvex-skins-setup.exe>
 export E2E_WINDOWS=1
 E2E_DEADLINE=${E2E_DEADLINE:-180}
-# shellcheck source=../e2e/lib.sh
-source "$(dirname "$0")/../e2e/lib.sh"
+# shellcheck source=../e2e/lib/all.sh
+source "$(dirname "$0")/../e2e/lib/all.sh"
 source "$(dirname "$0")/wine_world.sh"
 e2e_init "$@"
 program=$E2E_PROGRAM pack=$E2E_RESOURCES/skins.zip setup=$E2E_VARIANT
