@@ -2,7 +2,7 @@
 # The toolchain's proof under Wine and Xvfb: the probe, linked static, reads
 # skins.ini through the system's GetPrivateProfileStringA, reports libarchive,
 # shows its window and ends on Escape typed into it.
-source "$(dirname "$0")/lib/all.sh"
+source "$(dirname "$0")/lib.sh"
 probe=${1:?usage: probe.sh PROBE.exe}
 [[ -f $probe ]] || { echo "not built: $probe" >&2 && exit 1; }
 win_init
