@@ -206,7 +206,10 @@ menu=$(find "$C/users" -path '*/AppData/Roaming/Microsoft/Windows/Start Menu/Pro
 expect_shortcut "$menu" 'C:\quvex\skins\quvex-skins.exe' 'C:\quvex\skins'
 [[ $(reg_value HKCU StartMenuShortcut) == *'\AppData\Roaming\Microsoft\Windows\Start Menu\Programs\QUVEX Skins.lnk' ]] ||
     fail "the entry does not record the user's Start menu shortcut"
-[[ -z $(find -L "$C/users" -ipath '*/desktop/*' -name '*.lnk') ]] || fail "a desktop shortcut nobody asked for"
+# Only the desktops themselves: a user's shell folders may link to the host's
+# home, which a deep walk would follow out of the prefix.
+[[ -z $(find -L "$C"/users/*/ -maxdepth 1 -iname desktop -exec find -L {} -maxdepth 1 -iname '*.lnk' \;) ]] ||
+    fail "a desktop shortcut nobody asked for"
 
 say "starting the program as the Start menu shortcut starts it"
 start_app "$(host_of "$LNK_DIR")" "$LNK_TARGET"
