@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <system_error>
+#include <utility>
 
 #include "platform/host/host.h"
 
@@ -19,6 +20,17 @@ std::string Drive::label() const {
     if (!at.has_filename() && at.has_relative_path()) at = at.parent_path();
     const std::string last = host::textOf(at.filename());
     return last.empty() ? host::textOf(at) : last;
+}
+
+DriveTable DriveTable::fromDrives(std::vector<Drive> drives) {
+    DriveTable table;
+    for (Drive& d : drives) {
+        d.letter = static_cast<char>(std::toupper(static_cast<unsigned char>(d.letter)));
+        if (table.find(d.letter) == nullptr) table.drives_.push_back(std::move(d));
+    }
+    std::sort(table.drives_.begin(), table.drives_.end(),
+              [](const Drive& a, const Drive& b) { return a.letter < b.letter; });
+    return table;
 }
 
 const Drive* DriveTable::find(char letter) const {

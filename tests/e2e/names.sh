@@ -3,8 +3,8 @@
 # bitmap folder "Bitmaps ü" (so named in skins.ini) holds a bitmap named so,
 # and the skins are named in Latin-1 letters, Cyrillic, CJK and beyond. Two of them are applied, one start each;
 # the bitmap and look folders hold every name and byte as they must.
-# shellcheck source=lib.sh
-source "$(dirname "$0")/lib.sh"
+# shellcheck source=lib/all.sh
+source "$(dirname "$0")/lib/all.sh"
 e2e_init "$@"
 
 add_drive c

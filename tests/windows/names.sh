@@ -8,8 +8,8 @@
 # and byte as they must.
 #   names.sh <quvex-skins.exe> <resources dir>; QS_WINEPREFIX: the run's prefix
 export E2E_WINDOWS=1
-# shellcheck source=../e2e/lib.sh
-source "$(dirname "$0")/../e2e/lib.sh"
+# shellcheck source=../e2e/lib/all.sh
+source "$(dirname "$0")/../e2e/lib/all.sh"
 source "$(dirname "$0")/wine_world.sh"
 e2e_init "$@"
 wine_world
