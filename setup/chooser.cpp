@@ -99,9 +99,12 @@ bool Chooser::skinPackDue() const {
 }
 
 platform::Result<void> Chooser::unpackSkinPack(platform::Progress* progress) const {
-    platform::ZipExtractor zip(system_);
-    auto unpacked = zip.unpackWhole(std::string(kSkinPack), folders_.skins + "\\",
-                                    std::string(kPackMarker), progress);
+    // A look a killed unpacking was filling goes first, or it would stay half.
+    removeArchiveLeftovers();
+    platform::Progress none;
+    auto unpacked = platform::ZipExtractor(system_).run(
+        {std::string(kSkinPack), folders_.skins, std::string(kPackMarker)},
+        progress != nullptr ? *progress : none);
     if (!unpacked) return unpacked.error();
     return {};
 }
@@ -117,11 +120,12 @@ platform::Result<void> Chooser::applySkin(const BitmapListing& listing,
     // Remembered even when the copy fails. Never the skins folder: adding an
     // archive after a failed OK would unpack into the chosen skin.
     chosenSkin_ = listing.folder;
-    return platform::SkinApply(system_).apply(
-        listing.folder, listing.names, folders_.bitmaps,
-        keep == KeepLooks::Yes ? platform::LookFolders{previousLook_, originalLook_}
-                               : platform::LookFolders{},
-        progress);
+    platform::Progress none;
+    return platform::SkinApply(system_).run(
+        {listing.folder, listing.names, folders_.bitmaps,
+         keep == KeepLooks::Yes ? platform::LookFolders{previousLook_, originalLook_}
+                                : platform::LookFolders{}},
+        progress != nullptr ? *progress : none);
 }
 
 platform::Result<void> Chooser::applySkin(std::string_view folder) {

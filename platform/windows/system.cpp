@@ -201,8 +201,12 @@ Result<void> System::probeOpen(std::string_view file) const {
 Result<InputFile> System::openInput(std::string_view file, std::size_t maxBytes) const {
     auto at = resolve(file);
     if (!at) return at.error();
-    std::string win = at->str();
-    auto opened = openFile(at->host, win);
+    return openInput(*at, maxBytes);
+}
+
+Result<InputFile> System::openInput(const ResolvedPath& file, std::size_t maxBytes) const {
+    std::string win = file.str();
+    auto opened = openFile(file.host, win);
     if (!opened) return opened.error();
     const host::FileInfo& info = opened->info;
     if (info.kind != host::Kind::File) {

@@ -71,6 +71,7 @@ class System {
     // Opens a regular file to be read in parts; one larger than maxBytes is
     // refused (IoError).
     Result<InputFile> openInput(std::string_view file, std::size_t maxBytes) const;
+    Result<InputFile> openInput(const ResolvedPath& file, std::size_t maxBytes) const;
     // Reads a whole file; a file larger than maxBytes is refused (IoError).
     Result<std::vector<std::uint8_t>> readFile(std::string_view file, std::size_t maxBytes) const;
 
