@@ -20,11 +20,9 @@ std::string inFullFolder(const std::string& folder, std::string_view name) {
 const Folders& Chooser::start() {
     const std::string programDir = system_.programDir();
     folders_ = resolveFolders(programDir, readSettings(system_, programDir));
-    if (!folders_.skins.empty()) {
-        const std::string home =
-            folders_.skins.back() == '\\' ? folders_.skins : folders_.skins + "\\";
-        previousLook_ = home + std::string(kPreviousLook);
-        originalLook_ = home + std::string(kOriginalLook);
+    if (const auto home = system_.fullPath(folders_.skins)) {
+        previousLook_ = home->join(kPreviousLook).str();
+        originalLook_ = home->join(kOriginalLook).str();
     }
     // An apply killed half-way is finished or undone before anything lists
     // the bitmap folder or shows its face. Should that fail, the next apply
@@ -85,7 +83,9 @@ SkinCheck Chooser::checkListing(const BitmapListing& listing) const {
 
 std::optional<std::string> Chooser::simulatorFace() const {
     if (folders_.bitmaps.empty()) return std::nullopt;
-    return folders_.bitmaps + "\\" + std::string(kFaceName);
+    const auto folder = system_.fullPath(folders_.bitmaps);
+    if (!folder) return std::nullopt;
+    return folder->join(kFaceName).str();
 }
 
 std::optional<std::string> Chooser::faceFor(const BitmapListing& listing) const {
@@ -94,8 +94,7 @@ std::optional<std::string> Chooser::faceFor(const BitmapListing& listing) const 
 }
 
 bool Chooser::skinPackDue() const {
-    return !platform::ZipExtractor(system_).unpackedWhole(folders_.skins + "\\",
-                                                          std::string(kPackMarker));
+    return !platform::ZipExtractor(system_).unpackedWhole(folders_.skins, std::string(kPackMarker));
 }
 
 platform::Result<void> Chooser::unpackSkinPack(platform::Progress* progress) const {

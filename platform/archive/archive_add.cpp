@@ -88,7 +88,7 @@ Result<Unpacked> unpackChecked(const System& system, const std::string& archive,
     const auto from = system.resolve(archive);
     if (!from) return from.error();
     std::string label = from->str();
-    auto staging = StagingFolder::make(skins.host, skins.str());
+    auto staging = StagingFolder::make(skins);
     if (!staging) return staging.error();
     const ResolvedPath root{skins.win.join(staging->path().filename().string()).join(kUnpacked),
                             staging->path() / kUnpacked};

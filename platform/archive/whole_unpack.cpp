@@ -88,7 +88,7 @@ Result<ExtractReport> ZipExtractor::run(const PackInputs& inputs, Progress& prog
     std::error_code ec;
     fs::create_directories(to->host, ec);
     if (ec) return errorFromErrno(ec.value(), to->str());
-    auto staging = StagingFolder::make(to->host, to->str());
+    auto staging = StagingFolder::make(*to);
     if (!staging) return staging.error();
     auto report = unzip({from->host, staging->path(), from->str(), to->str()}, progress);
     if (!report) return report.error();
