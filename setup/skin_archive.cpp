@@ -63,7 +63,7 @@ Result<void> checkFace(const platform::System& system, const FoundSkin& skin,
     std::string named;
     for (const std::string& part : skin.parts) named += part + "\\";
     named += *face;
-    auto file = system.openInput(inside(skin.folder, *face), SIZE_MAX);
+    auto file = system.openInput(skin.folder, *face, SIZE_MAX);
     if (!file) return Error{ErrorKind::BadArchive, archive, named + " cannot be read"};
     std::array<std::uint8_t, platform::kBmpHeadBytes> head{};
     const std::size_t size = std::min<std::uint64_t>(file->size(), head.size());
