@@ -21,7 +21,8 @@ using qs_test::Snapshot;
 using qs_test::TempPrefix;
 using qs_test::TmpfsMount;
 
-const platform::LookFolders kLooks{"C:\\Skins\\(previous look)", "C:\\Skins\\(original look)"};
+const platform::apply::LookFolders kLooks{"C:\\Skins\\(previous look)",
+                                          "C:\\Skins\\(original look)"};
 
 // The bitmaps of a snapshot of one folder, by name.
 Snapshot bitmaps(const Snapshot& folder) {
@@ -93,7 +94,7 @@ class Looks : public ApplyScene {
         for (const auto& [name, bytes] : bitmaps(TempPrefix::snapshot(skin(skinName)))) {
             names.push_back(name);
         }
-        return platform::SkinApply(prefix().system())
+        return platform::apply::SkinApply(prefix().system())
             .apply("C:\\Skins\\" + skinName, names, "D:\\bmps", kLooks);
     }
     // No file or folder of ours left in the skins folder.
@@ -236,7 +237,7 @@ TEST_P(LookKilled, AfterEveryStepTheNextStartLeavesAllThreeBeforeOrAllThreeAfter
         const int status = child->wait();
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << child->output();
         const auto recovered =
-            platform::SkinApply(scene.prefix().system()).recover("d:\\BMPS", kLooks);
+            platform::apply::SkinApply(scene.prefix().system()).recover("d:\\BMPS", kLooks);
         ASSERT_TRUE(recovered.ok()) << recovered.error().message();
         EXPECT_EQ(scene.state(), committed ? after : before);
         EXPECT_TRUE(scene.clean());
@@ -257,10 +258,10 @@ TEST(LookKilled, ARecoveryWithoutTheLooksItNamesRefusesAndTouchesNothing) {
     ASSERT_TRUE(WIFSIGNALED(child->wait()));
     const State killed = scene.state();
     const platform::System system = scene.prefix().system();
-    const platform::SkinApply apply(system);
-    const std::vector<platform::LookFolders> others = {
+    const platform::apply::SkinApply apply(system);
+    const std::vector<platform::apply::LookFolders> others = {
         {}, {"C:\\Other\\(previous look)", "C:\\Other\\(original look)"}};
-    for (const platform::LookFolders& given : others) {
+    for (const platform::apply::LookFolders& given : others) {
         const auto r = apply.recover("D:\\bmps", given);
         ASSERT_FALSE(r.ok());
         // The replaced bitmaps went into the previous look the journal names.
@@ -308,7 +309,7 @@ TEST(LooksNotKept, NothingIsWrittenUntilTheCallerSaysToApplyWithoutThem) {
         }
         const Snapshot skins = TempPrefix::snapshot(scene.skins().parent_path());
         const platform::System system = scene.prefix().system();
-        const platform::SkinApply apply(system);
+        const platform::apply::SkinApply apply(system);
         const std::vector<std::string> names(ApplyScene::kNames);
         // The skin itself comes from D: here, since C:\Skins is what fails.
         for (std::size_t i = 0; i < names.size(); ++i) {
