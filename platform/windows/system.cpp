@@ -95,6 +95,10 @@ std::vector<std::string> ResolvedPath::hostTail(std::size_t count) const {
     return tail;
 }
 
+ResolvedPath ResolvedPath::child(std::string_view name) const {
+    return {win.join(name), host::pathIn(host, name)};
+}
+
 System::System(DriveTable drives, fs::path hostCwd, fs::path exePath)
     : drives_(std::move(drives)), hostCwd_(std::move(hostCwd)), exePath_(std::move(exePath)) {
     cwdFolder_ = windowsName(drives_, hostCwd_);
@@ -245,7 +249,7 @@ Result<InputFile> System::openInput(const ResolvedPath& folder, std::string_view
                                     std::size_t maxBytes) const {
     std::string win = folder.win.join(name).str();
     if (!plainName(name)) return openInput(win, maxBytes);
-    auto opened = openFile(folder.host / fs::path(std::string(name)), win);
+    auto opened = openFile(host::pathIn(folder.host, name), win);
     // Not there as written: the case-blind lookup decides.
     if (!opened && opened.error().kind == ErrorKind::FileNotFound) return openInput(win, maxBytes);
     if (!opened) return opened.error();

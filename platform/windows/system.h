@@ -23,6 +23,8 @@ struct ResolvedPath {
     std::string str() const { return win.str(); }
     // Up to `count` trailing names of the host path as text, the last first.
     std::vector<std::string> hostTail(std::size_t count) const;
+    // The entry `name` (a plain name, as stored) of this folder.
+    ResolvedPath child(std::string_view name) const;
 };
 
 class System {
