@@ -124,6 +124,10 @@ platform::Result<void> Chooser::applySkin(const BitmapListing& listing,
         progress);
 }
 
+bool Chooser::simulatorRunning() const {
+    return !folders_.base.empty() && !system_.programsRunningIn(folders_.base).empty();
+}
+
 platform::Result<void> Chooser::applySkin(std::string_view folder) {
     auto listing = listBitmaps(folder);
     if (!listing) return listing.error();
