@@ -7,10 +7,10 @@
 # ends after OK without a word.
 #   running  the simulator runs
 #   none     it does not
-# shellcheck source=lib.sh
-source "$(dirname "$0")/lib.sh"
-# shellcheck source=a11y.sh
-source "$(dirname "$0")/a11y.sh"
+# shellcheck source=lib/all.sh
+source "$(dirname "$0")/lib/all.sh"
+# shellcheck source=lib/a11y.sh
+source "$(dirname "$0")/lib/a11y.sh"
 own_session_bus "$@"
 e2e_init "$@"
 
