@@ -170,6 +170,18 @@ TEST_F(Faces, AFaceReplacedWithinTheSameSecondShowsNew) {
         << std::hex << at(icon(row("red")), 8, 4);
 }
 
+// Nothing is decoded while the window is not yet painted: its first paint
+// has the machine to itself. Once shown, the faces come.
+TEST_F(Faces, NoFaceComesBeforeTheFirstPaint) {
+    run_.start(skins_, TempPrefix::makeFolder(run_.host("c:/work")));
+    QTest::qWait(300);
+    EXPECT_FALSE(hasFace("red"));
+    EXPECT_FALSE(hasFace("blue"));
+    run_.window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&run_.window()));
+    EXPECT_TRUE(waitForFaces({"red", "blue"}));
+}
+
 // A folder that cannot be listed keeps its folder icon, and shows its face
 // once it can be. It sorts first, so it is queued before the others in view
 // and done once blue, the next, has its face.
