@@ -9,8 +9,8 @@
 # shows the new colour. Variant scale-2: the same under QT_SCALE_FACTOR=2,
 # each face drawn at the screen's pixels and each row as high as at scale 1;
 # a style name (Adwaita-Dark): the same under that desktop style.
-# shellcheck source=lib.sh
-source "$(dirname "$0")/lib.sh"
+# shellcheck source=lib/all.sh
+source "$(dirname "$0")/lib/all.sh"
 e2e_init "$@"
 
 scale=()
