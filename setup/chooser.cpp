@@ -30,8 +30,8 @@ const Folders& Chooser::start() {
     // the bitmap folder or shows its face. Should that fail, the next apply
     // tries again under its lock and reports it.
     if (bitmapFolderKnown())
-        platform::ignoreFailure(platform::SkinApply(system_).recover(
-            folders_.bitmaps, platform::LookFolders{previousLook_, originalLook_}));
+        platform::ignoreFailure(platform::apply::SkinApply(system_).recover(
+            folders_.bitmaps, platform::apply::LookFolders{previousLook_, originalLook_}));
     return folders_;
 }
 
@@ -117,10 +117,10 @@ platform::Result<void> Chooser::applySkin(const BitmapListing& listing,
     // Remembered even when the copy fails. Never the skins folder: adding an
     // archive after a failed OK would unpack into the chosen skin.
     chosenSkin_ = listing.folder;
-    return platform::SkinApply(system_).apply(
+    return platform::apply::SkinApply(system_).apply(
         listing.folder, listing.names, folders_.bitmaps,
-        keep == KeepLooks::Yes ? platform::LookFolders{previousLook_, originalLook_}
-                               : platform::LookFolders{},
+        keep == KeepLooks::Yes ? platform::apply::LookFolders{previousLook_, originalLook_}
+                               : platform::apply::LookFolders{},
         progress);
 }
 

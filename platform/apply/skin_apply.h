@@ -13,7 +13,7 @@
 #include "platform/base/result.h"
 #include "platform/windows/system.h"
 
-namespace platform {
+namespace platform::apply {
 
 // Where an apply keeps the looks it replaces: full Windows paths of two
 // folders in one folder. Empty: none is kept.
@@ -80,4 +80,4 @@ class SkinApply {
     const System& system_;
 };
 
-}  // namespace platform
+}  // namespace platform::apply

@@ -74,7 +74,8 @@ TEST_P(NameTie, CopyingReplacesTheChosenFile) {
     TempPrefix::writeFile(prefix_.root('c') / "skin" / GetParam().asked, "new");
     const auto system = prefix_.system();
 
-    auto copied = platform::SkinApply(system).apply("C:\\skin", {GetParam().asked}, "C:\\bmps");
+    auto copied =
+        platform::apply::SkinApply(system).apply("C:\\skin", {GetParam().asked}, "C:\\bmps");
 
     ASSERT_TRUE(copied.ok()) << copied.error().message();
     EXPECT_EQ(TempPrefix::snapshot(bmps_), expected());
