@@ -6,7 +6,10 @@
 // same X server, runs interleaved. Wall time from fork to the
 // end of the process; peak memory is the child's max RSS. The chooser runs
 // a third time in each round under LANG=de_DE.UTF-8 (its catalogue and Qt's
-// loaded, Alt+B to end), against the English runs of the same rounds.
+// loaded, Alt+B to end), against the English runs of the same rounds, and
+// a fourth time on a skins folder that also holds 20,000 subfolders and
+// 20,000 small bitmaps: what that costs beyond the small folder, against
+// `find -maxdepth 1` of it (what listing it once costs a program).
 //
 //   bench_startup --app <quvex-skins> --bare <bench_bare_window>
 //                 --stock <bench_stock_window> --skins <dir>
@@ -27,6 +30,7 @@
 #include <thread>
 
 #include "bench/bench_util.h"
+#include "bench/bitmaps.h"
 #include "bench/x_window.h"
 
 #include <X11/keysym.h>
@@ -87,6 +91,25 @@ fs::path layOut(const fs::path& root, const Options& o, Program& app, Program& b
     fs::copy_file(o.stock, stock.path);
     stock.args = {(drive / "quvex" / "bmps" / "ti59-6.bmp").string(), skins.string()};
     return drive;
+}
+
+constexpr int kBigEntries = 20000;
+
+// The same folders once more, the skins folder grown by kBigEntries
+// subfolders and as many small bitmaps; answers that skins folder.
+fs::path layOutBig(const fs::path& root, const Options& o, Program& app) {
+    Program unused;
+    layOut(root, o, app, unused);
+    const fs::path skins = app.path.parent_path();
+    const auto bitmap = bench::makeBitmap(800, 1);
+    char name[48];
+    for (int i = 0; i < kBigEntries; ++i) {
+        std::snprintf(name, sizeof name, "Skin %05d", i);
+        fs::create_directory(skins / name);
+        std::snprintf(name, sizeof name, "pic%05d.bmp", i);
+        bench::writeFile(skins / name, bitmap);
+    }
+    return skins;
 }
 
 // One run: start, wait for the window, Alt+E, wait for the end.
@@ -151,6 +174,20 @@ int main(int argc, char** argv) {
     Program german{
         "quvex-skins in German", app.path, "QUVEX Skins", "de_DE.UTF-8", XK_b, {}, {}, {}, {}};
     const std::string prefixEnv = "WINEPREFIX=" + (tmp.path() / "prefix").string();
+    bench::TempDir bigTmp("startup-big");
+    Program big{
+        "quvex-skins, big skins folder", {}, "QUVEX Skins", "en_US.UTF-8", XK_e, {}, {}, {}, {}};
+    const fs::path bigSkins = layOutBig(bigTmp.path(), options, big);
+    const fs::path bigCwd = bigTmp.path() / "c";
+    const std::string bigPrefixEnv = "WINEPREFIX=" + (bigTmp.path() / "prefix").string();
+    std::vector<double> found;
+    const auto findOnce = [&](bool keep) {
+        const bench::ChildRun run =
+            bench::runChild({"find", bigSkins.string(), "-maxdepth", "1", "-fprint", "/dev/null"});
+        if (run.status != 0) return false;
+        if (keep) found.push_back(run.seconds);
+        return true;
+    };
     // A simulator's bitmaps were not written the moment before the chooser
     // starts; the chooser trusts a file's time stamps to skip reading an
     // unchanged face twice only once they are a few seconds old.
@@ -163,17 +200,21 @@ int main(int argc, char** argv) {
         for (Program* p : programs) {
             if (!runOnce(x, *p, cwd, prefixEnv, false)) return 1;
         }
+        if (!runOnce(x, big, bigCwd, bigPrefixEnv, false) || !findOnce(false)) return 1;
     }
     // Interleaved, the order turned every round, so drift hits all alike.
     for (int i = 0; i < runs; ++i) {
         for (int k = 0; k < 4; ++k) {
             if (!runOnce(x, *programs[(i + k) % 4], cwd, prefixEnv, true)) return 1;
         }
+        if (!runOnce(x, big, bigCwd, bigPrefixEnv, true) || !findOnce(true)) return 1;
     }
     print(app);
     print(bare);
     print(stock);
     print(german);
+    print(big);
+    bench::describe("find -maxdepth 1 of the big skins folder", found);
     bench::reportRow("start-up: to mapped window", bench::median(app.mapped),
                      bench::median(bare.mapped), "s", 0);
     bench::reportRow("start-up: window and Alt+E", bench::median(app.total),
@@ -198,5 +239,9 @@ int main(int argc, char** argv) {
                      "s", (english + 0.001) / english);
     bench::reportRow("start-up in German: CPU time", bench::median(german.cpu),
                      bench::median(app.cpu), "s", 0);
+    // The big folder's cost is what it adds to a start with the small one.
+    bench::reportRow("start-up: 20,000 + 20,000 skins folder, beyond a small one, vs find",
+                     bench::median(big.total) - bench::median(app.total), bench::median(found), "s",
+                     0);
     return 0;
 }
