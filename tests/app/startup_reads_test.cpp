@@ -78,8 +78,9 @@ TEST(StartUpReads, EachFolderOnceForEachListAndTheFaceOnce) {
     // The working folder once, for the folder list made on it; it is left
     // before its bitmaps matter.
     EXPECT_EQ(opens[cwd], 1);
-    // The skins folder once for its subfolders, once for its bitmaps.
-    EXPECT_EQ(opens[skins], 2);
+    // The skins folder once: one listing for its subfolders, its bitmaps
+    // and the sweep of what a killed run left there.
+    EXPECT_EQ(opens[skins], 1);
     EXPECT_EQ(opens[bmps / "ti59-6.bmp"], 1);
     EXPECT_EQ(opens[bmps], 0);
     EXPECT_EQ(run.control<controls::ImageView>("Image1")->source(),
