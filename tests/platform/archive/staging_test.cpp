@@ -254,8 +254,7 @@ TEST(Staging, AKillAtAnyMomentOfFillingLeavesEachFolderWholeOrAbsent) {
                 ::_exit(0);
             });
             kills += finished ? 0 : 1;
-            const bool tidyKilled =
-                kill_test::killedAt(m, [&] { sweep(temp.path()); });
+            const bool tidyKilled = kill_test::killedAt(m, [&] { sweep(temp.path()); });
             sweep(temp.path());
             SCOPED_TRACE("filling killed at step " + std::to_string(n) + ", the start at " +
                          std::to_string(m));
