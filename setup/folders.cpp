@@ -40,7 +40,9 @@ std::optional<std::string> presentValue(const std::string& looked) {
 
 std::optional<Settings> readSettings(const platform::System& system,
                                      const std::string& programDir) {
-    const std::string iniPath = programDir + "\\skins.ini";
+    const auto program = system.fullPath(programDir);
+    if (!program) return std::nullopt;
+    const std::string iniPath = program->join("skins.ini").str();
     // Read once for both keys. A file that opens but is no profile (a folder,
     // one too large) is there with every key missing, as the lookup reads it.
     auto bytes = system.readFile(iniPath, platform::kMaxProfileBytes);

@@ -99,7 +99,7 @@ struct Entry {
 enum class Kinds { AsListed, Kept, Followed };
 // The entries of a folder, "." and ".." left out, in the folder's own
 // order; only names `wanted` keeps are looked at further, so a filter
-// costs nothing per entry it drops.
+// costs nothing per entry it drops. Seam List.
 using Wanted = std::function<bool(std::string_view name)>;
 Status listFolder(const std::filesystem::path& dir, Kinds kinds, std::vector<Entry>& out,
                   const Wanted& wanted = {});
