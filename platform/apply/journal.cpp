@@ -160,7 +160,8 @@ Result<std::optional<Journal>> read(const ResolvedPath& dir) {
         return refusal(dir, path,
                        QT_TRANSLATE_NOOP("platform::Reason", "longer than its own records say"));
     }
-    const bool headed = r.parser.headed() || kHeader.starts_with(r.pending);
+    const bool headed =
+        r.parser.headed() || kHeader.starts_with(r.pending) || kHeader2.starts_with(r.pending);
     const bool parsed = r.parsed && r.parser.finished() && r.pending.size() <= kMaxRecord;
     Journal j = r.parser.take();
     // Only the first writing can be cut off, before any file was staged:

@@ -15,9 +15,21 @@
 // names it.
 //
 // The text: a versioned header, then typed records, each ending in NUL with
-// fields split by '/' (neither is ever part of a host file name), then "end".
+// fields split by '/' (neither is ever part of a host file name nor of a
+// Windows path), then "end":
+//   work/<work folder>                   once, before the files
+//   folder/<role>/<Windows path>[/made]  each look folder the apply writes
+//   file/<name>/<stage>/<keep>/<folder>  the keep's folder: bitmaps or previous
+//   look/<role>/<name>/<copy>            a copy made in a look folder
+//   old/<name>[/<dev>/<ino>/<size>]      a bitmap of the last previous look
+//   placed/<stage>/<dev>/<ino>/<size>    each stage, once placing begins
 // A reader refuses a record type it does not know, so a later one can be
-// added to the same version only by a program that also writes it.
+// added to the same version only by a program that also writes it. The
+// bound follows from the records alone: each is read as it comes, none may
+// be longer than any this program writes, and reading stops at the first
+// one it would not have written or at a byte after the end, so a journal of
+// any number of files reads and nothing else is read far. Version 2, the
+// previous one, still reads into the same value.
 #pragma once
 
 #include <cstdint>
