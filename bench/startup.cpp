@@ -98,8 +98,8 @@ constexpr int kBigEntries = 20000;
 // The same folders once more, the skins folder grown by kBigEntries
 // subfolders and as many small bitmaps; answers that skins folder.
 fs::path layOutBig(const fs::path& root, const Options& o, Program& app) {
-    Program unused;
-    layOut(root, o, app, unused);
+    Program unused, unusedStock;
+    layOut(root, o, app, unused, unusedStock);
     const fs::path skins = app.path.parent_path();
     const auto bitmap = bench::makeBitmap(800, 1);
     char name[48];

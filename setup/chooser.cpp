@@ -127,6 +127,10 @@ platform::Result<void> Chooser::applySkin(const BitmapListing& listing,
         progress != nullptr ? *progress : none);
 }
 
+bool Chooser::simulatorRunning() const {
+    return !folders_.base.empty() && !system_.programsRunningIn(folders_.base).empty();
+}
+
 platform::Result<void> Chooser::applySkin(std::string_view folder) {
     auto listing = listBitmaps(folder);
     if (!listing) return listing.error();

@@ -157,6 +157,9 @@ class Chooser {
     const std::string& originalLook() const { return originalLook_; }
     // The same for the bitmaps a folder holds now.
     platform::Result<void> applySkin(std::string_view folder);
+    // Whether the simulator runs now: a program started from inside its base
+    // folder, this one left out. It may be asked from any thread.
+    bool simulatorRunning() const;
     // The folder of the last skin OK was pressed for; empty before.
     const std::string& chosenSkin() const { return chosenSkin_; }
 

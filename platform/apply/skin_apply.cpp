@@ -19,9 +19,7 @@ namespace {
 
 Error lockError(int err, const std::string& folder, const std::string& firstFile) {
     if (host::busy(err)) {
-        return Error{
-            ErrorKind::FileInUse, folder,
-            QT_TRANSLATE_NOOP("platform::Reason", "another skin is being applied to this folder")};
+        return Error{ErrorKind::FileInUse, folder, kAnotherApply};
     }
     // As a copy into a missing or read-only folder reports it: on the file.
     return hostio::folderError(err, firstFile);
