@@ -1,7 +1,6 @@
 // OK in the real window: which files end up in the bitmap folder, from
 // where, and that a failed copy leaves that folder exactly as it was.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <QApplication>
 #include <QMessageBox>
@@ -50,10 +49,13 @@ class Apply : public ::testing::Test {
         return platform::sameName(ext, ".bmp") ? taggedBmp(text) : text;
     }
 
+    // A name with a leading dot is hidden, on Windows by its attribute.
     static void fill(const fs::path& folder, const Files& files) {
         TempPrefix::makeFolder(folder);
-        for (const auto& [name, text] : files)
+        for (const auto& [name, text] : files) {
             TempPrefix::writeFile(folder / name, contents(name, text));
+            if (name.starts_with('.')) TempPrefix::hide(folder / name);
+        }
     }
 
     // Starts the program, opens `folder` in Dir1 and shows the window.
@@ -186,6 +188,7 @@ TEST_F(Apply, CopiesFromTheOpenFolderNotTheHighlightedOne) {
     EXPECT_TRUE(run_.messages().isEmpty()) << messages();
 }
 
+#ifndef _WIN32  // a folder made read-only by a mount
 // A read-only skins folder: a question before anything is written, Cancel
 // the default; only "Apply without keeping the look" applies, and keeps none.
 struct QuestionRow {
@@ -250,6 +253,7 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     true}),
     [](const auto& p) { return std::string(p.param.name); });
+#endif
 
 TEST_F(Apply, UnknownBitmapFolderSaysSoAndCopiesNothing) {
     // No settings and no "skins" in the program's path: the bitmap folder stays unknown.
@@ -339,7 +343,8 @@ TEST_P(Failures, LeaveTheBitmapFolderAsItWasAndTheWindowOpen) {
     ASSERT_NO_FATAL_FAILURE(startIn(kBlue));
     switch (fault) {
         case Fault::ReadOnlyTarget:
-            ASSERT_EQ(::chmod((bmps_ / name).c_str(), 0444), 0);
+            fs::permissions(bmps_ / name,
+                            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
             break;
         case Fault::FolderGone:
             if (pos == 0) {
@@ -389,12 +394,14 @@ INSTANTIATE_TEST_SUITE_P(FirstMiddleLast, Failures,
 TEST_F(Apply, OkWorksAgainOnceTheCauseOfAFailureIsGone) {
     fillFive(skins_ / "blue", bmps_);
     ASSERT_NO_FATAL_FAILURE(startIn(kBlue));
-    ASSERT_EQ(::chmod((bmps_ / "c.bmp").c_str(), 0444), 0);
+    fs::permissions(bmps_ / "c.bmp",
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     pressOk();
     ASSERT_EQ(run_.messages().size(), 1);
     ASSERT_TRUE(run_.window().isVisible());
 
-    ASSERT_EQ(::chmod((bmps_ / "c.bmp").c_str(), 0644), 0);
+    fs::permissions(bmps_ / "c.bmp", fs::perms::owner_read | fs::perms::owner_write |
+                                         fs::perms::group_read | fs::perms::others_read);
     pressOk();
 
     EXPECT_FALSE(run_.window().isVisible());
