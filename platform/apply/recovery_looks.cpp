@@ -9,9 +9,10 @@
 #include "platform/host/hostio.h"
 #include "platform/text/casefold.h"
 
-namespace platform::journal {
+namespace platform::apply {
 
 namespace fs = std::filesystem;
+using namespace journal;
 
 namespace {
 
@@ -113,4 +114,4 @@ int settleLooks(const Looks& looks, const LookPaths& at) {
     return first;
 }
 
-}  // namespace platform::journal
+}  // namespace platform::apply

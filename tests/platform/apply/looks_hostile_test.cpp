@@ -20,13 +20,14 @@ using qs_test::ApplyScene;
 using qs_test::Snapshot;
 using qs_test::TempPrefix;
 
-const platform::LookFolders kLooks{"C:\\Skins\\(previous look)", "C:\\Skins\\(original look)"};
+const platform::apply::LookFolders kLooks{"C:\\Skins\\(previous look)",
+                                          "C:\\Skins\\(original look)"};
 
 class HostileLooks : public ApplyScene {
   public:
     platform::Result<void> apply(const std::string& skin, bool looks = true) const {
         const platform::System system = prefix().system();
-        const platform::SkinApply run(system);
+        const platform::apply::SkinApply run(system);
         return looks ? run.apply("C:\\Skins\\" + skin, kNames, "D:\\bmps", kLooks)
                      : run.apply("C:\\Skins\\" + skin, kNames, "D:\\bmps");
     }
