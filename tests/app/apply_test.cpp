@@ -1,11 +1,9 @@
 // OK in the real window: which files end up in the bitmap folder, from
 // where, and that a failed copy leaves that folder exactly as it was.
 #include <gtest/gtest.h>
-<<<<<<< HEAD
-=======
-#include <sys/stat.h>
+#ifndef _WIN32
 #include <unistd.h>
->>>>>>> main
+#endif
 
 #include <QApplication>
 #include <QMessageBox>
@@ -26,7 +24,9 @@
 #include "platform/base/faults.h"
 #include "platform/text/casefold.h"
 #include "tests/app/window_fixture.h"
+#ifndef _WIN32
 #include "tests/support/running_program.h"
+#endif
 #include "tests/support/tmpfs_mount.h"
 
 namespace qs_test {
@@ -291,6 +291,7 @@ TEST_F(Apply, ChoosingTheBitmapFolderItselfChangesNothingAndCloses) {
     EXPECT_TRUE(run_.messages().isEmpty()) << messages();
 }
 
+#ifndef _WIN32  // a program seen by its command line, as under Wine
 // The simulator running from its base folder while OK applies: the apply
 // goes ahead and, before the window goes, it says the simulator shows the
 // new look once restarted. Nothing is said when no program runs from there.
@@ -337,6 +338,7 @@ INSTANTIATE_TEST_SUITE_P(Programs, WhileTheSimulatorRuns,
                              }
                              return std::string();
                          });
+#endif
 
 // Failures: five 64 KiB bitmaps in blue, older small ones under the same
 // names in the bitmap folder, plus a file nobody may touch.
