@@ -22,6 +22,7 @@
 #include "controls/dir_list.h"
 #include "controls/push_button.h"
 #include "platform/base/faults.h"
+#include "platform/host/host.h"
 #include "platform/text/casefold.h"
 #include "tests/app/window_fixture.h"
 #ifndef _WIN32
@@ -534,10 +535,11 @@ TEST_F(Apply, ARecoveryThatFailsOnceFilesMovedNeverCallsTheBitmapsUnchanged) {
     const fs::path work = TempPrefix::makeFolder(bmps_ / ".~qs-work-7-0.tmp");
     fs::rename(bmps_ / kNames[0], work / "k0");
     const fs::path stage = TempPrefix::writeFile(work / "s0", newBytes(0));
-    struct stat st {};
-    ASSERT_EQ(::stat(stage.c_str(), &st), 0);
-    const std::string placed = "placed/s0/" + std::to_string(st.st_dev) + "/" +
-                               std::to_string(st.st_ino) + "/" + std::to_string(st.st_size);
+    // The stage's identity as the program takes it, on either system.
+    platform::host::FileInfo st;
+    ASSERT_EQ(platform::host::statusOf(stage, platform::host::Links::Keep, st), 0);
+    const std::string placed = "placed/s0/" + std::to_string(st.id.device) + "/" +
+                               std::to_string(st.id.inode) + "/" + std::to_string(st.size);
     using namespace std::string_literals;
     const std::string journal =
         "quvex-skins apply journal 3\0work/.~qs-work-7-0.tmp\0file/a.bmp/s0/k0/bitmaps\0"s +
