@@ -47,6 +47,9 @@ TEST_F(ArchiveDrop, ANewSkinOpensPreviewedAndOneKeyAppliesIt) {
         archive("Green.zip", {{"green/TI59-6.BMP", kGreenFace}, {"green/k.bmp", taggedBmp("key")}});
 
     ASSERT_TRUE(dropOn(dir(), {zip}));
+    // The job's progress shows on a slow machine; the window is active again
+    // once it goes.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
 
     EXPECT_EQ(run_.messages().join('\n').toStdString(), "");
     EXPECT_EQ(dir()->path(), "D:\\Calc\\quvex\\skins\\green");
@@ -119,6 +122,7 @@ TEST(ArchiveLeftovers, GoOnceTheWindowRuns) {
     TempPrefix::makeFolder(skins / "blue");
     const fs::path left = platform::hostio::tempName(skins, platform::hostio::TempKind::Staging);
     TempPrefix::writeFile(left / "archive/red/ti59-6.bmp", std::string_view("half"));
+    TempPrefix::hide(left);  // as the unpacking made it
 
     run.start(skins, TempPrefix::makeFolder(run.host("c:/work")));
     auto* dir = run.control<controls::DirList>("Dir1");
