@@ -15,7 +15,7 @@ namespace {
 constexpr std::string_view kFile = "file", kPlaced = "placed", kEnd = "end";
 constexpr std::string_view kWork = "work";
 constexpr std::string_view kLooks = "looks", kMade = "made", kPrevious = "previous",
-                           kOriginal = "original", kOld = "old";
+                           kOriginal = "original", kOld = "old", kYours = "yours";
 
 void add(std::string& out, std::initializer_list<std::string_view> fields) {
     bool first = true;
@@ -44,7 +44,7 @@ void encodeLooks(std::string& out, const Looks& l) {
     for (const LookFile& f : l.original) add(out, {kOriginal, f.name, field(f.stage)});
     for (const OldFile& f : l.old) {
         if (f.id) {
-            add(out, {kOld, f.name, id(*f.id)});
+            add(out, {f.yours ? kYours : kOld, f.name, id(*f.id)});
         } else {
             add(out, {kOld, f.name});
         }
@@ -147,7 +147,7 @@ bool Parser::record(std::string_view record) {
     if (!j_.looks) return false;
     if (f[0] == kMade) return made(f);
     if (f[0] == kPrevious || f[0] == kOriginal) return lookFile(f);
-    if (f[0] == kOld) return old(f);
+    if (f[0] == kOld || f[0] == kYours) return old(f);
     return false;
 }
 
@@ -240,13 +240,16 @@ bool Parser::lookFile(const std::vector<std::string_view>& f) {
     return true;
 }
 
-// A name alone, or a name and the file it was.
+// A name alone, or a name and the file it was; the user's always with it.
 bool Parser::old(const std::vector<std::string_view>& f) {
-    if ((f.size() != 2 && f.size() != 5) || !destination(f[1])) return false;
+    const bool yours = f[0] == kYours;
+    if ((f.size() != 2 && f.size() != 5) || (yours && f.size() != 5) || !destination(f[1])) {
+        return false;
+    }
     std::optional<FileId> id;
     if (f.size() == 5 && !fileId(f[2], f[3], f[4], id.emplace())) return false;
     if (!old_.insert(foldName(f[1])).second) return false;
-    j_.looks->old.push_back(OldFile{std::string(f[1]), id});
+    j_.looks->old.push_back(OldFile{std::string(f[1]), id, yours});
     return true;
 }
 

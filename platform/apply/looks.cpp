@@ -4,8 +4,10 @@
 #include <cstring>
 #include <set>
 
+#include "platform/apply/look_record.h"
 #include "platform/apply/plan.h"
 #include "platform/host/folder_cache.h"
+#include "platform/host/hostio.h"
 #include "platform/text/casefold.h"
 
 namespace platform::apply {
@@ -81,25 +83,55 @@ host::Kind kindOf(const std::string& folder, const FolderChild& child) {
                : host::Kind::Unknown;
 }
 
-// The last previous look's bitmaps, from one listing. A name a new file
-// takes is replaced whatever it then holds, so only the others are looked
-// at for the file they are: a lookup each on a FAT stick.
-void recordOld(LookPlan& looks, const FolderCache::Children& listed) {
+// Whether a file of the previous look is one the last apply put there.
+class LastLook {
+  public:
+    LastLook(const LookPlan& looks, const ApplyPlan& plan)
+        : record_(journal::LookRecord::read(looks.previous.host)), bitmaps_(plan.folder.host) {}
+
+    bool ours(const std::string& name, const host::FileInfo& info) const {
+        return record_ ? record_->holds(name, info) : beforeRecords(name, info);
+    }
+
+  private:
+    // A look an older version wrote has no record. It held only what its
+    // apply replaced: a name the bitmap folder still has.
+    bool beforeRecords(const std::string& name, const host::FileInfo& info) const {
+        const auto stored = hostio::findEntry(bitmaps_, name);
+        host::FileInfo placed;
+        return stored && host::statusOf(bitmaps_ / *stored, host::Links::Keep, placed) == 0 &&
+               journal::keptWith(info, placed);
+    }
+
+    std::optional<journal::LookRecord> record_;
+    fs::path bitmaps_;
+};
+
+// The last previous look's bitmaps, from one listing, each looked at for
+// the file it is. A name a new file takes is replaced whatever it then
+// holds when it was the last apply's, set aside when it is the user's; of
+// the other names only the last apply's are dropped.
+void recordOld(LookPlan& looks, const ApplyPlan& plan, const FolderCache::Children& listed) {
     std::set<std::string> taken;
     for (const journal::LookFile& f : looks.record.previous) taken.insert(foldName(f.name));
+    const LastLook last(looks, plan);
     const std::string folder = looks.previous.host.string();
     for (const auto& [folded, named] : listed) {
         for (const FolderChild& child : named) {
             if (child.type != host::Kind::File || !namedAsBitmap(child.name)) continue;
-            if (taken.contains(folded)) {
-                looks.record.old.push_back(journal::OldFile{child.name, std::nullopt});
+            host::FileInfo info;
+            if (host::statusOf(joinHostPath(folder, child.name), host::Links::Keep, info) != 0 ||
+                info.kind != host::Kind::File) {
                 continue;
             }
-            host::FileInfo info;
-            const std::string path = joinHostPath(folder, child.name);
-            if (host::statusOf(path, host::Links::Keep, info) == 0 &&
-                info.kind == host::Kind::File) {
-                looks.record.old.push_back(journal::OldFile{child.name, journal::FileId::of(info)});
+            const bool ours = last.ours(child.name, info);
+            auto& old = looks.record.old;
+            if (taken.contains(folded) && ours) {
+                old.push_back(journal::OldFile{child.name, std::nullopt});
+            } else if (taken.contains(folded)) {
+                old.push_back(journal::OldFile{child.name, journal::FileId::of(info), true});
+            } else if (ours) {
+                old.push_back(journal::OldFile{child.name, journal::FileId::of(info)});
             }
         }
     }
@@ -163,7 +195,7 @@ Result<void> planPrevious(LookPlan& looks, ApplyPlan& plan, bool there) {
             LookCopy{SourceFile{replaced, f.entry.dst, prefix + f.entry.dst, info}, to,
                      withSeparator(looks.previous.str()) + f.entry.dst});
     }
-    if (there) recordOld(looks, listed);
+    if (there) recordOld(looks, plan, listed);
     return {};
 }
 

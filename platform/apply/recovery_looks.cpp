@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <set>
 
+#include "platform/apply/look_record.h"
 #include "platform/apply/recovery.h"
 #include "platform/base/faults.h"
 #include "platform/host/hostio.h"
@@ -20,11 +21,11 @@ void keepFirst(int& first, int err) {
 }
 
 // "face (kept).bmp", "face (kept 2).bmp"...: the first name free in `folder`.
-fs::path keptName(const fs::path& folder, const std::string& name) {
+fs::path freeName(const fs::path& folder, const std::string& name, const std::string& word) {
     const fs::path as(name);
     const std::string stem = as.stem().string(), ext = as.extension().string();
     for (int n = 1;; ++n) {
-        const std::string tag = n == 1 ? " (kept)" : " (kept " + std::to_string(n) + ")";
+        const std::string tag = " (" + word + (n == 1 ? "" : " " + std::to_string(n)) + ")";
         fs::path p = folder / (stem + tag + ext);
         if (!hostio::present(p)) return p;
     }
@@ -40,10 +41,35 @@ int settle(const fs::path& folder, const LookFile& f, const std::set<std::string
     const fs::path from = folder / f.stage, to = folder / f.name;
     if (!replaced.contains(foldName(f.name)) && hostio::present(to)) {
         if (!hostio::present(from)) return 0;  // settled already
-        return host::rename(from, keptName(folder, f.name), host::Replace::No);
+        return host::rename(from, freeName(folder, f.name, "kept"), host::Replace::No);
     }
     const host::Status err = hostio::replaceByRename(from, to);
     return err == ENOENT ? 0 : err;  // gone: settled already
+}
+
+// The record of what this apply puts in the previous look, written before
+// anything there moves: a rename keeps a file's inode, size and time, and
+// a settle killed half-way leaves the record whole for the next to keep.
+// A hidden file gone means that happened, and the record stands.
+void recordPlaced(const Looks& looks, const LookPaths& at) {
+    std::vector<RecordedFile> placed;
+    for (const LookFile& f : looks.previous) {
+        host::FileInfo info;
+        if (host::statusOf(at.previous / f.stage, host::Links::Keep, info) != 0) return;
+        if (info.kind == host::Kind::File) placed.push_back({f.name, info});
+    }
+    static_cast<void>(writeRecord(at.previous, placed));
+}
+
+// The user's file under a name a new one takes goes aside, while it is
+// still that very file, under a name that says whose it is.
+void setAside(const fs::path& folder, const OldFile& f) {
+    host::FileInfo info;
+    const fs::path at = folder / f.name;
+    if (f.id && host::statusOf(at, host::Links::Keep, info) == 0 && info.kind == host::Kind::File &&
+        FileId::of(info) == *f.id) {
+        static_cast<void>(host::rename(at, freeName(folder, f.name, "yours"), host::Replace::No));
+    }
 }
 
 bool holdsBitmaps(const fs::path& folder) {
@@ -80,8 +106,15 @@ int undoLooks(const Looks& looks, const LookPaths& at) {
 
 int settleLooks(const Looks& looks, const LookPaths& at) {
     int first = 0;
+    if (!looks.previous.empty()) recordPlaced(looks, at);
     std::set<std::string> replaced, taken;
-    for (const OldFile& f : looks.old) replaced.insert(foldName(f.name));
+    for (const OldFile& f : looks.old) {
+        if (f.yours) {
+            setAside(at.previous, f);
+        } else {
+            replaced.insert(foldName(f.name));
+        }
+    }
     for (const LookFile& f : looks.previous) {
         keepFirst(first, settle(at.previous, f, replaced));
         taken.insert(foldName(f.name));
@@ -90,7 +123,7 @@ int settleLooks(const Looks& looks, const LookPaths& at) {
     // The last look's files no new one took the place of, while still theirs.
     std::vector<fs::path> drop;
     for (const OldFile& f : looks.old) {
-        if (taken.contains(foldName(f.name))) continue;
+        if (f.yours || taken.contains(foldName(f.name))) continue;
         host::FileInfo info;
         const fs::path p = at.previous / f.name;
         if (f.id && host::statusOf(p, host::Links::Keep, info) == 0 &&
@@ -107,7 +140,11 @@ int settleLooks(const Looks& looks, const LookPaths& at) {
     dropWork(looks, at);
     // An apply that replaced nothing leaves no previous look: an older one
     // would bring back an older state.
-    if (looks.previous.empty() && first == 0 && !holdsBitmaps(at.previous)) {
+    if (!looks.previous.empty() || first != 0 || !hostio::present(at.previous)) return first;
+    if (holdsBitmaps(at.previous)) {
+        // What stays there is the user's.
+        static_cast<void>(writeRecord(at.previous, {}));
+    } else if (removeRecord(at.previous) == 0) {
         static_cast<void>(host::removeFolder(at.previous));
     }
     return first;

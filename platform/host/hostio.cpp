@@ -121,6 +121,10 @@ fs::path tempName(const fs::path& dir, TempKind kind) {
             return dir / ".~qs-apply-lock.tmp";
         case TempKind::Filling:
             return dir / ".~qs-filling.tmp";
+        case TempKind::LookRecord:
+            return dir / ".~qs-look-record.tmp";
+        case TempKind::LookRecordNew:
+            return dir / ".~qs-look-record-new.tmp";
         default:
             break;
     }

@@ -71,6 +71,8 @@ bool allocatesAtWriteBack(const std::filesystem::path& dir);
 // create that tries the next one when it is taken. The others are one fixed
 // name per folder; Filling marks a folder an unpacking is still filling.
 // FillNote, unique too, is a staging folder's note of the folders it fills.
+// LookRecord names the files an apply left in the previous look, written
+// first as LookRecordNew.
 enum class TempKind {
     Stage,
     Keep,
@@ -81,7 +83,9 @@ enum class TempKind {
     Committed,
     Lock,
     Filling,
-    FillNote
+    FillNote,
+    LookRecord,
+    LookRecordNew
 };
 // Whether `name` is of the kind our code gives its own files (".~qs-..." in
 // any case): such a name from outside, as an archive's entry, is refused.

@@ -149,5 +149,7 @@ TEST(HostileLooks, AnEntryPlantedMidApplyStaysAndTheReplacedBitmapIsKept) {
     const Snapshot look = TempPrefix::snapshot(scene.previous());
     EXPECT_EQ(look.at("b.bmp"), "(not a file)");
     EXPECT_EQ(look.at("b (kept).bmp"), replaced);
-    for (const auto& [name, bytes] : look) EXPECT_FALSE(name.starts_with(".~qs-")) << name;
+    for (const auto& [name, bytes] : look) {
+        EXPECT_TRUE(name == ApplyScene::kLookRecord || !name.starts_with(".~qs-")) << name;
+    }
 }

@@ -1,0 +1,171 @@
+#include "platform/apply/look_record.h"
+
+#include <cerrno>
+#include <charconv>
+#include <set>
+#include <string_view>
+
+#include "platform/base/fd.h"
+#include "platform/host/hostio.h"
+#include "platform/text/casefold.h"
+
+namespace platform::journal {
+
+namespace fs = std::filesystem;
+using hostio::TempKind;
+
+namespace {
+
+constexpr std::string_view kHeader = "quvex-skins look record 1", kFile = "F", kEnd = "end";
+// Fields per file after its tag: name, size, seconds, nanoseconds, device, inode.
+constexpr std::size_t kFields = 6;
+// Far above a record of the largest skin (a few thousand bitmaps).
+constexpr std::size_t kMaxRecord = 1u << 20;
+
+template <typename T>
+bool number(std::string_view s, T& out) {
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && end == s.data() + s.size() && !s.empty();
+}
+
+bool plainName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find('/') == std::string_view::npos && !hostio::ownName(name);
+}
+
+bool ownFile(const host::FileInfo& info) {
+    return info.kind == host::Kind::File && info.mine;
+}
+
+// The fields of a record, NUL-ended; empty when the file is not ours.
+std::vector<std::string> fieldsOf(const fs::path& file) {
+    Fd fd;
+    host::FileInfo info;
+    if (host::open(file, host::Open::ReadOwn, fd) != 0 || host::statusOf(fd, info) != 0 ||
+        !ownFile(info) || info.size > kMaxRecord) {
+        return {};
+    }
+    std::string text;
+    if (hostio::readRest(fd, text, static_cast<std::size_t>(info.size), kMaxRecord) != 0 ||
+        text.size() > kMaxRecord || text.empty() || text.back() != '\0') {
+        return {};
+    }
+    std::vector<std::string> fields;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find('\0', at);
+        fields.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    return fields;
+}
+
+std::optional<RecordedFile> fileOf(const std::vector<std::string>& f, std::size_t at) {
+    RecordedFile r{f[at], {}};
+    host::FileInfo& i = r.info;
+    if (!plainName(r.name) || !number(f[at + 1], i.size) || !number(f[at + 2], i.modified.sec) ||
+        !number(f[at + 3], i.modified.nsec) || !number(f[at + 4], i.id.device) ||
+        !number(f[at + 5], i.id.inode)) {
+        return std::nullopt;
+    }
+    return r;
+}
+
+std::string encode(const std::vector<RecordedFile>& files) {
+    std::string text;
+    auto field = [&](std::string_view f) {
+        text += f;
+        text += '\0';
+    };
+    field(kHeader);
+    for (const RecordedFile& f : files) {
+        field(kFile);
+        field(f.name);
+        field(std::to_string(f.info.size));
+        field(std::to_string(f.info.modified.sec));
+        field(std::to_string(f.info.modified.nsec));
+        field(std::to_string(f.info.id.device));
+        field(std::to_string(f.info.id.inode));
+    }
+    field(kEnd);
+    return text;
+}
+
+// Absent, or a regular file under our name: a link, folder or FIFO there
+// is not ours to replace.
+bool freeOrFile(const fs::path& p) {
+    host::FileInfo info;
+    const host::Status err = host::statusOf(p, host::Links::Keep, info);
+    return err == ENOENT || (err == 0 && info.kind == host::Kind::File);
+}
+
+}  // namespace
+
+std::optional<LookRecord> LookRecord::read(const fs::path& look) {
+    const std::vector<std::string> f = fieldsOf(hostio::tempName(look, TempKind::LookRecord));
+    if (f.size() < 2 || f.front() != kHeader || f.back() != kEnd) return std::nullopt;
+    LookRecord record;
+    std::set<std::string> names;
+    for (std::size_t at = 1; at + 1 < f.size(); at += kFields + 1) {
+        if (f[at] != kFile || at + kFields + 1 >= f.size()) return std::nullopt;
+        auto file = fileOf(f, at + 1);
+        if (!file || !names.insert(foldName(file->name)).second) return std::nullopt;
+        record.files_.push_back(std::move(*file));
+    }
+    return record;
+}
+
+bool LookRecord::holds(const std::string& name, const host::FileInfo& info) const {
+    for (const RecordedFile& f : files_) {
+        if (foldName(f.name) != foldName(name)) continue;
+        const bool sameMount = f.info.id.device == info.id.device;
+        return info.kind == host::Kind::File && f.info.size == info.size &&
+               f.info.modified == info.modified && (!sameMount || f.info.id.inode == info.id.inode);
+    }
+    return false;
+}
+
+bool keptWith(const host::FileInfo& kept, const host::FileInfo& placed) {
+    constexpr std::int64_t kSlack = 30;  // seconds
+    return kept.kind == host::Kind::File && placed.kind == host::Kind::File &&
+           kept.changed.sec <= placed.changed.sec + kSlack;
+}
+
+host::Status writeRecord(const fs::path& look, const std::vector<RecordedFile>& files) {
+    const fs::path record = hostio::tempName(look, TempKind::LookRecord);
+    const fs::path next = hostio::tempName(look, TempKind::LookRecordNew);
+    if (!freeOrFile(record) || !freeOrFile(next)) return EEXIST;
+    static_cast<void>(host::remove(next));  // a killed write's
+    {
+        Fd fd;
+        if (const host::Status err =
+                host::create(next, 0644, host::Bits::LessUmask, host::Purpose::Record, fd)) {
+            return err;
+        }
+        const std::string text = encode(files);
+        host::Status err = host::writeAll(fd, text.data(), text.size());
+        if (err == 0) err = host::syncData(fd);
+        if (err != 0) {
+            static_cast<void>(host::remove(next));
+            return err;
+        }
+    }
+    host::giveToOwnerOfParent(next);
+    if (const host::Status err = hostio::replaceByRename(next, record)) {
+        static_cast<void>(host::remove(next));
+        return err;
+    }
+    return host::syncFolder(look);
+}
+
+host::Status removeRecord(const fs::path& look) {
+    const fs::path record = hostio::tempName(look, TempKind::LookRecord);
+    host::FileInfo info;
+    const host::Status err = host::statusOf(record, host::Links::Keep, info);
+    if (err == ENOENT) return 0;
+    if (err != 0) return err;
+    if (info.kind != host::Kind::File) return EEXIST;
+    const host::Status removed = host::remove(record);
+    return removed == ENOENT ? 0 : removed;
+}
+
+}  // namespace platform::journal
