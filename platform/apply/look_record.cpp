@@ -90,11 +90,12 @@ std::string encode(const std::vector<RecordedFile>& files) {
     return text;
 }
 
-// Absent, or a regular file under our name: a link, folder or FIFO there
-// is not ours to replace.
-bool freeOrFile(const fs::path& p) {
+// Whether the name is free or holds a regular file, which `there` says: a
+// link, folder or FIFO there is not ours to replace.
+bool freeOrFile(const fs::path& p, bool& there) {
     host::FileInfo info;
     const host::Status err = host::statusOf(p, host::Links::Keep, info);
+    there = err == 0;
     return err == ENOENT || (err == 0 && info.kind == host::Kind::File);
 }
 
@@ -133,8 +134,9 @@ bool keptWith(const host::FileInfo& kept, const host::FileInfo& placed) {
 host::Status writeRecord(const fs::path& look, const std::vector<RecordedFile>& files) {
     const fs::path record = hostio::tempName(look, TempKind::LookRecord);
     const fs::path next = hostio::tempName(look, TempKind::LookRecordNew);
-    if (!freeOrFile(record) || !freeOrFile(next)) return EEXIST;
-    static_cast<void>(host::remove(next));  // a killed write's
+    bool recorded = false, left = false;
+    if (!freeOrFile(record, recorded) || !freeOrFile(next, left)) return EEXIST;
+    if (left) static_cast<void>(host::remove(next));  // a killed write's
     {
         Fd fd;
         if (const host::Status err =
