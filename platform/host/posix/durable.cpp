@@ -68,7 +68,8 @@ Status fileSystemOf(const fs::path& dir, FileSystem& out) {
         if (errno != ENOENT || !at.has_relative_path()) return errno;
         at = at.parent_path();
     }
-    out = FileSystem{allocatesAtWriteBack(vfs), freeSpaceOf(vfs)};
+    // The same native file systems keep their inode numbers.
+    out = FileSystem{allocatesAtWriteBack(vfs), freeSpaceOf(vfs), allocatesAtWriteBack(vfs)};
     return 0;
 }
 
