@@ -17,10 +17,8 @@ using hostio::TempKind;
 namespace {
 
 constexpr std::string_view kHeader = "quvex-skins look record 1", kFile = "F", kEnd = "end";
-// Whether the inodes recorded tell: "1" or "0", said once after the header.
-constexpr std::string_view kIds = "1", kNoIds = "0";
-// Fields per file after its tag: name, size, seconds, nanoseconds, inode.
-constexpr std::size_t kFields = 5;
+// Fields per file after its tag: name, size, seconds, nanoseconds, device, inode.
+constexpr std::size_t kFields = 6;
 // Far above a record of the largest skin (a few thousand bitmaps).
 constexpr std::size_t kMaxRecord = 1u << 20;
 
@@ -65,26 +63,27 @@ std::optional<RecordedFile> fileOf(const std::vector<std::string>& f, std::size_
     RecordedFile r{f[at], {}};
     host::FileInfo& i = r.info;
     if (!plainName(r.name) || !number(f[at + 1], i.size) || !number(f[at + 2], i.modified.sec) ||
-        !number(f[at + 3], i.modified.nsec) || !number(f[at + 4], i.id.inode)) {
+        !number(f[at + 3], i.modified.nsec) || !number(f[at + 4], i.id.device) ||
+        !number(f[at + 5], i.id.inode)) {
         return std::nullopt;
     }
     return r;
 }
 
-std::string encode(const std::vector<RecordedFile>& files, bool ids) {
+std::string encode(const std::vector<RecordedFile>& files) {
     std::string text;
     auto field = [&](std::string_view f) {
         text += f;
         text += '\0';
     };
     field(kHeader);
-    field(ids ? kIds : kNoIds);
     for (const RecordedFile& f : files) {
         field(kFile);
         field(f.name);
         field(std::to_string(f.info.size));
         field(std::to_string(f.info.modified.sec));
         field(std::to_string(f.info.modified.nsec));
+        field(std::to_string(f.info.id.device));
         field(std::to_string(f.info.id.inode));
     }
     field(kEnd);
@@ -104,13 +103,10 @@ bool freeOrFile(const fs::path& p, bool& there) {
 
 std::optional<LookRecord> LookRecord::read(const fs::path& look) {
     const std::vector<std::string> f = fieldsOf(hostio::tempName(look, TempKind::LookRecord));
-    if (f.size() < 3 || f[0] != kHeader || (f[1] != kIds && f[1] != kNoIds) || f.back() != kEnd) {
-        return std::nullopt;
-    }
+    if (f.size() < 2 || f.front() != kHeader || f.back() != kEnd) return std::nullopt;
     LookRecord record;
-    record.ids_ = f[1] == kIds;
     std::set<std::string> names;
-    for (std::size_t at = 2; at + 1 < f.size(); at += kFields + 1) {
+    for (std::size_t at = 1; at + 1 < f.size(); at += kFields + 1) {
         if (f[at] != kFile || at + kFields + 1 >= f.size()) return std::nullopt;
         auto file = fileOf(f, at + 1);
         if (!file || !names.insert(foldName(file->name)).second) return std::nullopt;
@@ -122,8 +118,9 @@ std::optional<LookRecord> LookRecord::read(const fs::path& look) {
 bool LookRecord::holds(const std::string& name, const host::FileInfo& info) const {
     for (const RecordedFile& f : files_) {
         if (foldName(f.name) != foldName(name)) continue;
+        const bool sameMount = f.info.id.device == info.id.device;
         return info.kind == host::Kind::File && f.info.size == info.size &&
-               f.info.modified == info.modified && (!ids_ || f.info.id.inode == info.id.inode);
+               f.info.modified == info.modified && (!sameMount || f.info.id.inode == info.id.inode);
     }
     return false;
 }
@@ -146,9 +143,7 @@ host::Status writeRecord(const fs::path& look, const std::vector<RecordedFile>& 
                 host::create(next, 0644, host::Bits::LessUmask, host::Purpose::Record, fd)) {
             return err;
         }
-        host::FileSystem where;
-        const bool ids = host::fileSystemOf(look, where) == 0 && where.keepsIds;
-        const std::string text = encode(files, ids);
+        const std::string text = encode(files);
         host::Status err = host::writeAll(fd, text.data(), text.size());
         if (err == 0) err = host::syncData(fd);
         if (err != 0) {

@@ -3,9 +3,9 @@
 // user put there since: only the former are replaced or removed.
 //
 // A file is the one recorded while its name, size and time of last change
-// are, and its inode where the file system keeps inode numbers: FAT in the
-// kernel numbers its files anew at each mount, fusefat even within one, so
-// there size and time alone decide.
+// are, and, on the same mount, its inode. Inode numbers of a FAT stick
+// change with each mount (through FUSE, and in the kernel's driver), so
+// across mounts size and time alone decide.
 //
 // The record is trusted only when it is a regular file of this account
 // (opened without following a link or waiting on a FIFO), of our header,
@@ -38,7 +38,6 @@ class LookRecord {
 
   private:
     std::vector<RecordedFile> files_;
-    bool ids_ = false;  // the inodes tell
 };
 
 // Records `files` as what `look` holds of ours, durably; 0 or errno. An

@@ -189,9 +189,6 @@ struct FileSystem {
     bool allocatesAtWriteBack = false;
     // None when the file system does not tell (fusefat on FAT32).
     std::optional<FreeSpace> free;
-    // Keeps a file's inode number through renames and mounts; FAT (in the
-    // kernel or through FUSE) and other FUSE file systems number anew.
-    bool keepsIds = false;
 };
 // The file system holding `dir`, or that would hold it when it is still to
 // be made (its nearest folder that exists).

@@ -68,8 +68,7 @@ Status fileSystemOf(const fs::path& dir, FileSystem& out) {
         if (errno != ENOENT || !at.has_relative_path()) return errno;
         at = at.parent_path();
     }
-    // The same native file systems keep their inode numbers.
-    out = FileSystem{allocatesAtWriteBack(vfs), freeSpaceOf(vfs), allocatesAtWriteBack(vfs)};
+    out = FileSystem{allocatesAtWriteBack(vfs), freeSpaceOf(vfs)};
     return 0;
 }
 

@@ -169,8 +169,6 @@ Status fileSystemOf(const fs::path& dir, FileSystem& out) {
     FileSystem fsys;
     // NTFS, FAT and exFAT take a file's clusters as its data comes.
     fsys.allocatesAtWriteBack = false;
-    // A file index is told on NTFS alone, and Wine's comes from the host's.
-    fsys.keepsIds = false;
     if (::GetDiskFreeSpaceW(root.c_str(), &sectorsPerCluster, &bytesPerSector, &freeClusters,
                             &clusters) &&
         sectorsPerCluster * bytesPerSector != 0) {
