@@ -4,6 +4,7 @@
 #include <charconv>
 #include <set>
 #include <string_view>
+#include <vector>
 
 #include "platform/base/fd.h"
 #include "platform/host/hostio.h"
@@ -17,8 +18,8 @@ using hostio::TempKind;
 namespace {
 
 constexpr std::string_view kHeader = "quvex-skins look record 1", kFile = "F", kEnd = "end";
-// Fields per file after its tag: name, size, seconds, nanoseconds, device, inode.
-constexpr std::size_t kFields = 6;
+// Fields per file after its tag: name, size, hash.
+constexpr std::size_t kFields = 3;
 // Far above a record of the largest skin (a few thousand bitmaps).
 constexpr std::size_t kMaxRecord = 1u << 20;
 
@@ -60,11 +61,8 @@ std::vector<std::string> fieldsOf(const fs::path& file) {
 }
 
 std::optional<RecordedFile> fileOf(const std::vector<std::string>& f, std::size_t at) {
-    RecordedFile r{f[at], {}};
-    host::FileInfo& i = r.info;
-    if (!plainName(r.name) || !number(f[at + 1], i.size) || !number(f[at + 2], i.modified.sec) ||
-        !number(f[at + 3], i.modified.nsec) || !number(f[at + 4], i.id.device) ||
-        !number(f[at + 5], i.id.inode)) {
+    RecordedFile r{f[at]};
+    if (!plainName(r.name) || !number(f[at + 1], r.size) || !number(f[at + 2], r.hash)) {
         return std::nullopt;
     }
     return r;
@@ -80,11 +78,8 @@ std::string encode(const std::vector<RecordedFile>& files) {
     for (const RecordedFile& f : files) {
         field(kFile);
         field(f.name);
-        field(std::to_string(f.info.size));
-        field(std::to_string(f.info.modified.sec));
-        field(std::to_string(f.info.modified.nsec));
-        field(std::to_string(f.info.id.device));
-        field(std::to_string(f.info.id.inode));
+        field(std::to_string(f.size));
+        field(std::to_string(f.hash));
     }
     field(kEnd);
     return text;
@@ -115,14 +110,32 @@ std::optional<LookRecord> LookRecord::read(const fs::path& look) {
     return record;
 }
 
-bool LookRecord::holds(const std::string& name, const host::FileInfo& info) const {
+bool LookRecord::holds(const fs::path& file, const host::FileInfo& info) const {
+    const std::string name = foldName(file.filename().string());
     for (const RecordedFile& f : files_) {
-        if (foldName(f.name) != foldName(name)) continue;
-        const bool sameMount = f.info.id.device == info.id.device;
-        return info.kind == host::Kind::File && f.info.size == info.size &&
-               f.info.modified == info.modified && (!sameMount || f.info.id.inode == info.id.inode);
+        if (foldName(f.name) != name) continue;
+        // Only a file of the recorded size is read.
+        return info.kind == host::Kind::File && f.size == info.size && hashOf(file) == f.hash;
     }
     return false;
+}
+
+std::optional<std::uint64_t> hashOf(const fs::path& file) {
+    Fd fd;
+    host::FileInfo info;
+    if (host::open(file, host::Open::ReadOwn, fd) != 0 || host::statusOf(fd, info) != 0 ||
+        info.kind != host::Kind::File) {
+        return std::nullopt;
+    }
+    // FNV-1a: a slip of the user's hand is no attack on a hash.
+    std::uint64_t hash = 0xcbf29ce484222325u;
+    std::vector<unsigned char> chunk(64u << 10);
+    for (;;) {
+        std::size_t got = 0;
+        if (host::readInto(fd, chunk.data(), chunk.size(), got) != 0) return std::nullopt;
+        for (std::size_t i = 0; i < got; ++i) hash = (hash ^ chunk[i]) * 0x100000001b3u;
+        if (got < chunk.size()) return hash;
+    }
 }
 
 bool keptWith(const host::FileInfo& kept, const host::FileInfo& placed) {

@@ -2,10 +2,10 @@
 // file of ours, so that the next apply can tell those files from ones the
 // user put there since: only the former are replaced or removed.
 //
-// A file is the one recorded while its name, size and time of last change
-// are, and, on the same mount, its inode. Inode numbers of a FAT stick
-// change with each mount (through FUSE, and in the kernel's driver), so
-// across mounts size and time alone decide.
+// A file is the one recorded while its name, size and bytes are: FAT in
+// the kernel numbers its files anew at each mount, and fusefat even within
+// one, and gives a renamed file the time of the rename, so neither inodes
+// nor times can tell there. The bytes are compared by a 64-bit hash.
 //
 // The record is trusted only when it is a regular file of this account
 // (opened without following a link or waiting on a FIFO), of our header,
@@ -14,6 +14,7 @@
 // first, so its name always holds one whole record.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -25,16 +26,20 @@ namespace platform::journal {
 
 struct RecordedFile {
     std::string name;
-    host::FileInfo info;
+    std::uint64_t size = 0, hash = 0;
 };
+
+// The hash of a regular file's bytes, opened without following a link or
+// waiting; none when it cannot be read whole.
+std::optional<std::uint64_t> hashOf(const std::filesystem::path& file);
 
 class LookRecord {
   public:
     // The record of `look`; none when missing or not proven ours.
     static std::optional<LookRecord> read(const std::filesystem::path& look);
 
-    // Whether `info` (its lstat) is still the file recorded under `name`.
-    bool holds(const std::string& name, const host::FileInfo& info) const;
+    // Whether `file`, of lstat `info`, is still the one recorded under its name.
+    bool holds(const std::filesystem::path& file, const host::FileInfo& info) const;
 
   private:
     std::vector<RecordedFile> files_;

@@ -87,10 +87,12 @@ host::Kind kindOf(const std::string& folder, const FolderChild& child) {
 class LastLook {
   public:
     LastLook(const LookPlan& looks, const ApplyPlan& plan)
-        : record_(journal::LookRecord::read(looks.previous.host)), bitmaps_(plan.folder.host) {}
+        : record_(journal::LookRecord::read(looks.previous.host)),
+          look_(looks.previous.host),
+          bitmaps_(plan.folder.host) {}
 
     bool ours(const std::string& name, const host::FileInfo& info) const {
-        return record_ ? record_->holds(name, info) : beforeRecords(name, info);
+        return record_ ? record_->holds(look_ / name, info) : beforeRecords(name, info);
     }
 
   private:
@@ -104,7 +106,7 @@ class LastLook {
     }
 
     std::optional<journal::LookRecord> record_;
-    fs::path bitmaps_;
+    fs::path look_, bitmaps_;
 };
 
 // The last previous look's bitmaps, from one listing, each looked at for

@@ -48,15 +48,18 @@ int settle(const fs::path& folder, const LookFile& f, const std::set<std::string
 }
 
 // The record of what this apply puts in the previous look, written before
-// anything there moves: a rename keeps a file's inode, size and time, and
-// a settle killed half-way leaves the record whole for the next to keep.
+// anything there moves, so that a settle killed half-way leaves the record
+// whole for the next to keep.
 // A hidden file gone means that happened, and the record stands.
 void recordPlaced(const Looks& looks, const LookPaths& at) {
     std::vector<RecordedFile> placed;
     for (const LookFile& f : looks.previous) {
         host::FileInfo info;
         if (host::statusOf(at.previous / f.stage, host::Links::Keep, info) != 0) return;
-        if (info.kind == host::Kind::File) placed.push_back({f.name, info});
+        if (info.kind != host::Kind::File) continue;
+        if (const auto hash = hashOf(at.previous / f.stage)) {
+            placed.push_back({f.name, info.size, *hash});
+        }
     }
     static_cast<void>(writeRecord(at.previous, placed));
 }

@@ -64,7 +64,7 @@ void expectRecorded(const fs::path& previous) {
         if (entry.path().extension() != ".bmp" && entry.path().extension() != ".BMP") continue;
         platform::host::FileInfo info;
         ASSERT_EQ(platform::host::statusOf(entry.path(), platform::host::Links::Keep, info), 0);
-        EXPECT_TRUE(record->holds(entry.path().filename().string(), info)) << entry.path();
+        EXPECT_TRUE(record->holds(entry.path(), info)) << entry.path();
     }
 }
 
