@@ -63,7 +63,7 @@ void ChooserWindow::createAboutPanel() {
 
     const Qt::Alignment centre = Qt::AlignHCenter | Qt::AlignTop;
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignTop;
-    aboutTitle =
+    controls::Label* aboutTitle =
         label(aboutPanel, {"Lang", 105, 180, 795, 240, QT_TRANSLATE_NOOP("AboutPanel", "About..."),
                            kSansSerif, 9.75, true, Qt::black, left, true});
     // The only element of a control array, kept at its index.
@@ -74,11 +74,10 @@ void ChooserWindow::createAboutPanel() {
     versionLabel = label(
         aboutPanel, {"Label18", 4110, 885, 1920, 330, QT_TRANSLATE_NOOP("AboutPanel", "Version 2"),
                      kSansSerif, 12, false, Qt::black, centre, false});
-    authorsLabel =
-        label(aboutPanel, {"Label17", 2200, 1860, 3495, 300,
-                           QT_TRANSLATE_NOOP("AboutPanel", "By the quvex-skins developers"),
-                           kSansSerif, 8.25, true, Qt::black, centre, false});
-    simulatorLabel =
+    label(aboutPanel, {"Label17", 2200, 1860, 3495, 300,
+                       QT_TRANSLATE_NOOP("AboutPanel", "By the quvex-skins developers"), kSansSerif,
+                       8.25, true, Qt::black, centre, false});
+    controls::Label* simulatorLabel =
         label(aboutPanel, {"Label1", 1170, 2625, 4440, 255,
                            QT_TRANSLATE_NOOP("AboutPanel", "QUVEX simulator by its authors"),
                            kSansSerif, 8.25, true, kRed, centre, false});

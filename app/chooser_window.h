@@ -115,11 +115,8 @@ class ChooserWindow : public QWidget {
     controls::Panel* aboutPanel = nullptr;
     controls::Picture* closeAboutPicture = nullptr;
     controls::Picture* portraitPicture = nullptr;
-    controls::Label* aboutTitle = nullptr;
     controls::Label* productLabel = nullptr;
     controls::Label* versionLabel = nullptr;
-    controls::Label* authorsLabel = nullptr;
-    controls::Label* simulatorLabel = nullptr;
     // What a killed unpacking left, removed off the window's thread; last, so
     // it is waited for before the chooser goes.
     std::future<void> leftovers_;

@@ -17,8 +17,6 @@
 namespace app {
 namespace {
 
-// The list's icon box, in logical pixels.
-constexpr QSize kBox(16, 16);
 // Beyond this many faces kept, the oldest identities are dropped.
 constexpr std::size_t kMaxCached = 2048;
 
@@ -62,7 +60,7 @@ QImage faceIcon(const QImage& face, FaceMark mark, QSize box, qreal scale) {
 }
 
 FaceIcons::FaceIcons(const platform::System& system, controls::DirList& list)
-    : system_(system), list_(list), worker_([this] { work(); }) {}
+    : system_(system), list_(list), box_(list.iconSize()), worker_([this] { work(); }) {}
 
 FaceIcons::~FaceIcons() {
     {
@@ -162,7 +160,7 @@ std::optional<FaceIcons::Made> FaceIcons::make(const Job& job, const std::string
     auto image = this->face(picture, scale);
     if (!image) return std::nullopt;
     const setup::SkinCheck check = setup::checkSkin(system_, job.folder, *names, bitmaps);
-    return Made{faceIcon(*image, markOf(check), kBox, scale), CheckText::line(check), picture};
+    return Made{faceIcon(*image, markOf(check), box_, scale), CheckText::line(check), picture};
 }
 
 // The face at the icon's size, from the cache when it is the same file.
@@ -177,8 +175,8 @@ std::optional<QImage> FaceIcons::face(const std::string& file, qreal scale) {
     if (!opened->readAt(0, head)) return std::nullopt;
     const auto info = platform::inspectBmp(head, s.size);
     if (!info) return std::nullopt;
-    const QSize device(static_cast<int>(std::ceil(kBox.width() * scale)),
-                       static_cast<int>(std::ceil(kBox.height() * scale)));
+    const QSize device(static_cast<int>(std::ceil(box_.width() * scale)),
+                       static_cast<int>(std::ceil(box_.height() * scale)));
     auto decoded =
         controls::decodeBitmap(*opened, fitted(QSize(info->width, info->height), device));
     if (!decoded) return std::nullopt;

@@ -68,6 +68,7 @@ class FaceIcons : public QObject {
 
     const platform::System& system_;
     controls::DirList& list_;
+    const QSize box_;  // the list's icons', in logical pixels
 
     std::mutex mutex_;  // guards what follows up to the worker
     std::condition_variable wake_;

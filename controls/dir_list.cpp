@@ -21,6 +21,10 @@ namespace {
 
 // The face in a tooltip, in logical pixels (a face is 406 x 776).
 constexpr QSize kTipFace(120, 230);
+// The icons' box in logical pixels, as our icons are drawn. Left to the
+// style (24 in Fusion), Qt would take a face drawn at twice 16 pixels for
+// one of 24 and make every row taller at scale 2.
+constexpr QSize kIconBox(16, 16);
 
 platform::Error noSuchFolder(const std::string& path) {
     return {platform::ErrorKind::PathNotFound, path,
@@ -61,6 +65,7 @@ DirList::DirList(const platform::System& system, QWidget* parent, Start start)
     setModel(model_);
     setItemDelegate(new IndentDelegate(DirModel::LevelRole, this));
     setUniformItemSizes(true);
+    setIconSize(kIconBox);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setFocusPolicy(Qt::StrongFocus);

@@ -30,11 +30,7 @@ platform::Result<platform::BmpInfo> inspect(const platform::InputFile& file) {
     return platform::checkBmp(all);
 }
 
-}  // namespace
-
-platform::Result<BitmapShape> checkBitmap(const platform::System& system, std::string_view file) {
-    // The size limit is the check's own; the open takes any size.
-    auto opened = system.openInput(file, std::numeric_limits<std::size_t>::max());
+platform::Result<BitmapShape> shapeOf(platform::Result<platform::InputFile> opened) {
     if (!opened) return opened.error();
     auto info = inspect(*opened);
     if (!info) {
@@ -45,14 +41,24 @@ platform::Result<BitmapShape> checkBitmap(const platform::System& system, std::s
     return BitmapShape{info->width, info->height, info->bitsPerPixel, info->paletted()};
 }
 
+// The size limit is the check's own; the open takes any size.
+constexpr std::size_t kAnySize = std::numeric_limits<std::size_t>::max();
+
+}  // namespace
+
+platform::Result<BitmapShape> checkBitmap(const platform::System& system, std::string_view file) {
+    return shapeOf(system.openInput(file, kAnySize));
+}
+
 namespace {
 
-// The bitmap `name` of a folder; a folder that is no path fails each.
+// The bitmap `name` of a folder resolved once; a folder that is no path
+// fails each.
 platform::Result<BitmapShape> checkIn(const platform::System& system,
-                                      const platform::Result<platform::WinPath>& folder,
+                                      const platform::Result<platform::ResolvedPath>& folder,
                                       std::string_view name) {
     if (!folder) return folder.error();
-    return checkBitmap(system, folder->join(name).str());
+    return shapeOf(system.openInput(*folder, name, kAnySize));
 }
 
 }  // namespace
@@ -65,14 +71,15 @@ SkinCheck checkSkin(const platform::System& system, std::string_view folder,
     // The bitmap folder's names by their folded form, each until the skin
     // claims it.
     std::unordered_map<std::string, std::string> current;
-    if (!bitmapFolder.empty()) {
-        if (auto listed = system.files(bitmapFolder, "*.bmp")) {
+    // Each folder is resolved once, not once for every file in it.
+    const auto skinAt = system.resolve(folder);
+    const auto bitmapsAt = system.resolve(bitmapFolder);
+    if (!bitmapFolder.empty() && bitmapsAt) {
+        if (auto listed = system.files(*bitmapsAt, "*.bmp")) {
             check.compared = true;
             for (std::string& n : *listed) current.emplace(platform::foldName(n), std::move(n));
         }
     }
-    const auto skinAt = system.fullPath(folder);
-    const auto bitmapsAt = system.fullPath(bitmapFolder);
     for (const std::string& name : names) {
         auto shape = checkIn(system, skinAt, name);
         if (!shape) {

@@ -9,7 +9,7 @@ packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libarchive-d
     clang libclang-rt-14-dev libxtst-dev
     # The drag and drop source of the end-to-end runs (tests/support/xdnd_drop.c).
     libx11-dev
-    # Real file systems the end-to-end runs mount (tests/e2e/mounts.sh).
+    # Real file systems the end-to-end runs mount (tests/e2e/lib/mounts.sh).
     fuse3 dosfstools fusefat exfatprogs exfat-fuse ntfs-3g mount util-linux
     # Stops or kills the program at an exact step of an apply.
     strace)

@@ -66,6 +66,19 @@ struct FileInfo {
     Time modified, changed;
 };
 
+// --- Names as text --------------------------------------------------------
+
+// The program's names are UTF-8 text; a host path holds the system's own
+// characters. These two are the only way between them: on POSIX the bytes
+// as they are, on Windows through UTF-16 (std::filesystem would read the
+// bytes in the ANSI code page there). Text that is not UTF-8, or a Windows
+// name with a lone surrogate, comes out with U+FFFD in its place.
+std::filesystem::path pathOf(std::string_view text);
+std::string textOf(const std::filesystem::path& p);
+inline std::filesystem::path pathIn(const std::filesystem::path& dir, std::string_view name) {
+    return dir / pathOf(name);
+}
+
 // --- Names -----------------------------------------------------------------
 
 // Whether a link under the name is followed or taken for what it is.

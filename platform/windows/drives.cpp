@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <system_error>
+#include <utility>
 
 #include "platform/host/host.h"
 
@@ -12,6 +13,17 @@ namespace fs = std::filesystem;
 
 std::string Drive::name() const {
     return {static_cast<char>(std::tolower(static_cast<unsigned char>(letter))), ':'};
+}
+
+DriveTable DriveTable::fromDrives(std::vector<Drive> drives) {
+    DriveTable table;
+    for (Drive& d : drives) {
+        d.letter = static_cast<char>(std::toupper(static_cast<unsigned char>(d.letter)));
+        if (table.find(d.letter) == nullptr) table.drives_.push_back(std::move(d));
+    }
+    std::sort(table.drives_.begin(), table.drives_.end(),
+              [](const Drive& a, const Drive& b) { return a.letter < b.letter; });
+    return table;
 }
 
 const Drive* DriveTable::find(char letter) const {

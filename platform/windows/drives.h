@@ -26,6 +26,9 @@ class DriveTable {
     static DriveTable fromPrefix(const std::filesystem::path& prefix);
     // WINEPREFIX, else ~/.wine.
     static DriveTable fromEnvironment();
+    // Exactly these drives (one per letter, the first kept), as a caller lays
+    // them out where no prefix can: on Windows, a test's folders.
+    static DriveTable fromDrives(std::vector<Drive> drives);
 
     const std::vector<Drive>& drives() const { return drives_; }  // by letter
     const Drive* find(char letter) const;                         // any case

@@ -198,13 +198,10 @@ Result<void> System::probeOpen(std::string_view file) const {
     return {};
 }
 
-Result<InputFile> System::openInput(std::string_view file, std::size_t maxBytes) const {
-    auto at = resolve(file);
-    if (!at) return at.error();
-    std::string win = at->str();
-    auto opened = openFile(at->host, win);
-    if (!opened) return opened.error();
-    const host::FileInfo& info = opened->info;
+namespace {
+
+// What openInput takes of what it opened.
+Result<void> readable(const host::FileInfo& info, const std::string& win, std::size_t maxBytes) {
     if (info.kind != host::Kind::File) {
         return Error{ErrorKind::IoError, win,
                      QT_TRANSLATE_NOOP("platform::Reason", "it is not a regular file")};
@@ -213,7 +210,38 @@ Result<InputFile> System::openInput(std::string_view file, std::size_t maxBytes)
         return Error{ErrorKind::IoError, win,
                      QT_TRANSLATE_NOOP("platform::Reason", "the file is larger than allowed")};
     }
-    return InputFile(std::move(opened->fd), stampOf(info), std::move(win));
+    return {};
+}
+
+// A name that is the same on Windows and on the host: no separator, nothing
+// Windows would drop or refuse.
+bool plainName(std::string_view name) {
+    auto parsed = parseWinPath(name, "C:\\");
+    return parsed && parsed->names.size() == 1 && parsed->names.front() == name;
+}
+
+}  // namespace
+
+Result<InputFile> System::openInput(std::string_view file, std::size_t maxBytes) const {
+    auto at = resolve(file);
+    if (!at) return at.error();
+    std::string win = at->str();
+    auto opened = openFile(at->host, win);
+    if (!opened) return opened.error();
+    if (auto ok = readable(opened->info, win, maxBytes); !ok) return ok.error();
+    return InputFile(std::move(opened->fd), stampOf(opened->info), std::move(win));
+}
+
+Result<InputFile> System::openInput(const ResolvedPath& folder, std::string_view name,
+                                    std::size_t maxBytes) const {
+    std::string win = folder.win.join(name).str();
+    if (!plainName(name)) return openInput(win, maxBytes);
+    auto opened = openFile(folder.host / fs::path(std::string(name)), win);
+    // Not there as written: the case-blind lookup decides.
+    if (!opened && opened.error().kind == ErrorKind::FileNotFound) return openInput(win, maxBytes);
+    if (!opened) return opened.error();
+    if (auto ok = readable(opened->info, win, maxBytes); !ok) return ok.error();
+    return InputFile(std::move(opened->fd), stampOf(opened->info), std::move(win));
 }
 
 Result<std::vector<std::uint8_t>> System::readFile(std::string_view file,

@@ -71,6 +71,11 @@ class System {
     // Opens a regular file to be read in parts; one larger than maxBytes is
     // refused (IoError).
     Result<InputFile> openInput(std::string_view file, std::size_t maxBytes) const;
+    // The same for a file of a folder resolved once, by a name its listing
+    // gave: many files of one folder cost no walk from the drive's root
+    // each. A name stored in another case is found as resolve() finds it.
+    Result<InputFile> openInput(const ResolvedPath& folder, std::string_view name,
+                                std::size_t maxBytes) const;
     // Reads a whole file; a file larger than maxBytes is refused (IoError).
     Result<std::vector<std::uint8_t>> readFile(std::string_view file, std::size_t maxBytes) const;
 

@@ -1,7 +1,7 @@
 // Faces in the directory list of the real window: each skin's face as its
 // icon (its colour at the centre), a mark where OK would refuse or ask, the
 // folder icon elsewhere, the face and the check line as the tooltip, and a
-// face replaced within the same second shown new.
+// face replaced within the same second shown new. Runs at scale 1 and 2.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -18,6 +18,7 @@
 #include "controls/dir_list.h"
 #include "resources/pictures.h"
 #include "tests/app/window_fixture.h"
+#include "tests/support/bmp_builder.h"
 
 namespace qs_test {
 namespace {
@@ -65,16 +66,13 @@ class Faces : public ::testing::Test {
         }
         return {};
     }
-    QImage icon(const QModelIndex& at) {
-        return at.data(Qt::DecorationRole)
-            .value<QIcon>()
-            .pixmap(kIcon)
+    // An icon as the list draws it: at its icon size, in the screen's pixels.
+    QImage icon(const QModelIndex& at) { return drawn(at.data(Qt::DecorationRole).value<QIcon>()); }
+    QImage folderIcon(bool open) { return drawn(resources::folderIcon(open)); }
+    QImage drawn(const QIcon& i) {
+        return i.pixmap(dir()->iconSize(), dir()->devicePixelRatioF())
             .toImage()
             .convertToFormat(QImage::Format_ARGB32);
-    }
-    static QImage folderIcon(bool open) {
-        return resources::folderIcon(open).pixmap(kIcon).toImage().convertToFormat(
-            QImage::Format_ARGB32);
     }
     bool hasFace(const std::string& skin) { return icon(row(skin)) != folderIcon(false); }
     bool waitForFaces(std::initializer_list<const char*> skins) {
@@ -89,6 +87,12 @@ class Faces : public ::testing::Test {
     fs::path skins_, bmps_;
 };
 
+// The pixel at logical (x, y) of an icon drawn at any scale.
+QRgb at(const QImage& i, int x, int y) {
+    const qreal r = i.devicePixelRatio();
+    return i.pixel(static_cast<int>(x * r), static_cast<int>(y * r));
+}
+
 TEST_F(Faces, EachSkinShowsItsFaceAndEveryOtherEntryItsIcon) {
     ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_TRUE(waitForFaces({"red", "green", "blue", "broken", "differs"}));
@@ -96,14 +100,14 @@ TEST_F(Faces, EachSkinShowsItsFaceAndEveryOtherEntryItsIcon) {
         {"red", 0xFFFF0000}, {"green", 0xFF00FF00}, {"blue", 0xFF0000FF}};
     for (const auto& [skin, rgb] : colours) {
         const QImage i = icon(row(skin));
-        EXPECT_EQ(i.pixel(8, 4), rgb) << skin;
+        EXPECT_EQ(at(i, 8, 4), rgb) << skin;
         // Fitted into the box, its sides left clear.
-        EXPECT_EQ(qAlpha(i.pixel(0, 8)), 0) << skin;
-        EXPECT_EQ(qAlpha(i.pixel(12, 12)), 0) << skin << ": a mark on a skin OK applies";
+        EXPECT_EQ(qAlpha(at(i, 0, 8)), 0) << skin;
+        EXPECT_EQ(qAlpha(at(i, 12, 12)), 0) << skin << ": a mark on a skin OK applies";
     }
     // The mark at the foot: red where OK refuses, amber where it asks.
-    const QRgb broken = icon(row("broken")).pixel(12, 12);
-    const QRgb differs = icon(row("differs")).pixel(12, 12);
+    const QRgb broken = at(icon(row("broken")), 12, 12);
+    const QRgb differs = at(icon(row("differs")), 12, 12);
     EXPECT_GT(qRed(broken), 150);
     EXPECT_LT(qGreen(broken), 80);
     EXPECT_GT(qRed(differs), 150);
@@ -158,8 +162,44 @@ TEST_F(Faces, AFaceReplacedWithinTheSameSecondShowsNew) {
     ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
 
     dir()->refresh();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return icon(row("red")).pixel(8, 4) == 0xFF0000FF; }))
-        << std::hex << icon(row("red")).pixel(8, 4);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return at(icon(row("red")), 8, 4) == 0xFF0000FF; }))
+        << std::hex << at(icon(row("red")), 8, 4);
+}
+
+// A row with a face is as high as one with a folder icon, and its icon is
+// drawn at the screen's own pixels: a face of 16 stripes fitted 16 pixels
+// wide at scale 2 keeps every stripe, where one drawn at scale 1 and
+// enlarged would blur them into pairs.
+TEST_F(Faces, AFaceRowIsAsHighAsTheOthersAndItsIconSharp) {
+    BmpLayout stripes;
+    stripes.width = 32, stripes.height = 64;
+    stripes.pixels =
+        bmpRows(32, 64, 24, [](int x, int) { return x / 2 % 2 == 0 ? 0xFF0000u : 0x0000FFu; });
+    TempPrefix::writeFile(skins_ / "stripes/ti59-6.bmp", buildBmp(stripes));
+    TempPrefix::writeBmp(skins_ / "stripes/keys.bmp", 8, 8, 0);
+    ASSERT_NO_FATAL_FAILURE(start());
+    const int folderRow = dir()->sizeHintForRow(row("faceless").row());
+    ASSERT_TRUE(waitForFaces({"stripes", "red"}));
+    QApplication::processEvents();
+    EXPECT_EQ(dir()->sizeHintForRow(row("stripes").row()), folderRow);
+    EXPECT_EQ(dir()->visualRect(row("red")).height(), dir()->visualRect(row("faceless")).height());
+    EXPECT_EQ(dir()->visualRect(row("red")).height(), folderRow);
+
+    const qreal scale = dir()->devicePixelRatioF();
+    const QImage i = icon(row("stripes"));
+    ASSERT_EQ(i.size(), dir()->iconSize() * scale);
+    // The face is 8 logical pixels wide from x 4: one stripe per two of its
+    // pixels, so at scale 2 one per pixel of the icon.
+    const int y = static_cast<int>(8 * scale);
+    int changes = 0;
+    for (int x = static_cast<int>(4 * scale) + 1; x < static_cast<int>(12 * scale); ++x) {
+        if (i.pixel(x, y) != i.pixel(x - 1, y)) ++changes;
+    }
+    if (scale >= 2) {
+        EXPECT_EQ(changes, static_cast<int>(8 * scale) - 1);
+        EXPECT_EQ(i.pixel(static_cast<int>(4 * scale), y), 0xFFFF0000u);
+        EXPECT_EQ(i.pixel(static_cast<int>(4 * scale) + 1, y), 0xFF0000FFu);
+    }
 }
 
 // Drawn at the screen's own pixels: at scale 2 the icon has four times as

@@ -3,8 +3,8 @@
 # appears where only the window's white was), a click on its red cross hides
 # it (white again); twice over. With the panel open over the buttons, Alt+E
 # still ends the program with status 0.
-# shellcheck source=lib.sh
-source "$(dirname "$0")/lib.sh"
+# shellcheck source=lib/all.sh
+source "$(dirname "$0")/lib/all.sh"
 e2e_init "$@"
 
 add_drive c

@@ -5,10 +5,10 @@
 # arrow keys announces no focus in the folder list, Tab onto it announces the
 # open folder. Press on "About" opens the panel (announced as it shows), on
 # "Close About" closes it, on OK applies the open skin and ends the program.
-# shellcheck source=lib.sh
-source "$(dirname "$0")/lib.sh"
-# shellcheck source=a11y.sh
-source "$(dirname "$0")/a11y.sh"
+# shellcheck source=lib/all.sh
+source "$(dirname "$0")/lib/all.sh"
+# shellcheck source=lib/a11y.sh
+source "$(dirname "$0")/lib/a11y.sh"
 own_session_bus "$@"
 e2e_init "$@"
 

@@ -12,12 +12,12 @@
 #   fat    FAT32 through fusefat
 #   killed tmpfs; the program is killed half-way through unpacking a large
 #          archive: no skin appears, and the next start removes what was left.
-# shellcheck source=lib.sh
-source "$(dirname "$0")/lib.sh"
-# shellcheck source=mounts.sh
-source "$(dirname "$0")/mounts.sh"
-# shellcheck source=processes.sh
-source "$(dirname "$0")/processes.sh"
+# shellcheck source=lib/all.sh
+source "$(dirname "$0")/lib/all.sh"
+# shellcheck source=lib/mounts.sh
+source "$(dirname "$0")/lib/mounts.sh"
+# shellcheck source=lib/processes.sh
+source "$(dirname "$0")/lib/processes.sh"
 e2e_init "$@"
 
 add_drive c

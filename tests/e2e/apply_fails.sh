@@ -9,8 +9,8 @@
 #   folder-in-the-way  keys.bmp, a middle file, is a folder
 #   case-twins         blue holds KEYS.BMP (ivory's) beside keys.bmp: which
 #                      one was meant cannot be told
-# shellcheck source=lib.sh
-source "$(dirname "$0")/lib.sh"
+# shellcheck source=lib/all.sh
+source "$(dirname "$0")/lib/all.sh"
 e2e_init "$@"
 
 add_drive c

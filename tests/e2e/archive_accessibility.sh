@@ -5,10 +5,10 @@
 # is refused with a message box that a screen reader reads as an alert
 # naming the archive and the reason, with its button named; Return on it
 # leaves the window as it was.
-# shellcheck source=lib.sh
-source "$(dirname "$0")/lib.sh"
-# shellcheck source=a11y.sh
-source "$(dirname "$0")/a11y.sh"
+# shellcheck source=lib/all.sh
+source "$(dirname "$0")/lib/all.sh"
+# shellcheck source=lib/a11y.sh
+source "$(dirname "$0")/lib/a11y.sh"
 own_session_bus "$@"
 e2e_init "$@"
 

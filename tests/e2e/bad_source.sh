@@ -9,10 +9,10 @@
 #   sparse  a sparse file of 1 TB, far larger than the disk
 # For device and sparse, D: is a small tmpfs: a copy that went on
 # writing would fill it (and not the host's disk), which is watched for.
-# shellcheck source=lib.sh
-source "$(dirname "$0")/lib.sh"
-# shellcheck source=mounts.sh
-source "$(dirname "$0")/mounts.sh"
+# shellcheck source=lib/all.sh
+source "$(dirname "$0")/lib/all.sh"
+# shellcheck source=lib/mounts.sh
+source "$(dirname "$0")/lib/mounts.sh"
 e2e_init "$@"
 
 add_drive c

@@ -4,8 +4,8 @@
 # A message box says so; after Enter the program still runs and the drive
 # list shows D: again, as on screen before, and Down picks E: once more (from
 # anywhere else it would not). Nothing on disk changes; Alt+E ends with 0.
-# shellcheck source=lib.sh
-source "$(dirname "$0")/lib.sh"
+# shellcheck source=lib/all.sh
+source "$(dirname "$0")/lib/all.sh"
 e2e_init "$@"
 
 add_drive c

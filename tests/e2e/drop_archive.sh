@@ -7,10 +7,10 @@
 #   - "Ivory Skin v2.zip" (ivory, one folder deep): the skin lands in the
 #     skins folder exactly as built; a screen reader reads the directory list
 #     open on it, with OK focused, and Return applies it.
-# shellcheck source=lib.sh
-source "$(dirname "$0")/lib.sh"
-# shellcheck source=a11y.sh
-source "$(dirname "$0")/a11y.sh"
+# shellcheck source=lib/all.sh
+source "$(dirname "$0")/lib/all.sh"
+# shellcheck source=lib/a11y.sh
+source "$(dirname "$0")/lib/a11y.sh"
 own_session_bus "$@"
 e2e_init "$@"
 [[ -x ${QS_XDND_DROP:-} ]] || fail "QS_XDND_DROP does not name the built xdnd_drop"

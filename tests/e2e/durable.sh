@@ -9,8 +9,8 @@
 #   unpack  the first start: every unpacked file is written before one
 #           syncfs and the hidden folder synced, before the marker folder
 #           quvex is made; quvex is synced before its filling mark goes.
-# shellcheck source=lib.sh
-source "$(dirname "$0")/lib.sh"
+# shellcheck source=lib/all.sh
+source "$(dirname "$0")/lib/all.sh"
 e2e_init "$@"
 command -v strace >/dev/null || fail "strace is missing (tools/install-deps.sh)"
 

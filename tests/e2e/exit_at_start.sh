@@ -3,8 +3,8 @@
 # anywhere in the prefix changes. Esc before it does nothing.
 #   with-settings  the simulator of the typical run, started from C:\
 #   no-settings    a first start with no skins.ini beside the program
-# shellcheck source=lib.sh
-source "$(dirname "$0")/lib.sh"
+# shellcheck source=lib/all.sh
+source "$(dirname "$0")/lib/all.sh"
 e2e_init "$@"
 
 add_drive c

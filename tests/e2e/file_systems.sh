@@ -13,10 +13,10 @@
 #   exfat  exFAT through exfat-fuse on a loop device
 #   ntfs   NTFS through ntfs-3g
 #   tmpfs  tmpfs
-# shellcheck source=lib.sh
-source "$(dirname "$0")/lib.sh"
-# shellcheck source=mounts.sh
-source "$(dirname "$0")/mounts.sh"
+# shellcheck source=lib/all.sh
+source "$(dirname "$0")/lib/all.sh"
+# shellcheck source=lib/mounts.sh
+source "$(dirname "$0")/lib/mounts.sh"
 e2e_init "$@"
 
 add_drive c

@@ -12,8 +12,8 @@
 #                         skins blue and ivory. The list shows the skins folder;
 #                         its second entry is classic-dark only once the list
 #                         has been re-read after unpacking (else ivory).
-# shellcheck source=lib.sh
-source "$(dirname "$0")/lib.sh"
+# shellcheck source=lib/all.sh
+source "$(dirname "$0")/lib/all.sh"
 e2e_init "$@"
 
 add_drive c

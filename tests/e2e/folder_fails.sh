@@ -12,8 +12,8 @@
 #   odd-name  the skins folder holds a host folder named a\b, which Windows
 #             cannot hold, beside a folder a holding b with bitmaps: the
 #             one the name would stand for if read as a Windows path
-# shellcheck source=lib.sh
-source "$(dirname "$0")/lib.sh"
+# shellcheck source=lib/all.sh
+source "$(dirname "$0")/lib/all.sh"
 e2e_init "$@"
 
 add_drive c

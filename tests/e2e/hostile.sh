@@ -18,12 +18,12 @@
 #                  and as a dropped archive's name: added under a free
 #                  variant; an archive bringing our mark: refused, named
 # Links, FIFOs and devices cannot be made on FAT; those rows run on tmpfs.
-# shellcheck source=lib.sh
-source "$(dirname "$0")/lib.sh"
-# shellcheck source=mounts.sh
-source "$(dirname "$0")/mounts.sh"
-# shellcheck source=a11y.sh
-source "$(dirname "$0")/a11y.sh"
+# shellcheck source=lib/all.sh
+source "$(dirname "$0")/lib/all.sh"
+# shellcheck source=lib/mounts.sh
+source "$(dirname "$0")/lib/mounts.sh"
+# shellcheck source=lib/a11y.sh
+source "$(dirname "$0")/lib/a11y.sh"
 own_session_bus "$@"
 e2e_init "$@"
 fs=${E2E_VARIANT%%:*}
@@ -60,7 +60,7 @@ fresh_stick() {
 # The window answers a screen reader within 2 s of being asked.
 answers_quickly() {
     local t0=$SECONDS
-    timeout 2 /usr/bin/python3 "$(dirname "$0")/atspi_client.py" "$APP_PID" \
+    timeout 2 /usr/bin/python3 "$(dirname "$0")/lib/atspi_client.py" "$APP_PID" \
         find "push button" "OK" >/dev/null ||
         fail "the window did not answer AT-SPI within 2 s ($((SECONDS - t0)) s)"
 }

@@ -12,8 +12,8 @@
 #   - A third, over a skins.ini that is a dangling link, writes nothing
 #     through it and says so.
 # The variant is the build folder.
-# shellcheck source=lib.sh
-source "$(dirname "$0")/lib.sh"
+# shellcheck source=lib/all.sh
+source "$(dirname "$0")/lib/all.sh"
 e2e_init "$@"
 build=$E2E_VARIANT
 [[ -f $build/cmake_install.cmake ]] || fail "no build folder given: '$build'"

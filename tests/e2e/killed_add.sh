@@ -7,10 +7,10 @@
 # settings lie on C: (C:\quvex\program), so a start does not read the
 # program through fusefat; C:\quvex\skins is the stick.
 #   <n>  the run's number, which seeds the moments of its 24 kills
-# shellcheck source=lib.sh
-source "$(dirname "$0")/lib.sh"
-# shellcheck source=mounts.sh
-source "$(dirname "$0")/mounts.sh"
+# shellcheck source=lib/all.sh
+source "$(dirname "$0")/lib/all.sh"
+# shellcheck source=lib/mounts.sh
+source "$(dirname "$0")/lib/mounts.sh"
 e2e_init "$@"
 [[ -x ${QS_XDND_DROP:-} ]] || fail "QS_XDND_DROP does not name the built xdnd_drop"
 [[ $E2E_VARIANT =~ ^[0-9]+$ ]] || fail "the variant is the run's number, not '$E2E_VARIANT'"

@@ -11,12 +11,12 @@
 # The moments may follow options, each ending in ":": a file system, the
 # kind D: is then (mounts.sh), and "large": the skin opened is one of 200
 # bitmaps (the face and keys, 64x64) over a bitmap folder of the same names.
-# shellcheck source=lib.sh
-source "$(dirname "$0")/lib.sh"
-# shellcheck source=mounts.sh
-source "$(dirname "$0")/mounts.sh"
-# shellcheck source=processes.sh
-source "$(dirname "$0")/processes.sh"
+# shellcheck source=lib/all.sh
+source "$(dirname "$0")/lib/all.sh"
+# shellcheck source=lib/mounts.sh
+source "$(dirname "$0")/lib/mounts.sh"
+# shellcheck source=lib/processes.sh
+source "$(dirname "$0")/lib/processes.sh"
 e2e_init "$@"
 
 # put_large_look <skin folder> <bitmap folder>: 200 bitmaps under the same

@@ -10,12 +10,12 @@
 # kept as screenshots in the test's folder, languages-<variant>/.
 #   de  LANG=de_DE.UTF-8
 #   fr  LANG=fr_FR.UTF-8
-# shellcheck source=lib.sh
-source "$(dirname "$0")/lib.sh"
-# shellcheck source=a11y.sh
-source "$(dirname "$0")/a11y.sh"
-# shellcheck source=processes.sh
-source "$(dirname "$0")/processes.sh"
+# shellcheck source=lib/all.sh
+source "$(dirname "$0")/lib/all.sh"
+# shellcheck source=lib/a11y.sh
+source "$(dirname "$0")/lib/a11y.sh"
+# shellcheck source=lib/processes.sh
+source "$(dirname "$0")/lib/processes.sh"
 own_session_bus "$@"
 e2e_init "$@"
 

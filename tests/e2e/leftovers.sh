@@ -12,10 +12,10 @@
 #                  naming a stranger's file (stranger) or a folder (folder-stage):
 #                  the start changes nothing, OK is refused with a message
 #                  (never silently), and once the file is removed OK applies
-# shellcheck source=lib.sh
-source "$(dirname "$0")/lib.sh"
-# shellcheck source=processes.sh
-source "$(dirname "$0")/processes.sh"
+# shellcheck source=lib/all.sh
+source "$(dirname "$0")/lib/all.sh"
+# shellcheck source=lib/processes.sh
+source "$(dirname "$0")/lib/processes.sh"
 e2e_init "$@"
 
 add_drive c

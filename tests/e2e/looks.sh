@@ -18,12 +18,12 @@
 #               why. Enter (Cancel is the default) or Esc: nothing changed
 #               anywhere, the chooser still open; Alt+A: blue applied without
 #               any look folder, status 0.
-# shellcheck source=lib.sh
-source "$(dirname "$0")/lib.sh"
-# shellcheck source=mounts.sh
-source "$(dirname "$0")/mounts.sh"
-# shellcheck source=a11y.sh
-source "$(dirname "$0")/a11y.sh"
+# shellcheck source=lib/all.sh
+source "$(dirname "$0")/lib/all.sh"
+# shellcheck source=lib/mounts.sh
+source "$(dirname "$0")/lib/mounts.sh"
+# shellcheck source=lib/a11y.sh
+source "$(dirname "$0")/lib/a11y.sh"
 [[ ${3:-} != readonly-* ]] || own_session_bus "$@"
 e2e_init "$@"
 

@@ -4,8 +4,8 @@
 #   unset    DISPLAY is not set
 #   refused  DISPLAY names a display no server listens on
 #   full     the X server is at its client limit and refuses the connection
-# shellcheck source=lib.sh
-source "$(dirname "$0")/lib.sh"
+# shellcheck source=lib/all.sh
+source "$(dirname "$0")/lib/all.sh"
 e2e_init "$@"
 
 add_drive c

@@ -4,10 +4,10 @@
 # the screen, so it is moved, not resized, to lie wholly on it. The About
 # panel opens on the screen and its close cross, clicked at its place on the
 # screen, closes it.
-# shellcheck source=lib.sh
-source "$(dirname "$0")/lib.sh"
-# shellcheck source=a11y.sh
-source "$(dirname "$0")/a11y.sh"
+# shellcheck source=lib/all.sh
+source "$(dirname "$0")/lib/all.sh"
+# shellcheck source=lib/a11y.sh
+source "$(dirname "$0")/lib/a11y.sh"
 E2E_SCREEN=1280x1024x24
 e2e_init "$@"
 scale=${E2E_VARIANT:-1}

@@ -5,10 +5,10 @@
 # the About panel's labels at 4.5:1 or more; the panel's two red texts keep the
 # window's own red and are held to 3:1. The mark of a focused picture reads at
 # 3:1 or more against white.
-# shellcheck source=lib.sh
-source "$(dirname "$0")/lib.sh"
-# shellcheck source=a11y.sh
-source "$(dirname "$0")/a11y.sh"
+# shellcheck source=lib/all.sh
+source "$(dirname "$0")/lib/all.sh"
+# shellcheck source=lib/a11y.sh
+source "$(dirname "$0")/lib/a11y.sh"
 e2e_init "$@"
 [[ -n $E2E_VARIANT ]] || fail "no style given"
 

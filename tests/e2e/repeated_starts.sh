@@ -3,8 +3,8 @@
 # closed with Alt+E: every start must show its window and end with 0. The
 # variant is the number of starts (a few hundred when hunting a rare fault,
 # with E2E_DEADLINE raised to match).
-# shellcheck source=lib.sh
-source "$(dirname "$0")/lib.sh"
+# shellcheck source=lib/all.sh
+source "$(dirname "$0")/lib/all.sh"
 e2e_init "$@"
 
 [[ $E2E_VARIANT =~ ^[0-9]+$ ]] || fail "the variant is the number of starts"

@@ -14,10 +14,10 @@
 #                Enter or Esc change nothing; Alt+A applies wide, status 0
 #   partial      part opened: the status line says what it replaces, adds
 #                and keeps; Alt+O applies it without a question
-# shellcheck source=lib.sh
-source "$(dirname "$0")/lib.sh"
-# shellcheck source=a11y.sh
-source "$(dirname "$0")/a11y.sh"
+# shellcheck source=lib/all.sh
+source "$(dirname "$0")/lib/all.sh"
+# shellcheck source=lib/a11y.sh
+source "$(dirname "$0")/lib/a11y.sh"
 own_session_bus "$@"
 e2e_init "$@"
 

@@ -18,12 +18,12 @@
 #               shows while the window does not; the program is killed then.
 #               The next start unpacks the whole pack and leaves nothing of
 #               ours behind.
-# shellcheck source=lib.sh
-source "$(dirname "$0")/lib.sh"
-# shellcheck source=mounts.sh
-source "$(dirname "$0")/mounts.sh"
-# shellcheck source=a11y.sh
-source "$(dirname "$0")/a11y.sh"
+# shellcheck source=lib/all.sh
+source "$(dirname "$0")/lib/all.sh"
+# shellcheck source=lib/mounts.sh
+source "$(dirname "$0")/lib/mounts.sh"
+# shellcheck source=lib/a11y.sh
+source "$(dirname "$0")/lib/a11y.sh"
 [[ ${3:-} == completes ]] || own_session_bus "$@"
 e2e_init "$@"
 
@@ -78,7 +78,7 @@ cancelled_apply() {
         bar_found "Applying blue"
     case $how in
     cancel) atspi press "push button" "Cancel" || fail "AT-SPI could not press Cancel" ;;
-    close-box) python3 "$(dirname "$0")/close_box.py" "$PROGRESS_WIN" ;;
+    close-box) python3 "$(dirname "$0")/lib/close_box.py" "$PROGRESS_WIN" ;;
     escape)
         say "keys: Escape, into the dialog"
         timeout 10 xdotool windowfocus --sync "$PROGRESS_WIN" key Escape ||

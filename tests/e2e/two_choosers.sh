@@ -7,12 +7,12 @@
 # the old ones, no mix. The second, OK again, then applies ivory over that.
 # The variant, when given, is the file system of D: (see mounts.sh): the
 # lock must hold there too.
-# shellcheck source=lib.sh
-source "$(dirname "$0")/lib.sh"
-# shellcheck source=mounts.sh
-source "$(dirname "$0")/mounts.sh"
-# shellcheck source=processes.sh
-source "$(dirname "$0")/processes.sh"
+# shellcheck source=lib/all.sh
+source "$(dirname "$0")/lib/all.sh"
+# shellcheck source=lib/mounts.sh
+source "$(dirname "$0")/lib/mounts.sh"
+# shellcheck source=lib/processes.sh
+source "$(dirname "$0")/lib/processes.sh"
 e2e_init "$@"
 
 add_drive c

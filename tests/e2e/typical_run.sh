@@ -2,8 +2,8 @@
 # The everyday job: the simulator lives in D:\Calc\quvex, the chooser is
 # started from C:\; the user double-clicks the skin "blue" and presses Alt+O.
 # The simulator's bitmaps become blue's, nothing else changes, status 0.
-# shellcheck source=lib.sh
-source "$(dirname "$0")/lib.sh"
+# shellcheck source=lib/all.sh
+source "$(dirname "$0")/lib/all.sh"
 e2e_init "$@"
 
 add_drive c

@@ -272,6 +272,7 @@ TEST_F(ApplySkin, ListsTheFoldersBitmapsAsTheFileListDoes) {
                            {"a.bmpx", "x"},
                            {"sub/d.bmp", "d"}});
     TempPrefix::makeFolder(skins_ / "blue/folder.bmp");
+    TempPrefix::hide(skins_ / "blue/.hidden.bmp");
 
     auto listed = chooser_.listBitmaps("d:\\calc\\quvex\\skins\\blue");
 

@@ -2,9 +2,11 @@
 // found in an archive, what they are named, what is refused (leaving the
 // skins folder as it was), and what a kill half-way leaves for the next start.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <iterator>
@@ -100,12 +102,16 @@ const ShapeRow kShapes[] = {
      {{"x.bmp", "r"}},
      {"(original look) (2)"},
      {"(original look) (2)/x.bmp"}},
+#ifndef _WIN32
+    // A leading dot hides a name on Linux, as under Wine; on Windows only
+    // the attribute does, and an archive's entries carry none.
     {"hidden_files_are_no_skin",
      "mac.zip",
      {},
      {{"__MACOSX/blue/._x.bmp", "meta"}, {".git/x.bmp", "g"}, {"blue/x.bmp", "b"}},
      {"blue"},
      {"blue/x.bmp"}},
+#endif
 };
 
 class ArchiveShapes : public SkinArchive, public ::testing::WithParamInterface<ShapeRow> {};
@@ -278,6 +284,7 @@ TEST_F(SkinArchive, AMissingSkinsFolderIsMade) {
     EXPECT_EQ(TempPrefix::readFile(skins_ / "blue/x.bmp"), "b");
 }
 
+#ifndef _WIN32  // fork()
 // A kill while a large archive is unpacked leaves only our hidden folder,
 // never a skin in part; the next run removes it.
 TEST_F(SkinArchive, AKillHalfWayLeavesNoHalfSkinAndTheNextStartCleansUp) {
@@ -333,6 +340,7 @@ TEST_F(SkinArchive, AKillHalfWayLeavesNoHalfSkinAndTheNextStartCleansUp) {
     ASSERT_TRUE(added.ok()) << added.error().message();
     EXPECT_EQ(std::distance(fs::directory_iterator(skins_ / "big"), fs::directory_iterator()), 400);
 }
+#endif
 
 }  // namespace
 }  // namespace qs_test

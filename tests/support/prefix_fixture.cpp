@@ -1,7 +1,8 @@
 #include "tests/support/prefix_fixture.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include <cctype>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 namespace qs_test {
 
@@ -25,7 +27,9 @@ std::string linkName(char letter) {
 }  // namespace
 
 TempPrefix::TempPrefix() {
+#ifndef _WIN32
     makeFolder(prefix() / "dosdevices");
+#endif
     addDrive('c', dir() / "drive_c");
     addDrive('d', dir() / "drive_d");
     addDrive('e', dir() / "gone");
@@ -34,19 +38,31 @@ TempPrefix::TempPrefix() {
 }
 
 fs::path TempPrefix::root(char letter) const {
-    return fs::read_symlink(prefix() / "dosdevices" / linkName(letter));
+    const auto at = roots_.find(linkName(letter)[0]);
+    if (at == roots_.end()) fail("no drive " + linkName(letter));
+    return at->second;
 }
 
 void TempPrefix::addDrive(char letter, const fs::path& target) {
-    const fs::path link = prefix() / "dosdevices" / linkName(letter);
+    const std::string name = linkName(letter);
+    roots_[name[0]] = fs::absolute(target);
+#ifndef _WIN32
+    const fs::path link = prefix() / "dosdevices" / name;
     std::error_code ec;
     fs::remove(link, ec);
     fs::create_symlink(fs::absolute(target), link, ec);
-    if (ec) fail("cannot link drive " + linkName(letter) + ": " + ec.message());
+    if (ec) fail("cannot link drive " + name + ": " + ec.message());
+#endif
 }
 
 platform::DriveTable TempPrefix::drives() const {
+#ifdef _WIN32
+    std::vector<platform::Drive> list;
+    for (const auto& [letter, root] : roots_) list.push_back(platform::Drive{letter, root});
+    return platform::DriveTable::fromDrives(std::move(list));
+#else
     return platform::DriveTable::fromPrefix(prefix());
+#endif
 }
 
 platform::System TempPrefix::system(const fs::path& hostCwd, const fs::path& exePath) const {
@@ -73,6 +89,18 @@ fs::path TempPrefix::writeFile(const fs::path& p, std::string_view bytes) {
 fs::path TempPrefix::writeFile(const fs::path& p, const Bytes& bytes) {
     return writeFile(p,
                      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+void TempPrefix::hide(const fs::path& p) {
+#ifdef _WIN32
+    const DWORD was = ::GetFileAttributesW(p.c_str());
+    if (was == INVALID_FILE_ATTRIBUTES ||
+        !::SetFileAttributesW(p.c_str(), was | FILE_ATTRIBUTE_HIDDEN))
+        fail("cannot hide " + p.string());
+#else
+    if (!p.filename().string().starts_with('.'))
+        fail("a hidden name starts with a dot: " + p.string());
+#endif
 }
 
 Bytes TempPrefix::bmpBytes(int width, int height, std::uint32_t rgb) {

@@ -1,9 +1,10 @@
-// A throw-away Wine-style prefix for tests: a temp folder holding
-//   prefix/dosdevices/c: -> drive_c     (ready)
-//   prefix/dosdevices/d: -> drive_d     (ready)
-//   prefix/dosdevices/e: -> gone        (missing: drive E: is not ready)
-// plus helpers to fill the drives and look at them afterwards. It lies in a
-// TempFolder: removed when the test passed, kept when it failed.
+// A throw-away machine for tests: a temp folder holding drive_c (C:, ready),
+// drive_d (D:, ready) and no gone (E:, not ready), plus helpers to fill the
+// drives and look at them afterwards. On Linux it is a Wine-style prefix,
+//   prefix/dosdevices/c: -> drive_c   (and d: -> drive_d, e: -> gone),
+// read as the program reads one; on Windows the drive table points at the
+// folders themselves. It lies in a TempFolder: removed when the test passed,
+// kept when it failed.
 #pragma once
 
 #include <cstdint>
@@ -33,7 +34,7 @@ class TempPrefix {
     TempPrefix& operator=(const TempPrefix&) = delete;
 
     const fs::path& dir() const { return folder_.path(); }  // the temp folder itself
-    fs::path prefix() const { return dir() / "prefix"; }
+    fs::path prefix() const { return dir() / "prefix"; }    // Linux: the Wine-style prefix
     // Host folder of a fixture drive ('c', 'd', 'e' or one added), any case.
     fs::path root(char letter) const;
     // Adds drive `letter` as a link to `target` (made absolute; need not exist).
@@ -49,6 +50,9 @@ class TempPrefix {
     static fs::path writeFile(const fs::path& p, std::string_view bytes);
     static fs::path writeFile(const fs::path& p, const Bytes& bytes);
     // A 24-bit BMP of width x height pixels in one colour (0xRRGGBB).
+    // Hides a file or folder as the system does: on Linux its leading dot
+    // already has (as under Wine), on Windows the hidden attribute.
+    static void hide(const fs::path& p);
     static fs::path writeBmp(const fs::path& p, int width, int height, std::uint32_t rgb);
     static Bytes bmpBytes(int width, int height, std::uint32_t rgb);
     static std::string readFile(const fs::path& p);
@@ -57,6 +61,7 @@ class TempPrefix {
 
   private:
     TempFolder folder_{"qs-prefix"};
+    std::map<char, fs::path> roots_;  // by lower-case letter
 };
 
 }  // namespace qs_test

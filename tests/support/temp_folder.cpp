@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -27,6 +28,19 @@ void makeWritable(const fs::path& p) {
 
 }  // namespace
 
+#ifdef _WIN32
+// Windows has no mkdtemp; a name is ours when making it succeeds.
+TempFolder::TempFolder(std::string_view stem) {
+    const fs::path base = fs::temp_directory_path();
+    std::random_device seed;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        path_ = base / (std::string(stem) + "-" + std::to_string(seed() % 1000000u));
+        std::error_code ec;
+        if (fs::create_directory(path_, ec)) return;
+    }
+    throw std::runtime_error("cannot make a temp folder in " + base.string());
+}
+#else
 TempFolder::TempFolder(std::string_view stem) {
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/" +
@@ -34,10 +48,11 @@ TempFolder::TempFolder(std::string_view stem) {
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp: " + pattern);
     path_ = pattern;
 }
+#endif
 
 TempFolder::~TempFolder() {
     if (::testing::Test::HasFailure()) {
-        std::fprintf(stderr, "kept for inspection: %s\n", path_.c_str());
+        std::fprintf(stderr, "kept for inspection: %s\n", path_.string().c_str());
         return;
     }
     std::error_code ec;

@@ -1,7 +1,8 @@
-// The one temp folder of the tests: made fresh under TMPDIR, and removed
-// with all it holds (write permission given back first) when the test that
-// made it passed. When the test failed it is kept, and its path said, so
-// that what the code under test left there can be looked at.
+// The one temp folder of the tests: made fresh under TMPDIR (on Windows,
+// TEMP), and removed with all it holds (write permission given back first)
+// when the test that made it passed. When the test failed it is kept, and
+// its path said, so that what the code under test left there can be looked
+// at.
 #pragma once
 
 #include <filesystem>
@@ -11,7 +12,7 @@ namespace qs_test {
 
 class TempFolder {
   public:
-    // "<TMPDIR or /tmp>/<stem>-XXXXXX".
+    // "<TMPDIR or /tmp>/<stem>-XXXXXX"; on Windows "<TEMP>\<stem>-<n>".
     explicit TempFolder(std::string_view stem = "qs-test");
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;

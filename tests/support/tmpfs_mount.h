@@ -1,13 +1,30 @@
 // A small tmpfs over a test folder, for a real "disk full". Mounting needs
-// root (or CAP_SYS_ADMIN); tests fall back to the fault seam without it.
+// root (or CAP_SYS_ADMIN); tests fall back to the fault seam without it,
+// and on Windows, where a program mounts nothing.
 #pragma once
 
+#ifndef _WIN32
 #include <sys/mount.h>
+#endif
 
 #include <filesystem>
 #include <string>
 
 namespace qs_test {
+
+#ifdef _WIN32
+class TmpfsMount {
+  public:
+    TmpfsMount(const std::filesystem::path&, std::size_t) {}
+    bool mounted() const { return false; }
+};
+
+class ReadOnlyBind {
+  public:
+    explicit ReadOnlyBind(const std::filesystem::path&) {}
+    bool readOnly() const { return false; }
+};
+#else
 
 class TmpfsMount {
   public:
@@ -49,5 +66,6 @@ class ReadOnlyBind {
     std::filesystem::path at_;
     bool mounted_ = false, readOnly_ = false;
 };
+#endif
 
 }  // namespace qs_test

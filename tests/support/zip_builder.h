@@ -32,9 +32,16 @@ class ZipBuilder {
             check(archive_write_set_options(a_, "zip:encryption=zipcrypt"));
             check(archive_write_set_passphrase(a_, passphrase));
         }
+#ifdef _WIN32
+        check(archive_write_open_filename_w(a_, file.c_str()));
+        file_ = file;
+#else
         check(archive_write_open_filename(a_, file.c_str()));
+#endif
     }
-    ~ZipBuilder() { archive_write_free(a_); }
+    ~ZipBuilder() {
+        archive_write_free(a_);
+    }
     ZipBuilder(const ZipBuilder&) = delete;
     ZipBuilder& operator=(const ZipBuilder&) = delete;
 
@@ -84,17 +91,58 @@ class ZipBuilder {
         writeHeader(e, false);
         return *this;
     }
-    void close() { check(archive_write_close(a_)); }
+    void close() {
+        check(archive_write_close(a_));
+#ifdef _WIN32
+        if (!flagged_.empty()) flagUtf8Names();
+#endif
+    }
 
   private:
     archive_entry* entry(std::string_view name, unsigned type, unsigned mode) {
         archive_entry_clear(entry_);
         archive_entry_copy_pathname(entry_, std::string(name).c_str());
         archive_entry_set_filetype(entry_, type);
-        archive_entry_set_perm(entry_, mode);
+        archive_entry_set_perm(entry_, static_cast<mode_t>(mode));
         archive_entry_set_mtime(entry_, 1'600'000'000, 0);
         return entry_;
     }
+#ifdef _WIN32
+    // In the "C" locale the Windows writer copies a name's bytes and never
+    // flags it: the flag is set in the written headers afterwards.
+    void writeHeader(archive_entry* e, bool utf8Flag) {
+        if (utf8Flag) flagged_.emplace_back(archive_entry_pathname(e));
+        check(archive_write_header(a_, e));
+    }
+    static unsigned le16(const std::string& b, std::size_t at) {
+        return static_cast<unsigned char>(b.at(at)) | static_cast<unsigned char>(b.at(at + 1)) << 8;
+    }
+    static std::size_t le32(const std::string& b, std::size_t at) {
+        return le16(b, at) | static_cast<std::size_t>(le16(b, at + 2)) << 16;
+    }
+    void flagUtf8Names() {
+        std::string b;
+        {
+            std::ifstream in(file_, std::ios::binary);
+            b.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        const std::size_t end = b.rfind(std::string("PK\x05\x06", 4));
+        if (end == std::string::npos) throw std::runtime_error("no end of central directory");
+        const std::size_t count = le16(b, end + 10);
+        std::size_t at = le32(b, end + 16);
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::size_t nameLen = le16(b, at + 28);
+            const std::string name = b.substr(at + 46, nameLen);
+            if (std::find(flagged_.begin(), flagged_.end(), name) != flagged_.end()) {
+                b.at(at + 9) = static_cast<char>(b.at(at + 9) | 0x08);  // bit 11 of the flags
+                b.at(le32(b, at + 42) + 7) = static_cast<char>(b.at(le32(b, at + 42) + 7) | 0x08);
+            }
+            at += 46 + nameLen + le16(b, at + 30) + le16(b, at + 32);
+        }
+        std::ofstream(file_, std::ios::binary | std::ios::trunc)
+            .write(b.data(), static_cast<std::streamsize>(b.size()));
+    }
+#else
     // The writer flags a non-ASCII name as UTF-8 exactly when the thread's
     // locale is UTF-8, and copies the bytes either way.
     void writeHeader(archive_entry* e, bool utf8Flag) {
@@ -105,11 +153,16 @@ class ZipBuilder {
         uselocale(before);
         check(r);
     }
+#endif
     void check(int r) {
         if (r != ARCHIVE_OK) throw std::runtime_error(archive_error_string(a_));
     }
 
     archive* a_;
+#ifdef _WIN32
+    std::filesystem::path file_;
+    std::vector<std::string> flagged_;
+#endif
     struct EntryFree {
         archive_entry* e = archive_entry_new();
         ~EntryFree() { archive_entry_free(e); }

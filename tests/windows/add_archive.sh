@@ -5,8 +5,8 @@
 # (2)"), byte for byte as packed, and OK is enabled on it.
 #   add_archive.sh <quvex-skins.exe> <resources dir>
 export E2E_WINDOWS=1
-# shellcheck source=../e2e/lib.sh
-source "$(dirname "$0")/../e2e/lib.sh"
+# shellcheck source=../e2e/lib/all.sh
+source "$(dirname "$0")/../e2e/lib/all.sh"
 source "$(dirname "$0")/wine_world.sh"
 e2e_init "$@"
 wine_world

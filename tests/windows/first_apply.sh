@@ -9,8 +9,8 @@
 # QS_WINEPREFIX: the run's ready prefix; QS_WIN_SCREENSHOT: where to keep a
 # picture of the window, if anywhere.
 export E2E_WINDOWS=1
-# shellcheck source=../e2e/lib.sh
-source "$(dirname "$0")/../e2e/lib.sh"
+# shellcheck source=../e2e/lib/all.sh
+source "$(dirname "$0")/../e2e/lib/all.sh"
 source "$(dirname "$0")/wine_world.sh"
 e2e_init "$@"
 wine_world

@@ -6,8 +6,8 @@
 # other program lets go, OK applies the skin.
 #   held_bitmap.sh <quvex-skins.exe> <resources dir>; QS_HOLD_FILE: the helper
 export E2E_WINDOWS=1
-# shellcheck source=../e2e/lib.sh
-source "$(dirname "$0")/../e2e/lib.sh"
+# shellcheck source=../e2e/lib/all.sh
+source "$(dirname "$0")/../e2e/lib/all.sh"
 source "$(dirname "$0")/wine_world.sh"
 e2e_init "$@"
 wine_world

@@ -6,8 +6,8 @@
 # hinzufügen"; Escape closes it and Alt+B ends the program with 0.
 #   languages.sh <quvex-skins.exe> <resources dir>
 export E2E_WINDOWS=1
-# shellcheck source=../e2e/lib.sh
-source "$(dirname "$0")/../e2e/lib.sh"
+# shellcheck source=../e2e/lib/all.sh
+source "$(dirname "$0")/../e2e/lib/all.sh"
 source "$(dirname "$0")/wine_world.sh"
 e2e_init "$@"
 unset LANGUAGE LC_ALL LC_MESSAGES

@@ -25,8 +25,8 @@
 #   setup.sh <quvex-skins.exe> <resources dir> <quvex-skins-setup.exe>
 export E2E_WINDOWS=1
 E2E_DEADLINE=${E2E_DEADLINE:-180}
-# shellcheck source=../e2e/lib.sh
-source "$(dirname "$0")/../e2e/lib.sh"
+# shellcheck source=../e2e/lib/all.sh
+source "$(dirname "$0")/../e2e/lib/all.sh"
 source "$(dirname "$0")/wine_world.sh"
 e2e_init "$@"
 program=$E2E_PROGRAM pack=$E2E_RESOURCES/skins.zip setup=$E2E_VARIANT
@@ -206,7 +206,10 @@ menu=$(find "$C/users" -path '*/AppData/Roaming/Microsoft/Windows/Start Menu/Pro
 expect_shortcut "$menu" 'C:\quvex\skins\quvex-skins.exe' 'C:\quvex\skins'
 [[ $(reg_value HKCU StartMenuShortcut) == *'\AppData\Roaming\Microsoft\Windows\Start Menu\Programs\QUVEX Skins.lnk' ]] ||
     fail "the entry does not record the user's Start menu shortcut"
-[[ -z $(find -L "$C/users" -ipath '*/desktop/*' -name '*.lnk') ]] || fail "a desktop shortcut nobody asked for"
+# Only the desktops themselves: a user's shell folders may link to the host's
+# home, which a deep walk would follow out of the prefix.
+[[ -z $(find -L "$C"/users/*/ -maxdepth 1 -iname desktop -exec find -L {} -maxdepth 1 -iname '*.lnk' \;) ]] ||
+    fail "a desktop shortcut nobody asked for"
 
 say "starting the program as the Start menu shortcut starts it"
 start_app "$(host_of "$LNK_DIR")" "$LNK_TARGET"

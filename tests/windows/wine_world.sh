@@ -1,5 +1,5 @@
 # shellcheck shell=bash
-# The Windows program's world for the runs of tests/e2e/lib.sh: the run's
+# The Windows program's world for the runs of tests/e2e/lib/: the run's
 # ready Wine prefix (QS_WINEPREFIX) copied in as the program's prefix, with
 # drive C: at $C, the program started through Wine, and the prefix's
 # processes and wineserver ended with the run.

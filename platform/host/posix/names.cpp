@@ -14,6 +14,14 @@ namespace platform::host {
 
 namespace fs = std::filesystem;
 
+fs::path pathOf(std::string_view text) {
+    return fs::path(std::string(text));
+}
+
+std::string textOf(const fs::path& p) {
+    return p.native();
+}
+
 namespace {
 
 Kind listedKind(unsigned char type) {

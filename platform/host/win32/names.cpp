@@ -45,6 +45,19 @@ Status infoOf(HANDLE h, bool keepLinks, FileInfo& out) {
 
 }  // namespace win32
 
+fs::path pathOf(std::string_view text) {
+    const int length = static_cast<int>(text.size());
+    const int size = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), length, nullptr, 0);
+    if (size <= 0) return {};
+    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, text.data(), length, wide.data(), size);
+    return fs::path(std::move(wide));
+}
+
+std::string textOf(const fs::path& p) {
+    return win32::utf8Of(p.c_str(), static_cast<int>(p.native().size()));
+}
+
 namespace {
 
 HANDLE openForInfo(const fs::path& p, Links links) {

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <optional>
 #include <set>
@@ -57,7 +55,7 @@ class CopyAll : public ::testing::Test {
 
 TEST_F(CopyAll, ReplacesExactlyTheNamedFilesKeepingExistingNames) {
     fillDestination();
-    ::chmod((src_ / "b.bmp").c_str(), 0600);
+    fs::permissions(src_ / "b.bmp", fs::perms::owner_read | fs::perms::owner_write);
     const Snapshot srcBefore = TempPrefix::snapshot(src_);
     ASSERT_TRUE(copyAll().ok());
     Snapshot want = {{"keep.txt", "keep"}, {"other.bmp", "other"}};
@@ -67,18 +65,24 @@ TEST_F(CopyAll, ReplacesExactlyTheNamedFilesKeepingExistingNames) {
     }
     EXPECT_EQ(TempPrefix::snapshot(dst_), want);  // no temporary or backup left either
     EXPECT_EQ(TempPrefix::snapshot(src_), srcBefore);
+#ifndef _WIN32  // mode bits
     EXPECT_EQ(fs::status(dst_ / "b.bmp").permissions(),
               fs::perms::owner_read | fs::perms::owner_write);
+#endif
 }
 
 TEST_F(CopyAll, SameFolderOrNoNamesCopiesNothing) {
     fillDestination();
+#ifndef _WIN32  // links
     fs::create_directory_symlink(src_, tp_.dir() / "drive_d" / "alias");
+#endif
     const Snapshot before = TempPrefix::snapshot(tp_.dir());
     const auto sys = tp_.system();
     EXPECT_TRUE(
         platform::SkinApply(sys).apply("C:\\Skins\\Blue", kNames, "c:\\skins\\BLUE\\").ok());
+#ifndef _WIN32
     EXPECT_TRUE(platform::SkinApply(sys).apply("C:\\Skins\\Blue", kNames, "D:\\alias").ok());
+#endif
     EXPECT_TRUE(platform::SkinApply(sys).apply("C:\\Skins\\Blue", {}, "D:\\bmps").ok());
     EXPECT_EQ(TempPrefix::snapshot(tp_.dir()), before);
     // A destination that is its source under another name and case.
@@ -100,6 +104,7 @@ TEST_F(CopyAll, NamesThatAreNotPlainFileNamesAreRefused) {
     }
 }
 
+#ifndef _WIN32  // names that differ only by case, in one folder
 TEST_F(CopyAll, ASkinHoldingOneNameInTwoCasesIsRefusedNamingBoth) {
     TempPrefix::writeFile(src_ / "KEYS.BMP", "upper");
     TempPrefix::writeFile(src_ / "keys.bmp", "lower");
@@ -115,6 +120,7 @@ TEST_F(CopyAll, ASkinHoldingOneNameInTwoCasesIsRefusedNamingBoth) {
         EXPECT_EQ(TempPrefix::snapshot(tp_.dir()), before);
     }
 }
+#endif
 
 TEST_F(CopyAll, OneNameListedInTwoCasesIsCopiedOnce) {
     TempPrefix::writeFile(dst_ / "A.bmp", "old");
@@ -175,7 +181,8 @@ TEST_P(CopyAllFails, LeavesTheDestinationByteForByteAsItWas) {
     switch (fault) {
         case Fault::ReadOnlyTarget:
             ASSERT_FALSE(kExisting[at].empty());
-            ::chmod((dst_ / kExisting[at]).c_str(), 0444);
+            fs::permissions(dst_ / kExisting[at], fs::perms::owner_read | fs::perms::group_read |
+                                                      fs::perms::others_read);
             kind = ErrorKind::PermissionDenied;
             break;
         case Fault::SourceMissing:

@@ -1,7 +1,6 @@
 // Extraction that cannot start, the report of what was done, and unpack on
 // Windows paths.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -21,8 +20,7 @@ using testzip::slashes;
 using testzip::ZipBuilder;
 
 std::string cwd() {
-    char buf[4096];
-    return getcwd(buf, sizeof buf) != nullptr ? buf : "";
+    return fs::current_path().string();
 }
 
 TEST(ExtractFails, WhenTheArchiveCannotBeRead) {

@@ -2,6 +2,7 @@
 // the same way when two host names differ only by case.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,15 @@ const TieRow kRows[] = {
 };
 // clang-format on
 
+// Names that differ only by case cannot both be in one Windows folder.
+std::vector<TieRow> rowsHere() {
+    std::vector<TieRow> rows(std::begin(kRows), std::end(kRows));
+#ifdef _WIN32
+    std::erase_if(rows, [](const TieRow& r) { return r.onDisk.size() > 1; });
+#endif
+    return rows;
+}
+
 class NameTie : public ::testing::TestWithParam<TieRow> {
   protected:
     void SetUp() override {
@@ -56,7 +66,8 @@ TEST_P(NameTie, PathsResolveToTheChosenFile) {
     const auto system = prefix_.system();
     auto host = system.toHost(std::string("C:\\BMPS\\") + GetParam().asked);
     ASSERT_TRUE(host.ok());
-    EXPECT_EQ(host->filename(), GetParam().chosen);
+    // The same file, whatever the spelling the host was given.
+    EXPECT_TRUE(fs::equivalent(*host, bmps_ / GetParam().chosen)) << host->string();
 }
 
 TEST_P(NameTie, CopyingReplacesTheChosenFile) {
@@ -80,7 +91,7 @@ TEST_P(NameTie, UnpackingReplacesTheChosenFile) {
     EXPECT_EQ(TempPrefix::snapshot(bmps_), expected());
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, NameTie, ::testing::ValuesIn(kRows),
+INSTANTIATE_TEST_SUITE_P(Rows, NameTie, ::testing::ValuesIn(rowsHere()),
                          [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

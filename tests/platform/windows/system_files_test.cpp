@@ -243,3 +243,36 @@ TEST_F(SystemFiles, OpenInputReadsPartsOfARegularFile) {
 }
 
 }  // namespace
+
+// A file opened in a folder resolved once is the file its path names, for
+// every kind of name a listing or a caller gives, and fails alike.
+TEST_F(SystemFiles, OpenInputInAResolvedFolderOpensWhatItsPathOpens) {
+    const fs::path q = c_ / "quvex";
+    TempPrefix::writeFile(q / "Face.bmp", "face");
+    TempPrefix::writeFile(q / "A.bmp", "upper");
+    TempPrefix::writeFile(q / "a.bmp", "lower");
+    // Windows drops the trailing dot: the name is another file there.
+    TempPrefix::writeFile(q / "dot.bmp", "windows");
+    TempPrefix::writeFile(q / "dot.bmp.", "host");
+    TempPrefix::writeFile(c_ / "up.bmp", "above");
+    TempPrefix::makeFolder(q / "sub");
+    ASSERT_EQ(::mkfifo((q / "pipe.bmp").c_str(), 0600), 0);
+    const auto sys = tp_.system();
+    const auto folder = sys.resolve("c:\\QUVEX");
+    ASSERT_TRUE(folder.ok());
+
+    for (const char* name : {"Face.bmp", "FACE.BMP", "A.bmp", "a.bmp", "dot.bmp.", "..\\up.bmp",
+                             "none.bmp", "sub", "pipe.bmp", "sk?ns.bmp"}) {
+        auto byPath = sys.openInput(std::string("C:\\QUVEX\\") + name, 100);
+        auto inFolder = sys.openInput(*folder, name, 100);
+        ASSERT_EQ(inFolder.ok(), byPath.ok()) << name;
+        if (!byPath) {
+            EXPECT_EQ(inFolder.error().kind, byPath.error().kind) << name;
+            EXPECT_EQ(inFolder.error().path, byPath.error().path) << name;
+            continue;
+        }
+        EXPECT_EQ(inFolder->path(), byPath->path()) << name;
+        EXPECT_EQ(inFolder->stamp().inode, byPath->stamp().inode) << name;
+    }
+    EXPECT_FALSE(sys.openInput(*folder, "Face.bmp", 3).ok());  // over the limit
+}

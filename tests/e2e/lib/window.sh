@@ -19,29 +19,38 @@ readonly RED_CROSS_X=452 RED_CROSS_Y=18
 readonly BACKGROUND_X=300 BACKGROUND_Y=212
 readonly WINDOW_WHITE=FFFFFF PANEL_GREY=E0E0E0
 
+# scaled_area <W>x<H>+<X>+<Y>: the area in a shot's pixels at E2E_SCALE, the
+# program's scale factor (1 unless a scenario sets it).
+scaled_area() {
+    awk -F'[x+]' -v s="${E2E_SCALE:-1}" '{ printf "%dx%d+%d+%d\n", $1 * s, $2 * s, $3 * s, $4 * s }' <<<"$1"
+}
+
 # OK's caption is black when it is enabled and grey when it is not.
 ok_enabled() {
     shot ok
     local darkest
-    darkest=$(convert "$E2E_SHOTS/ok.png" -crop "$OK_CAPTION_AREA" +repage -colorspace gray \
+    darkest=$(convert "$E2E_SHOTS/ok.png" -crop "$(scaled_area "$OK_CAPTION_AREA")" +repage -colorspace gray \
         -format '%[fx:minima]' info:)
     awk -v d="$darkest" 'BEGIN { exit !(d < 0.4) }'
 }
 
 ok_disabled() { ! ok_enabled; }
 
-# Top and height of the highlighted row of Dir1 in shot <name>: the first
-# run of one colour other than the list's own, at least 10 pixels high.
+# Top and height of the highlighted row of Dir1 in shot <name>, in its
+# pixels: the first run of one colour other than the list's own, at least
+# 10 logical pixels high.
 dir_highlight() {
-    convert "$E2E_SHOTS/$1.png" -crop "1x$((DIR_LIST_BOTTOM - DIR_LIST_TOP))+$DIR_LIST_X+$DIR_LIST_TOP" \
-        +repage txt:- | awk -v top="$DIR_LIST_TOP" '
+    local s=${E2E_SCALE:-1}
+    convert "$E2E_SHOTS/$1.png" \
+        -crop "1x$(((DIR_LIST_BOTTOM - DIR_LIST_TOP) * s))+$((DIR_LIST_X * s))+$((DIR_LIST_TOP * s))" \
+        +repage txt:- | awk -v top="$((DIR_LIST_TOP * s))" -v least="$((10 * s))" '
         NR > 1 {
             split($1, xy, /[,:]/)
             if ($3 == colour) { run++; next }
-            if (!found && run >= 10 && colour != "#C0C0FF") { print start + top, run; found = 1 }
+            if (!found && run >= least && colour != "#C0C0FF") { print start + top, run; found = 1 }
             colour = $3; start = xy[2]; run = 1
         }
-        END { if (!found && run >= 10 && colour != "#C0C0FF") print start + top, run }'
+        END { if (!found && run >= least && colour != "#C0C0FF") print start + top, run }'
 }
 
 # Double-clicks subfolder <index> of the open folder, found on screen below
