@@ -68,7 +68,7 @@ class Apply : public ::testing::Test {
 
     void pressOk() { QTest::mouseClick(ok(), Qt::LeftButton); }
     // All the prefix holds but the previous look's record of what the last
-    // apply put there, whose bytes (inodes, times) differ from run to run.
+    // apply put there, which the apply's own tests check.
     Snapshot everything() {
         Snapshot all = TempPrefix::snapshot(run_.prefix().dir());
         all.erase(kSkinsRel + "(previous look)/.~qs-look-record.tmp");

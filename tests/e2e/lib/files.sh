@@ -57,7 +57,7 @@ snapshot() {
 }
 
 # The one file of ours an apply leaves on purpose: the previous look's record
-# of what it put there, whose bytes (inodes, times) differ from run to run.
+# of what it put there, checked by what the next apply does with the look.
 readonly E2E_RECORD=.~qs-look-record.tmp
 
 # ours_below <folder>...: the hidden files and folders of ours left there,

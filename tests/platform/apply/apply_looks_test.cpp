@@ -46,8 +46,8 @@ Snapshot digest(const Snapshot& snap) {
     return out;
 }
 
-// A look folder without the record of what the last apply put there, whose
-// bytes differ from run to run (inodes, times).
+// A look folder without the record of what the last apply put there, which
+// expectRecorded checks for what it says.
 Snapshot folderOrNone(const fs::path& p) {
     if (!fs::exists(p)) return Snapshot{{"(none)", ""}};
     Snapshot snap = TempPrefix::snapshot(p);
