@@ -134,7 +134,11 @@ int add(const fs::path& staging, const std::vector<Target>& targets) {
             field(e.path);
         }
     }
-    return host::writeAll(fd, text.data(), text.size());
+    // On the medium before any folder it names is made: a note a power cut
+    // left empty would prove nothing, and the folder would stay.
+    if (const host::Status err = host::writeAll(fd, text.data(), text.size())) return err;
+    if (const host::Status err = host::syncData(fd)) return err;
+    return host::syncFolder(staging);
 }
 
 std::vector<Target> read(const fs::path& staging) {
