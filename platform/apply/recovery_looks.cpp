@@ -25,8 +25,14 @@ fs::path freeName(const fs::path& folder, const std::string& name, const std::st
     const fs::path as(name);
     const std::string stem = as.stem().string(), ext = as.extension().string();
     for (int n = 1;; ++n) {
-        const std::string tag = " (" + word + (n == 1 ? "" : " " + std::to_string(n)) + ")";
-        fs::path p = folder / (stem + tag + ext);
+        std::string named = stem + " (" + word;
+        if (n > 1) {
+            named += ' ';
+            named += std::to_string(n);
+        }
+        named += ")";
+        named += ext;
+        fs::path p = folder / named;
         if (!hostio::present(p)) return p;
     }
 }
