@@ -34,32 +34,6 @@ bool plainName(std::string_view name) {
            name.find('/') == std::string_view::npos && !hostio::ownName(name);
 }
 
-bool ownFile(const host::FileInfo& info) {
-    return info.kind == host::Kind::File && info.mine;
-}
-
-// The fields of a record, NUL-ended; empty when the file is not ours.
-std::vector<std::string> fieldsOf(const fs::path& file) {
-    Fd fd;
-    host::FileInfo info;
-    if (host::open(file, host::Open::ReadOwn, fd) != 0 || host::statusOf(fd, info) != 0 ||
-        !ownFile(info) || info.size > kMaxRecord) {
-        return {};
-    }
-    std::string text;
-    if (hostio::readRest(fd, text, static_cast<std::size_t>(info.size), kMaxRecord) != 0 ||
-        text.size() > kMaxRecord || text.empty() || text.back() != '\0') {
-        return {};
-    }
-    std::vector<std::string> fields;
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t end = text.find('\0', at);
-        fields.push_back(text.substr(at, end - at));
-        at = end + 1;
-    }
-    return fields;
-}
-
 std::optional<RecordedFile> fileOf(const std::vector<std::string>& f, std::size_t at) {
     RecordedFile r{f[at]};
     if (!plainName(r.name) || !number(f[at + 1], r.size) || !number(f[at + 2], r.hash)) {
@@ -97,7 +71,8 @@ bool freeOrFile(const fs::path& p, bool& there) {
 }  // namespace
 
 std::optional<LookRecord> LookRecord::read(const fs::path& look) {
-    const std::vector<std::string> f = fieldsOf(hostio::tempName(look, TempKind::LookRecord));
+    const std::vector<std::string> f =
+        hostio::ownFields(hostio::tempName(look, TempKind::LookRecord), kMaxRecord);
     if (f.size() < 2 || f.front() != kHeader || f.back() != kEnd) return std::nullopt;
     LookRecord record;
     std::set<std::string> names;

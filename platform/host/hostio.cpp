@@ -139,6 +139,29 @@ fs::path tempName(const fs::path& dir, TempKind kind) {
     }
 }
 
+std::vector<std::string> ownFields(const fs::path& file, std::size_t limit) {
+    // A FIFO or a link planted there is refused by what the open file is,
+    // without a byte read.
+    Fd fd;
+    host::FileInfo info;
+    if (host::open(file, host::Open::ReadOwn, fd) != 0 || host::statusOf(fd, info) != 0 ||
+        info.kind != host::Kind::File || !info.mine || info.size > limit) {
+        return {};
+    }
+    std::string text;
+    if (readRest(fd, text, static_cast<std::size_t>(info.size), limit) != 0 ||
+        text.size() > limit || text.empty() || text.back() != '\0') {
+        return {};
+    }
+    std::vector<std::string> fields;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find('\0', at);
+        fields.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    return fields;
+}
+
 bool present(const fs::path& p) {
     host::FileInfo info;
     return host::statusOf(p, host::Links::Keep, info) == 0;

@@ -18,11 +18,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using qs_test::ApplyScene;
+using qs_test::kLooks;
 using qs_test::Snapshot;
 using qs_test::TempPrefix;
 using qs_test::TmpfsMount;
-
-const platform::LookFolders kLooks{"C:\\Skins\\(previous look)", "C:\\Skins\\(original look)"};
 
 // The bitmaps of a snapshot of one folder, by name.
 Snapshot bitmaps(const Snapshot& folder) {

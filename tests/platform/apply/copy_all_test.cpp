@@ -181,8 +181,8 @@ TEST_P(CopyAllFails, LeavesTheDestinationByteForByteAsItWas) {
     switch (fault) {
         case Fault::ReadOnlyTarget:
             ASSERT_FALSE(kExisting[at].empty());
-            fs::permissions(dst_ / kExisting[at], fs::perms::owner_read | fs::perms::group_read |
-                                                      fs::perms::others_read);
+            fs::permissions(dst_ / kExisting[at],
+                            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
             kind = ErrorKind::PermissionDenied;
             break;
         case Fault::SourceMissing:

@@ -17,10 +17,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using qs_test::ApplyScene;
+using qs_test::kLooks;
 using qs_test::Snapshot;
 using qs_test::TempPrefix;
-
-const platform::LookFolders kLooks{"C:\\Skins\\(previous look)", "C:\\Skins\\(original look)"};
 
 class HostileLooks : public ApplyScene {
   public:
