@@ -10,6 +10,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QShortcut>
 #include <QStandardPaths>
@@ -95,11 +96,13 @@ void ChooserWindow::dropEvent(QDropEvent* event) {
 }
 
 void ChooserWindow::openArchiveDialog() {
-    // Qt's own dialog: the same keyboard path and names on every desktop.
     QFileDialog dialog(this, tr("Add skins from ZIP archives"));
     dialog.setObjectName(QStringLiteral("ArchiveDialog"));
     dialog.setAccessibleName(tr("Add skins from ZIP archives"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // Windows users know its own dialog, with their places and Explorer's
+    // views; elsewhere Qt's own: the same keys and names on every desktop.
+    dialog.setOption(QFileDialog::DontUseNativeDialog,
+                     QGuiApplication::platformName() != QLatin1String("windows"));
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setNameFilters({tr("Skin archives (*.zip *.ZIP *.Zip)"), tr("All files (*)")});

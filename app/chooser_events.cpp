@@ -1,4 +1,7 @@
 #include <cctype>
+#include <functional>
+#include <future>
+#include <system_error>
 
 #include <QCoreApplication>
 #include <QMessageBox>
@@ -19,6 +22,19 @@
 #include "platform/windows/winpath.h"
 
 namespace app {
+
+namespace {
+
+// On a thread of its own, so that what it costs is not added to the apply's.
+std::future<bool> askBeside(std::function<bool()> ask) {
+    try {
+        return std::async(std::launch::async, ask);
+    } catch (const std::system_error&) {
+        return std::async(std::launch::deferred, ask);  // no thread to be had: when asked
+    }
+}
+
+}  // namespace
 
 platform::Result<void> ChooserWindow::driveChanged() {
     return dirList->setPath(std::string(1, driveList->drive()) + ":");
@@ -119,12 +135,19 @@ void ChooserWindow::applySkin() {
     // highlighted since: names of one skin must not be taken from another.
     const setup::BitmapListing listing = chooser_.view().listing;
     if (!checkBeforeApply(listing)) return;
+    std::future<bool> simulator = askBeside([this] { return chooser_.simulatorRunning(); });
     auto applied = runApply(listing, setup::Chooser::KeepLooks::Yes);
     if (!applied && applied.error().kind == platform::ErrorKind::LooksNotKept) {
         if (!askApplyWithoutLooks(applied.error())) return;
         applied = runApply(listing, setup::Chooser::KeepLooks::No);
     }
     if (applied) {
+        // It reads its bitmaps as it starts: what it shows now stays.
+        if (simulator.get()) {
+            showMessage(
+                tr("The skin was applied. The simulator is running: it shows the new look "
+                   "once it is restarted."));
+        }
         close();
         return;
     }
@@ -166,6 +189,13 @@ void ChooserWindow::reportApplyFailure(const platform::Error& error) {
                "there now is not one it can use (%2).\n%3")
                 .arg(QString::fromStdString(error.path),
                      QCoreApplication::translate("platform::Reason", error.reason.c_str()), where));
+        return;
+    }
+    if (error.kind == platform::ErrorKind::FileInUse && !error.path.empty() &&
+        error.reason != platform::kAnotherApply) {
+        showMessage(tr("The skin was not applied; the simulator's bitmaps are unchanged.\n%1 is "
+                       "in use by another program: close it, then apply the skin again.")
+                        .arg(QString::fromStdString(error.path)));
         return;
     }
     showMessage(tr("The skin was not applied; the simulator's bitmaps are unchanged.\n%1")

@@ -1,5 +1,6 @@
 #include "app/face_icons.h"
 
+#include <QEvent>
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
@@ -60,7 +61,28 @@ QImage faceIcon(const QImage& face, FaceMark mark, QSize box, qreal scale) {
 }
 
 FaceIcons::FaceIcons(const platform::System& system, controls::DirList& list)
-    : system_(system), list_(list), box_(list.iconSize()), worker_([this] { work(); }) {}
+    : system_(system), list_(list), box_(list.iconSize()), worker_([this] { work(); }) {
+    list_.viewport()->installEventFilter(this);
+}
+
+bool FaceIcons::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Paint && watched == list_.viewport()) {
+        watched->removeEventFilter(this);
+        // Once this paint is done: the window's first paint is not to share
+        // the machine with the faces.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                {
+                    std::lock_guard lock(mutex_);
+                    held_ = false;
+                }
+                wake_.notify_one();
+            },
+            Qt::QueuedConnection);
+    }
+    return false;
+}
 
 FaceIcons::~FaceIcons() {
     {
@@ -122,7 +144,7 @@ void FaceIcons::work() {
         std::uint64_t generation = 0;
         {
             std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+            wake_.wait(lock, [this] { return stop_ || (!held_ && !jobs_.empty()); });
             if (stop_) return;
             job = std::move(jobs_.front());
             jobs_.pop_front();

@@ -4,7 +4,8 @@
 // rows in view first, and kept in memory by the face file's identity
 // (device, inode, size, modification time to the nanosecond), so a face
 // replaced within the same second shows new. A folder that cannot be read,
-// or holds no face, keeps its folder icon.
+// or holds no face, keeps its folder icon. None is decoded before the list
+// is first painted.
 #pragma once
 
 #include <QImage>
@@ -49,6 +50,10 @@ class FaceIcons : public QObject {
     // Rows came into view: theirs come next.
     void inView();
 
+  protected:
+    // Nothing is decoded before the list's first paint is done.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     struct Job {
         int index;
@@ -77,6 +82,7 @@ class FaceIcons : public QObject {
     std::string bitmaps_;
     qreal scale_ = 1;
     bool stop_ = false;
+    bool held_ = true;  // until the list's first paint
     std::thread worker_;
 
     std::map<Identity, QImage> cache_;  // the worker's own

@@ -79,7 +79,7 @@ int main() {
 
     auto ours = [&] {
         const auto start = bench::Clock::now();
-        const auto r = platform::SkinApply(system).apply("C:\\new", names, "C:\\bmps");
+        const auto r = platform::apply::SkinApply(system).apply("C:\\new", names, "C:\\bmps");
         const double s = bench::secondsSince(start);
         if (!r) std::fprintf(stderr, "apply: %s\n", r.error().message().c_str());
         return r ? s : -1;

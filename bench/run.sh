@@ -129,7 +129,8 @@ main() {
     local bin=$BUILD/bench
     if start_xvfb; then
         run startup "$bin/bench_startup" --app "$BUILD/app/quvex-skins" \
-            --bare "$bin/bench_bare_window" --skins "$BUILD/resources/skins"
+            --bare "$bin/bench_bare_window" --stock "$bin/bench_stock_window" \
+            --skins "$BUILD/resources/skins"
         # On a FAT stick too where this machine can mount one (root, fusefat).
         local fat=()
         if ((EUID == 0)) && command -v fusefat >/dev/null && [[ -e /dev/fuse ]]; then fat=(--fat); fi

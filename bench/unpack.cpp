@@ -1,4 +1,4 @@
-// Unpacking skin packs with ZipExtractor::extract against `bsdtar -xf` of
+// Unpacking skin packs with the extraction (platform::unzip) against `bsdtar -xf` of
 // the same archive, each run into an empty folder after the disk settled:
 //   - 500 bitmaps, 100 MB in all, in 25 skin folders;
 //   - 20,000 small bitmaps in one folder (the case-insensitive lookup must
@@ -16,7 +16,7 @@
 
 #include "bench/bench_util.h"
 #include "bench/bitmaps.h"
-#include "platform/archive/zip_extractor.h"
+#include "tests/support/unzip.h"
 #include "tests/support/zip_builder.h"
 
 namespace fs = std::filesystem;
@@ -94,7 +94,7 @@ bool measure(const Pack& p, const fs::path& out, int runs) {
             double s = -1;
             if (oursNow) {
                 const auto start = bench::Clock::now();
-                const auto r = platform::ZipExtractor::extract(p.path, out);
+                const auto r = testzip::extract(p.path, out);
                 s = bench::secondsSince(start);
                 if (!r || !r->skipped.empty()) s = -1;
             } else {
@@ -112,7 +112,7 @@ bool measure(const Pack& p, const fs::path& out, int runs) {
     std::printf("%s: %.1f MB unpacked from %.1f MB\n", p.label.c_str(),
                 static_cast<double>(p.bytes) / 1e6,
                 static_cast<double>(fs::file_size(p.path)) / 1e6);
-    bench::describe("ZipExtractor::extract", ours);
+    bench::describe("unzip", ours);
     bench::describe("bsdtar -xf", reference);
     bench::reportRow(p.label, bench::median(ours), bench::median(reference), "s", p.target);
     return true;

@@ -7,7 +7,7 @@
 set(system_headers
     "unistd\\.h" "fcntl\\.h" "dirent\\.h" "pwd\\.h" "grp\\.h" "dlfcn\\.h" "poll\\.h"
     "spawn\\.h" "sys/[^>\"]+" "linux/[^>\"]+" "[Ww]indows\\.h" "[Ww]inbase\\.h" "io\\.h"
-    "direct\\.h" "[Ss]hlobj\\.h")
+    "direct\\.h" "[Ss]hlobj\\.h" "[Tt]lhelp32\\.h")
 list(JOIN system_headers "|" alternatives)
 set(include_line "^[ \t]*#[ \t]*include[ \t]*[<\"](${alternatives})[>\"]")
 

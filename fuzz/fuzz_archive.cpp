@@ -19,8 +19,8 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/archive/zip_extractor.h"
 #include "platform/text/casefold.h"
+#include "tests/support/unzip.h"
 
 namespace fs = std::filesystem;
 using fuzzsupport::require;
@@ -150,7 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto start = static_cast<Start>(size % 3);
     prepare(dest, start);
 
-    const auto report = platform::ZipExtractor::extract(archivePath, dest);
+    const auto report = testzip::extract(archivePath, dest);
 
     checkSurroundings(parent, cwd);
     if (!isType(dest, fs::file_type::not_found)) {

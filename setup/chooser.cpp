@@ -20,18 +20,16 @@ std::string inFullFolder(const std::string& folder, std::string_view name) {
 const Folders& Chooser::start() {
     const std::string programDir = system_.programDir();
     folders_ = resolveFolders(programDir, readSettings(system_, programDir));
-    if (!folders_.skins.empty()) {
-        const std::string home =
-            folders_.skins.back() == '\\' ? folders_.skins : folders_.skins + "\\";
-        previousLook_ = home + std::string(kPreviousLook);
-        originalLook_ = home + std::string(kOriginalLook);
+    if (const auto home = system_.fullPath(folders_.skins)) {
+        previousLook_ = home->join(kPreviousLook).str();
+        originalLook_ = home->join(kOriginalLook).str();
     }
     // An apply killed half-way is finished or undone before anything lists
     // the bitmap folder or shows its face. Should that fail, the next apply
     // tries again under its lock and reports it.
     if (bitmapFolderKnown())
-        platform::ignoreFailure(platform::SkinApply(system_).recover(
-            folders_.bitmaps, platform::LookFolders{previousLook_, originalLook_}));
+        platform::ignoreFailure(platform::apply::SkinApply(system_).recover(
+            folders_.bitmaps, platform::apply::LookFolders{previousLook_, originalLook_}));
     return folders_;
 }
 
@@ -85,7 +83,9 @@ SkinCheck Chooser::checkListing(const BitmapListing& listing) const {
 
 std::optional<std::string> Chooser::simulatorFace() const {
     if (folders_.bitmaps.empty()) return std::nullopt;
-    return folders_.bitmaps + "\\" + std::string(kFaceName);
+    const auto folder = system_.fullPath(folders_.bitmaps);
+    if (!folder) return std::nullopt;
+    return folder->join(kFaceName).str();
 }
 
 std::optional<std::string> Chooser::faceFor(const BitmapListing& listing) const {
@@ -94,14 +94,16 @@ std::optional<std::string> Chooser::faceFor(const BitmapListing& listing) const 
 }
 
 bool Chooser::skinPackDue() const {
-    return !platform::ZipExtractor(system_).unpackedWhole(folders_.skins + "\\",
-                                                          std::string(kPackMarker));
+    return !platform::ZipExtractor(system_).unpackedWhole(folders_.skins, std::string(kPackMarker));
 }
 
 platform::Result<void> Chooser::unpackSkinPack(platform::Progress* progress) const {
-    platform::ZipExtractor zip(system_);
-    auto unpacked = zip.unpackWhole(std::string(kSkinPack), folders_.skins + "\\",
-                                    std::string(kPackMarker), progress);
+    // A look a killed unpacking was filling goes first, or it would stay half.
+    removeArchiveLeftovers();
+    platform::Progress none;
+    auto unpacked = platform::ZipExtractor(system_).run(
+        {std::string(kSkinPack), folders_.skins, std::string(kPackMarker)},
+        progress != nullptr ? *progress : none);
     if (!unpacked) return unpacked.error();
     return {};
 }
@@ -117,11 +119,16 @@ platform::Result<void> Chooser::applySkin(const BitmapListing& listing,
     // Remembered even when the copy fails. Never the skins folder: adding an
     // archive after a failed OK would unpack into the chosen skin.
     chosenSkin_ = listing.folder;
-    return platform::SkinApply(system_).apply(
-        listing.folder, listing.names, folders_.bitmaps,
-        keep == KeepLooks::Yes ? platform::LookFolders{previousLook_, originalLook_}
-                               : platform::LookFolders{},
-        progress);
+    platform::Progress none;
+    return platform::apply::SkinApply(system_).run(
+        {listing.folder, listing.names, folders_.bitmaps,
+         keep == KeepLooks::Yes ? platform::apply::LookFolders{previousLook_, originalLook_}
+                                : platform::apply::LookFolders{}},
+        progress != nullptr ? *progress : none);
+}
+
+bool Chooser::simulatorRunning() const {
+    return !folders_.base.empty() && !system_.programsRunningIn(folders_.base).empty();
 }
 
 platform::Result<void> Chooser::applySkin(std::string_view folder) {

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -128,8 +130,10 @@ class Chooser {
     // A refused archive does not stop the others.
     platform::Result<AddedArchives> addSkinArchives(const std::vector<std::string>& archives,
                                                     platform::Progress* progress = nullptr) const;
-    // What a killed addSkinArchive left in the skins folder goes; once
-    // started, whenever the window has time (it may be a large tree).
+    // What a killed addSkinArchive or unpacking left in the skins folder
+    // goes: once a run, whenever the window has time (it may be a large
+    // tree), and first of all when the pack is unpacked. Later calls do
+    // nothing.
     void removeArchiveLeftovers() const;
 
     bool bitmapFolderKnown() const { return !folders_.bitmaps.empty(); }
@@ -153,6 +157,9 @@ class Chooser {
     const std::string& originalLook() const { return originalLook_; }
     // The same for the bitmaps a folder holds now.
     platform::Result<void> applySkin(std::string_view folder);
+    // Whether the simulator runs now: a program started from inside its base
+    // folder, this one left out. It may be asked from any thread.
+    bool simulatorRunning() const;
     // The folder of the last skin OK was pressed for; empty before.
     const std::string& chosenSkin() const { return chosenSkin_; }
 
@@ -162,6 +169,9 @@ class Chooser {
     std::string previousLook_, originalLook_;
     std::string chosenSkin_;
     FolderView view_;
+    // The leftovers are swept once: the flag lives apart, so that the
+    // chooser can still be moved.
+    std::unique_ptr<std::once_flag> swept_ = std::make_unique<std::once_flag>();
 };
 
 }  // namespace setup

@@ -40,7 +40,9 @@ std::optional<std::string> presentValue(const std::string& looked) {
 
 std::optional<Settings> readSettings(const platform::System& system,
                                      const std::string& programDir) {
-    const std::string iniPath = programDir + "\\skins.ini";
+    const auto program = system.fullPath(programDir);
+    if (!program) return std::nullopt;
+    const std::string iniPath = program->join("skins.ini").str();
     // Read once for both keys. A file that opens but is no profile (a folder,
     // one too large) is there with every key missing, as the lookup reads it.
     auto bytes = system.readFile(iniPath, platform::kMaxProfileBytes);
@@ -59,17 +61,17 @@ Folders resolveFolders(std::string_view programDir, const std::optional<Settings
     Folders out;
     if (!settings) {
         if (const std::size_t q = findWord(programDir, "skins"); q > 0) {
-            out.bitmaps = std::string(programDir.substr(0, q - 1)) + "bmps";
+            out.base = std::string(programDir.substr(0, q - 1));
+            out.bitmaps = out.base + "bmps";
         }
         out.skins = std::string(programDir);
         out.listStart = out.skins;
         return out;
     }
     const std::size_t p = findWord(programDir, "quvex");
-    const std::string base =
-        p > 0 ? std::string(programDir.substr(0, p + 4)) + "\\" : std::string("c:\\quvex\\");
-    out.bitmaps = base + settings->bitmapFolder.value_or("bmps");
-    out.skins = base + settings->skinsFolder.value_or("skins");
+    out.base = p > 0 ? std::string(programDir.substr(0, p + 4)) + "\\" : std::string("c:\\quvex\\");
+    out.bitmaps = out.base + settings->bitmapFolder.value_or("bmps");
+    out.skins = out.base + settings->skinsFolder.value_or("skins");
     out.listStart = out.skins;
     return out;
 }

@@ -18,6 +18,10 @@ struct Settings {
 };
 
 struct Folders {
+    // The simulator's base folder, the text the bitmap folder is named from
+    // ("C:\quvex\"): its program runs from inside it. Empty when the bitmap
+    // folder cannot be worked out.
+    std::string base;
     // The simulator's bitmap folder; empty when it cannot be worked out.
     std::string bitmaps;
     // The skins folder.

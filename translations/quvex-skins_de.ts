@@ -338,6 +338,16 @@ Unter dem Namen %1 legt dieses Programm eigene Dateien ab, und was dort jetzt li
         <source>Bitmaps differ from the current ones</source>
         <translation>Bitmaps weichen von den jetzigen ab</translation>
     </message>
+    <message>
+        <source>The skin was applied. The simulator is running: it shows the new look once it is restarted.</source>
+        <translation>Der Skin wurde angewendet. Der Simulator läuft: Er zeigt das neue Aussehen, sobald er neu gestartet wird.</translation>
+    </message>
+    <message>
+        <source>The skin was not applied; the simulator&apos;s bitmaps are unchanged.
+%1 is in use by another program: close it, then apply the skin again.</source>
+        <translation>Der Skin wurde nicht angewendet; die Bitmaps des Simulators sind unverändert.
+%1 wird von einem anderen Programm verwendet: Schließen Sie es, und wenden Sie den Skin dann erneut an.</translation>
+    </message>
 </context>
 <context>
     <name>app::JobProgressDialog</name>

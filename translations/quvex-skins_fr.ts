@@ -338,6 +338,16 @@ Supprimez %1, puis appliquez de nouveau l&apos;habillage.</translation>
         <source>Bitmaps differ from the current ones</source>
         <translation>Des bitmaps diffèrent des actuelles</translation>
     </message>
+    <message>
+        <source>The skin was applied. The simulator is running: it shows the new look once it is restarted.</source>
+        <translation>L&apos;habillage a été appliqué. Le simulateur est en cours d&apos;exécution : il affichera la nouvelle apparence une fois redémarré.</translation>
+    </message>
+    <message>
+        <source>The skin was not applied; the simulator&apos;s bitmaps are unchanged.
+%1 is in use by another program: close it, then apply the skin again.</source>
+        <translation>L&apos;habillage n&apos;a pas été appliqué ; les bitmaps du simulateur sont inchangés.
+%1 est utilisé par un autre programme : fermez-le, puis appliquez de nouveau l&apos;habillage.</translation>
+    </message>
 </context>
 <context>
     <name>app::JobProgressDialog</name>

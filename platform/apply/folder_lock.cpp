@@ -4,7 +4,7 @@
 
 #include "platform/host/hostio.h"
 
-namespace platform {
+namespace platform::apply {
 
 namespace fs = std::filesystem;
 
@@ -31,4 +31,4 @@ host::Status FolderLock::take(const fs::path& dir, std::chrono::milliseconds wai
     }
 }
 
-}  // namespace platform
+}  // namespace platform::apply

@@ -14,7 +14,7 @@
 #include "platform/base/fd.h"
 #include "platform/host/host.h"
 
-namespace platform {
+namespace platform::apply {
 
 class FolderLock {
   public:
@@ -38,4 +38,4 @@ class FolderLock {
 // How long a second apply waits for the first before giving up.
 inline constexpr std::chrono::milliseconds kApplyLockWait{2000};
 
-}  // namespace platform
+}  // namespace platform::apply

@@ -7,7 +7,7 @@
 #include "platform/base/faults.h"
 #include "platform/host/hostio.h"
 
-namespace platform::journal {
+namespace platform::apply::journal {
 
 namespace fs = std::filesystem;
 using hostio::Fd;
@@ -203,4 +203,4 @@ host::Status discard(const fs::path& dir) {
     return 0;
 }
 
-}  // namespace platform::journal
+}  // namespace platform::apply::journal

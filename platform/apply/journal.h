@@ -28,7 +28,7 @@
 
 #include "platform/host/host.h"
 
-namespace platform::journal {
+namespace platform::apply::journal {
 
 // What identifies a file during one mount.
 struct FileId {
@@ -139,4 +139,4 @@ bool anyPresent(const std::filesystem::path& dir);
 // Removes the journal, marked or not: the last step of an apply or a recovery.
 host::Status discard(const std::filesystem::path& dir);
 
-}  // namespace platform::journal
+}  // namespace platform::apply::journal

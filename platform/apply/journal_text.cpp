@@ -8,7 +8,7 @@
 #include "platform/host/hostio.h"
 #include "platform/text/casefold.h"
 
-namespace platform::journal {
+namespace platform::apply::journal {
 
 namespace {
 
@@ -257,4 +257,4 @@ bool Parser::finished() const {
     return !j_.placing || placedCount_ == j_.entries.size();
 }
 
-}  // namespace platform::journal
+}  // namespace platform::apply::journal

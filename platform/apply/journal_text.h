@@ -10,7 +10,7 @@
 
 #include "platform/apply/journal.h"
 
-namespace platform::journal {
+namespace platform::apply::journal {
 
 inline constexpr std::string_view kHeader = "quvex-skins apply journal 2";
 
@@ -46,4 +46,4 @@ class Parser {
     std::size_t placedCount_ = 0;
 };
 
-}  // namespace platform::journal
+}  // namespace platform::apply::journal

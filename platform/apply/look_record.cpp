@@ -10,7 +10,7 @@
 #include "platform/host/hostio.h"
 #include "platform/text/casefold.h"
 
-namespace platform::journal {
+namespace platform::apply::journal {
 
 namespace fs = std::filesystem;
 using hostio::TempKind;
@@ -158,4 +158,4 @@ host::Status removeRecord(const fs::path& look) {
     return removed == ENOENT ? 0 : removed;
 }
 
-}  // namespace platform::journal
+}  // namespace platform::apply::journal

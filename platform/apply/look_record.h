@@ -22,7 +22,7 @@
 
 #include "platform/host/host.h"
 
-namespace platform::journal {
+namespace platform::apply::journal {
 
 struct RecordedFile {
     std::string name;
@@ -60,4 +60,4 @@ bool keptWith(const host::FileInfo& kept, const host::FileInfo& placed);
 // Removes the record when it is a regular file; 0 when it is gone.
 host::Status removeRecord(const std::filesystem::path& look);
 
-}  // namespace platform::journal
+}  // namespace platform::apply::journal

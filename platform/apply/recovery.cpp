@@ -9,9 +9,10 @@
 #include "platform/host/hostio.h"
 #include "platform/text/casefold.h"
 
-namespace platform::journal {
+namespace platform::apply {
 
 namespace fs = std::filesystem;
+using namespace journal;
 
 namespace {
 
@@ -225,4 +226,4 @@ Outcome recover(const fs::path& dir, const LookPaths* looks) {
     return Outcome{discard(dir), {}};
 }
 
-}  // namespace platform::journal
+}  // namespace platform::apply

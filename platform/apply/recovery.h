@@ -12,17 +12,18 @@
 #include "platform/apply/journal.h"
 #include "platform/base/faults.h"
 
-namespace platform::journal {
+namespace platform::apply {
 
 // Puts the folder back as it was before `entries` were applied, from what
 // the folder holds now; `placing` says whether files may have moved. Keeps
 // kept in the previous look come back from `previous`. The first failure
 // (it went on with the rest).
-host::Status undo(const std::filesystem::path& dir, const std::vector<Entry>& entries, bool placing,
-                  const std::filesystem::path& previous = {});
+host::Status undo(const std::filesystem::path& dir, const std::vector<journal::Entry>& entries,
+                  bool placing, const std::filesystem::path& previous = {});
 // Removes the replaced files and, unless every stage is known to be in
 // place, any stage left, after a commit.
-void finish(const std::filesystem::path& dir, const std::vector<Entry>& entries, bool stagesPlaced);
+void finish(const std::filesystem::path& dir, const std::vector<journal::Entry>& entries,
+            bool stagesPlaced);
 // Removes the work folder `hidden` lies in under `base`, once it is empty:
 // anything put there since stays, and so does the folder.
 void removeWork(const std::filesystem::path& base, std::string_view hidden);
@@ -33,21 +34,21 @@ void removeFiles(const std::vector<std::filesystem::path>& files, faults::Step s
 
 // The look folders back as they were: our hidden files gone, a folder this
 // apply made removed when nothing else is in it. 0 or the first errno.
-int undoLooks(const Looks& looks, const LookPaths& at);
+int undoLooks(const journal::Looks& looks, const journal::LookPaths& at);
 // The look folders as the commit says: the last previous look's bitmaps
 // gone, each new file under its name. Any step done already is skipped.
 // 0 or the first errno.
-int settleLooks(const Looks& looks, const LookPaths& at);
+int settleLooks(const journal::Looks& looks, const journal::LookPaths& at);
 
 // What recover() did.
 struct Outcome {
     host::Status err = 0;  // a step that failed; the journal stays for the next try
-    std::optional<Refusal> refused;
+    std::optional<journal::Refusal> refused;
 };
 // Brings a folder holding a journal, and the look folders it names, to one
 // whole state and removes the journal; nothing to do when there is none. A
 // journal naming look folders other than `looks` (none given included) is
 // refused. The caller holds the folder's lock.
-Outcome recover(const std::filesystem::path& dir, const LookPaths* looks = nullptr);
+Outcome recover(const std::filesystem::path& dir, const journal::LookPaths* looks = nullptr);
 
-}  // namespace platform::journal
+}  // namespace platform::apply

@@ -10,9 +10,10 @@
 #include "platform/host/hostio.h"
 #include "platform/text/casefold.h"
 
-namespace platform::journal {
+namespace platform::apply {
 
 namespace fs = std::filesystem;
+using namespace journal;
 
 namespace {
 
@@ -159,4 +160,4 @@ int settleLooks(const Looks& looks, const LookPaths& at) {
     return first;
 }
 
-}  // namespace platform::journal
+}  // namespace platform::apply

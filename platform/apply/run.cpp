@@ -200,11 +200,11 @@ Result<void> Run::commit() {
     // Not synced on its own: the syncs at the end put the commit on the
     // medium with the rest before the program says done, and until then a
     // lost mark undoes the apply whole.
-    journal::finish(dir_, entries_, true);
-    journal::removeWork(dir_, entries_.front().stage);
+    apply::finish(dir_, entries_, true);
+    apply::removeWork(dir_, entries_.front().stage);
     if (looks_) {
         // Should a look not settle, the journal stays for a recovery to end it.
-        if (journal::settleLooks(looks_->record, looks_->paths()) != 0) return {};
+        if (apply::settleLooks(looks_->record, looks_->paths()) != 0) return {};
         static_cast<void>(syncLooks(true, true, false));
     }
     // The commit and the old files' removal are on the medium before done.
@@ -222,10 +222,10 @@ Result<void> Run::commit() {
 Error Run::undo(Error why, std::size_t staged) {
     std::vector<journal::Entry> done(entries_.begin(),
                                      entries_.begin() + static_cast<std::ptrdiff_t>(staged));
-    int err = journal::undo(dir_, done, placing_, looks_ ? looks_->previous.host : fs::path());
-    if (err == 0 && looks_) err = journal::undoLooks(looks_->record, looks_->paths());
+    int err = apply::undo(dir_, done, placing_, looks_ ? looks_->previous.host : fs::path());
+    if (err == 0 && looks_) err = apply::undoLooks(looks_->record, looks_->paths());
     if (err == 0) {
-        journal::removeWork(dir_, entries_.front().stage);
+        apply::removeWork(dir_, entries_.front().stage);
         static_cast<void>(journal::discard(dir_));
     }
     return why;

@@ -10,7 +10,7 @@
 #include "platform/apply/sources.h"
 #include "platform/base/faults.h"
 
-namespace platform {
+namespace platform::apply {
 
 namespace fs = std::filesystem;
 using hostio::TempKind;
@@ -19,9 +19,7 @@ namespace {
 
 Error lockError(int err, const std::string& folder, const std::string& firstFile) {
     if (host::busy(err)) {
-        return Error{
-            ErrorKind::FileInUse, folder,
-            QT_TRANSLATE_NOOP("platform::Reason", "another skin is being applied to this folder")};
+        return Error{ErrorKind::FileInUse, folder, kAnotherApply};
     }
     // As a copy into a missing or read-only folder reports it: on the file.
     return hostio::folderError(err, firstFile);
@@ -52,7 +50,7 @@ std::string windowsName(const fs::path& file, const ResolvedPath& folder,
 
 // A journal refused is named, never a silent block. Once files moved it
 // is the one record of where the replaced bitmaps went: said, with them.
-Error recoveryError(const journal::Outcome& outcome, const ResolvedPath& folder,
+Error recoveryError(const Outcome& outcome, const ResolvedPath& folder,
                     const journal::LookPaths* looks) {
     if (!outcome.refused) return unfinished(outcome.err, folder.str());
     const journal::Refusal& r = *outcome.refused;
@@ -66,7 +64,7 @@ Error recoveryError(const journal::Outcome& outcome, const ResolvedPath& folder,
 // The two look folders resolved once; none when no look is kept.
 struct ResolvedLooks {
     ResolvedPath previous, original;
-    journal::LookPaths paths() const { return apply::lookPaths(previous, original); }
+    journal::LookPaths paths() const { return lookPaths(previous, original); }
 };
 Result<std::optional<ResolvedLooks>> resolveLooks(const System& system, const LookFolders& looks) {
     if (!looks.keep()) return std::optional<ResolvedLooks>();
@@ -86,9 +84,9 @@ Result<void> SkinApply::apply(std::string_view fromFolder, const std::vector<std
     if (!from) return from.error();
     auto to = system_.resolve(toFolder);
     if (!to) return to.error();
-    auto sources = apply::checkSources(std::move(*from), names);
+    auto sources = checkSources(std::move(*from), names);
     if (!sources) return sources.error();
-    if (sources->files.empty() || apply::sameFolder(*sources, *to)) return {};
+    if (sources->files.empty() || sameFolder(*sources, *to)) return {};
 
     const std::string folder = to->str();
     FolderLock lock;
@@ -100,22 +98,22 @@ Result<void> SkinApply::apply(std::string_view fromFolder, const std::vector<std
     auto lookPaths = resolveLooks(system_, looks);
     if (!lookPaths) return lookPaths.error();
     const auto paths = *lookPaths ? std::optional((*lookPaths)->paths()) : std::nullopt;
-    if (const auto r = journal::recover(to->host, paths ? &*paths : nullptr);
+    if (const auto r = apply::recover(to->host, paths ? &*paths : nullptr);
         r.refused || r.err != 0) {
         return recoveryError(r, *to, paths ? &*paths : nullptr);
     }
     std::vector<fs::path> folders{to->host};
     if (*lookPaths)
         folders.insert(folders.end(), {(*lookPaths)->previous.host, (*lookPaths)->original.host});
-    auto plan = apply::planApply(*sources, std::move(*to), apply::freeWorkName(folders));
+    auto plan = planApply(*sources, std::move(*to), freeWorkName(folders));
     if (!plan) return plan.error();
     if (*lookPaths && !plan->files.empty()) {
-        auto planned = apply::planLooks(std::move((*lookPaths)->previous),
-                                        std::move((*lookPaths)->original), *plan);
+        auto planned =
+            planLooks(std::move((*lookPaths)->previous), std::move((*lookPaths)->original), *plan);
         if (!planned) return planned.error();
         plan->looks = std::move(*planned);
     }
-    return apply::runPlan(*plan, progress);
+    return runPlan(*plan, progress);
 }
 
 Result<void> SkinApply::recover(std::string_view folder, const LookFolders& looks) const {
@@ -132,9 +130,9 @@ Result<void> SkinApply::recover(std::string_view folder, const LookFolders& look
     auto lookPaths = resolveLooks(system_, looks);
     if (!lookPaths) return lookPaths.error();
     const auto paths = *lookPaths ? std::optional((*lookPaths)->paths()) : std::nullopt;
-    const auto r = journal::recover(dir, paths ? &*paths : nullptr);
+    const auto r = apply::recover(dir, paths ? &*paths : nullptr);
     if (!r.refused && r.err == 0) return {};
     return recoveryError(r, *at, paths ? &*paths : nullptr);
 }
 
-}  // namespace platform
+}  // namespace platform::apply

@@ -1,7 +1,7 @@
 // Applying a skin: copying a folder's bitmaps into the simulator's bitmap
 // folder, all or nothing, even when the process is killed half-way. The
-// same shape as the ZIP extractor: setup makes one on the machine model and
-// calls it; the work is split into checking the sources, planning and
+// shape of every writing job (the pack, skin archives): setup makes one on
+// the machine model and calls run(); the work is split into checking the sources, planning and
 // running the plan (apply/sources.h, apply/plan.h, apply/run.h).
 #pragma once
 
@@ -13,7 +13,7 @@
 #include "platform/base/result.h"
 #include "platform/windows/system.h"
 
-namespace platform {
+namespace platform::apply {
 
 // Where an apply keeps the looks it replaces: full Windows paths of two
 // folders in one folder. Empty: none is kept.
@@ -21,6 +21,15 @@ struct LookFolders {
     std::string previous;  // the bitmaps the last apply replaced, under their names
     std::string original;  // every bitmap as it was before the first apply, taken once
     bool keep() const { return !previous.empty() && !original.empty(); }
+};
+
+// One apply: the listed bitmaps of one folder into another, and where the
+// looks are kept (none: not kept).
+struct ApplyInputs {
+    std::string from;
+    std::vector<std::string> names;
+    std::string to;
+    LookFolders looks;
 };
 
 class SkinApply {
@@ -66,6 +75,11 @@ class SkinApply {
                        std::string_view toFolder, const LookFolders& looks,
                        Progress* progress = nullptr) const;
 
+    // The job's one call, in the shape of the other writing jobs.
+    Result<void> run(const ApplyInputs& inputs, Progress& progress) const {
+        return apply(inputs.from, inputs.names, inputs.to, inputs.looks, &progress);
+    }
+
     // Brings a folder that an apply was killed in back to exactly the old
     // skin or exactly the new one, removing the apply's own hidden files; a
     // stranger's files are never touched, nor a file the user put under a
@@ -80,4 +94,4 @@ class SkinApply {
     const System& system_;
 };
 
-}  // namespace platform
+}  // namespace platform::apply

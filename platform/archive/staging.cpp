@@ -65,19 +65,19 @@ host::Status putMark(const fs::path& mark) {
 
 }  // namespace
 
-Result<StagingFolder> StagingFolder::make(const fs::path& parent, std::string winParent) {
+Result<StagingFolder> StagingFolder::make(const ResolvedPath& parent) {
     for (;;) {
-        fs::path path = hostio::tempName(parent, TempKind::Staging);
+        fs::path path = hostio::tempName(parent.host, TempKind::Staging);
         if (const host::Status err = host::makeFolder(path, host::Sharing::Private)) {
             if (err == EEXIST) continue;
-            return hostio::folderError(err, std::move(winParent));
+            return hostio::folderError(err, parent.str());
         }
         Fd lock;
         if (const host::Status err = lockFolder(path, lock)) {
             static_cast<void>(host::removeFolder(path));
-            return errorFromErrno(err, std::move(winParent));
+            return errorFromErrno(err, parent.str());
         }
-        return StagingFolder(parent, std::move(path), std::move(winParent), std::move(lock));
+        return StagingFolder(parent, std::move(path), std::move(lock));
     }
 }
 
@@ -85,10 +85,6 @@ StagingFolder::~StagingFolder() {
     if (!lock_.valid()) return;  // moved from
     static_cast<void>(hostio::removeTree(path_));
     lock_.close();  // let go only once it is gone
-}
-
-std::string StagingFolder::windowsName(const std::string& target) const {
-    return winParent_ + (winParent_.ends_with('\\') ? "" : "\\") + target;
 }
 
 Result<void> StagingFolder::moveIntoPlace(const std::string& name,
@@ -161,7 +157,7 @@ Result<void> StagingFolder::fillInPlace(const std::vector<Move>& folders) const 
     }
     // Named before any is made, so a kill leaves none the next start cannot
     // prove ours.
-    if (const int err = fillnote::add(path_, noted)) return errorFromErrno(err, winParent_);
+    if (const int err = fillnote::add(path_, noted)) return errorFromErrno(err, winParent_.str());
     std::vector<Filling> filling;
     auto fail = [&](Error why) {
         for (std::size_t i = 0; i < filling.size(); ++i) fillnote::removeIfOurs(parent_, noted[i]);
@@ -211,13 +207,14 @@ Result<void> StagingFolder::fillInPlace(const std::vector<Move>& folders) const 
 
 Result<void> StagingFolder::syncToMedium() const {
     if (const host::Status err = host::syncFileSystem(lock_)) {
-        return errorFromErrno(err, winParent_);
+        return errorFromErrno(err, winParent_.str());
     }
     return {};
 }
 
 Result<void> StagingFolder::syncMoves() const {
-    if (const int err = host::syncFolder(parent_); err != 0) return errorFromErrno(err, winParent_);
+    if (const int err = host::syncFolder(parent_); err != 0)
+        return errorFromErrno(err, winParent_.str());
     return {};
 }
 

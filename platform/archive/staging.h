@@ -19,15 +19,16 @@
 
 #include "platform/base/fd.h"
 #include "platform/base/result.h"
+#include "platform/windows/system.h"
 
 namespace platform {
 
 class StagingFolder {
   public:
-    // A new hidden folder in `parent` (a host folder, which must exist),
-    // held for this run: no other run takes it for a leftover while it lives.
-    // `winParent` names the parent in errors.
-    static Result<StagingFolder> make(const std::filesystem::path& parent, std::string winParent);
+    // A new hidden folder in `parent` (a folder, which must exist), held for
+    // this run: no other run takes it for a leftover while it lives. Errors
+    // name the parent and what lands in it by their Windows paths.
+    static Result<StagingFolder> make(const ResolvedPath& parent);
 
     StagingFolder(StagingFolder&& other) noexcept = default;
     StagingFolder& operator=(StagingFolder&&) = delete;
@@ -62,18 +63,19 @@ class StagingFolder {
     Result<void> syncMoves() const;
 
   private:
-    StagingFolder(std::filesystem::path parent, std::filesystem::path path, std::string winParent,
-                  Fd lock)
-        : parent_(std::move(parent)),
+    StagingFolder(ResolvedPath parent, std::filesystem::path path, Fd lock)
+        : parent_(std::move(parent.host)),
           path_(std::move(path)),
-          winParent_(std::move(winParent)),
+          winParent_(std::move(parent.win)),
           lock_(std::move(lock)) {}
 
     bool renameKeepsFolders() const;
-    std::string windowsName(const std::string& target) const;
+    std::string windowsName(const std::string& target) const {
+        return winParent_.join(target).str();
+    }
 
     std::filesystem::path parent_, path_;
-    std::string winParent_;
+    WinPath winParent_;
     Fd lock_;                              // flock on the folder itself, for as long as it is ours
     mutable int renameKeepsFolders_ = -1;  // tried once, on the first folder moved
 };

@@ -75,12 +75,10 @@ bool ZipExtractor::unpackedWhole(const std::string& destination, const std::stri
            !beingFilled(dir);
 }
 
-Result<ExtractReport> ZipExtractor::unpackWhole(const std::string& archive,
-                                                const std::string& destination,
-                                                const std::string& marker, Progress* progress) {
-    const auto from = system_.resolve(archive);
+Result<ExtractReport> ZipExtractor::run(const PackInputs& inputs, Progress& progress) const {
+    const auto from = system_.resolve(inputs.archive);
     if (!from) return from.error();
-    const auto to = system_.resolve(destination);
+    const auto to = system_.resolve(inputs.destination);
     if (!to) return to.error();
     // No pack, nothing made: not even the skins folder.
     host::FileInfo info;
@@ -90,22 +88,20 @@ Result<ExtractReport> ZipExtractor::unpackWhole(const std::string& archive,
     std::error_code ec;
     fs::create_directories(to->host, ec);
     if (ec) return errorFromErrno(ec.value(), to->str());
-    removeStaleStaging(to->host);
-    auto staging = StagingFolder::make(to->host, to->str());
+    auto staging = StagingFolder::make(*to);
     if (!staging) return staging.error();
-    auto report = extract(from->host, staging->path(), from->str(), to->str(), progress, 0);
+    auto report = unzip({from->host, staging->path(), from->str(), to->str()}, progress);
     if (!report) return report.error();
     if (const int err = makeDurable(staging->path()); err != 0) {
         return errorFromErrno(err, to->str());
     }
-    if (stopRequested(progress)) {
+    // From here on the unpacking finishes: a cancel would leave looks in
+    // place without the marker, for the next start to keep as they are.
+    if (!progress.passCommitPoint()) {
         return Error{ErrorKind::Cancelled, from->str(),
                      QT_TRANSLATE_NOOP("platform::Reason", "the unpacking was cancelled")};
     }
-    // From here on the unpacking finishes: a cancel would leave looks in
-    // place without the marker, for the next start to keep as they are.
-    if (progress != nullptr) static_cast<void>(progress->passCommitPoint());
-    if (auto placed = placeAll(*staging, to->host, to->str(), marker); !placed) {
+    if (auto placed = placeAll(*staging, to->host, to->str(), inputs.marker); !placed) {
         return placed.error();
     }
     return report;

@@ -2,7 +2,7 @@
 // so where files written at once do not interleave on the medium the
 // entries are shared among two readers of the same archive, each on its
 // own thread: one skips what the other extracts at the cost of a seek.
-#include "platform/archive/zip_extractor.h"
+#include "platform/archive/unzip.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -188,54 +188,14 @@ std::size_t readerCount(std::size_t asked, const host::FileSystem* where) {
     return where != nullptr && where->allocatesAtWriteBack ? kReaders : 1;
 }
 
-}  // namespace
-
-Result<ExtractReport> ZipExtractor::extract(const std::filesystem::path& archivePath,
-                                            const std::filesystem::path& destination,
-                                            const std::string& archiveLabel,
-                                            const std::string& destLabel, Progress* progress,
-                                            std::size_t readers) {
-    const Utf8ThreadLocale locale;
-    // Declared before the readers, so closed after them: libarchive does not own them.
-    const auto file = hostio::openForReading(archivePath, archiveLabel);
-    if (!file) return file.error();
-    if (file->info.kind != host::Kind::File) {
-        return Error{ErrorKind::BadArchive, archiveLabel,
-                     QT_TRANSLATE_NOOP("platform::Reason", "not a file")};
-    }
-    if (progress != nullptr && progress->counts().bytesTotal == 0)
-        progress->setTotals(0, file->info.size);
-    const auto library = libArchive();
-    if (!library) return library.error();
-    const LibArchive& la = **library;
-    // A pass over the headers, where it tells something: the space the files
-    // need, and how readers could share them.
-    host::FileSystem where;
-    const bool known = host::fileSystemOf(destination, where) == 0;
-    const auto free = known ? where.free : std::nullopt;
-    std::size_t count = readerCount(readers, known ? &where : nullptr);
-    ArchiveSurvey survey;
-    if (count > 1 || free) {
-        auto sizing = openReader(la, file->fd, archiveLabel);
-        if (!sizing) return sizing.error();
-        survey = surveyArchive(la, sizing->get());
-        if (free) {
-            if (auto fits = checkFits(survey, archiveLabel, *free); !fits) return fits.error();
-        }
-    }
-    if (readers == 0 && !survey.worthSharing()) count = 1;
-    std::vector<Fd> more;  // before the readers, so closed after them
-    std::vector<Lane> lanes;
-    auto first = startLane(la, file->fd, archiveLabel);
-    if (!first) return first.error();
-    lanes.push_back(std::move(*first));
-    const auto root = destinationRoot(destination, destLabel);
-    if (!root) return root.error();
-    addLanes(la, file->fd, archiveLabel, count, more, lanes);
-    Tally tally(lanes.size(), progress);
-    const Readers all{la, lanes.size(), survey.shared.count(), tally, progress, archiveLabel};
+// Every lane on a thread of its own, their reports merged.
+Result<ExtractReport> runLanes(const LibArchive& la, std::vector<Lane>& lanes,
+                               const ArchiveSurvey& survey, Progress& progress,
+                               const std::string& label, const std::string& root) {
+    Tally tally(lanes.size(), &progress);
+    const Readers all{la, lanes.size(), survey.shared.count(), tally, &progress, label};
     std::vector<Extraction> writers;
-    for (const Lane& lane : lanes) writers.emplace_back(la, lane.reader.get(), *root);
+    for (const Lane& lane : lanes) writers.emplace_back(la, lane.reader.get(), root);
     const AtOnce run = forEachAtOnce(lanes.size(), lanes.size(), [&](std::size_t i) {
         return runLane(all, lanes[i], i, writers[i]);
     });
@@ -245,19 +205,47 @@ Result<ExtractReport> ZipExtractor::extract(const std::filesystem::path& archive
     return merge(reports);
 }
 
-Result<ExtractReport> ZipExtractor::extract(const std::filesystem::path& archive,
-                                            const std::filesystem::path& destination,
-                                            std::size_t readers) {
-    return extract(archive, destination, archive.string(), destination.string(), nullptr, readers);
-}
+}  // namespace
 
-Result<ExtractReport> ZipExtractor::unpack(const std::string& archive,
-                                           const std::string& destination, Progress* progress) {
-    const auto from = system_.resolve(archive);
-    if (!from) return from.error();
-    const auto to = system_.resolve(destination);
-    if (!to) return to.error();
-    return extract(from->host, to->host, from->str(), to->str(), progress, 0);
+Result<ExtractReport> unzip(const Unzip& what, Progress& progress) {
+    const Utf8ThreadLocale locale;
+    const std::string& label = what.archiveLabel;
+    // Declared before the readers, so closed after them: libarchive does not own them.
+    const auto file = hostio::openForReading(what.archive, label);
+    if (!file) return file.error();
+    if (file->info.kind != host::Kind::File) {
+        return Error{ErrorKind::BadArchive, label,
+                     QT_TRANSLATE_NOOP("platform::Reason", "not a file")};
+    }
+    if (progress.counts().bytesTotal == 0) progress.setTotals(0, file->info.size);
+    const auto library = libArchive();
+    if (!library) return library.error();
+    const LibArchive& la = **library;
+    // A pass over the headers, where it tells something: the space the files
+    // need, and how readers could share them.
+    host::FileSystem where;
+    const bool known = host::fileSystemOf(what.destination, where) == 0;
+    const auto free = known ? where.free : std::nullopt;
+    std::size_t count = readerCount(what.readers, known ? &where : nullptr);
+    ArchiveSurvey survey;
+    if (count > 1 || free) {
+        auto sizing = openReader(la, file->fd, label);
+        if (!sizing) return sizing.error();
+        survey = surveyArchive(la, sizing->get());
+        if (free) {
+            if (auto fits = checkFits(survey, label, *free); !fits) return fits.error();
+        }
+    }
+    if (what.readers == 0 && !survey.worthSharing()) count = 1;
+    std::vector<Fd> more;  // before the readers, so closed after them
+    std::vector<Lane> lanes;
+    auto first = startLane(la, file->fd, label);
+    if (!first) return first.error();
+    lanes.push_back(std::move(*first));
+    const auto root = destinationRoot(what.destination, what.destinationLabel);
+    if (!root) return root.error();
+    addLanes(la, file->fd, label, count, more, lanes);
+    return runLanes(la, lanes, survey, progress, label, *root);
 }
 
 }  // namespace platform

@@ -45,6 +45,11 @@ struct Error {
     std::string message() const;
 };
 
+// The reason of the FileInUse an apply meets when another apply holds the
+// folder: the one FileInUse that closing a program does not end.
+inline constexpr const char* kAnotherApply =
+    QT_TRANSLATE_NOOP("platform::Reason", "another skin is being applied to this folder");
+
 // Short plain-words name of a kind ("Path not found", ...).
 const char* describe(ErrorKind kind);
 

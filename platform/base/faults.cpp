@@ -16,7 +16,7 @@ struct Plan {
     std::string win;  // when set, only a call about this file counts
 };
 
-constexpr std::size_t kOperations = static_cast<std::size_t>(Operation::Rename) + 1;
+constexpr std::size_t kOperations = static_cast<std::size_t>(Operation::List) + 1;
 std::mutex gMutex;
 std::array<Plan, kOperations> gPlans;
 
@@ -41,6 +41,12 @@ void failFor(Operation op, std::string win, int err) {
 void failAlways(Operation op, int err) {
     std::lock_guard lock(gMutex);
     planOf(op) = Plan{0, err, true, {}};
+    detail::armed.store(true, std::memory_order_relaxed);
+}
+
+void failAlwaysFor(Operation op, std::string win, int err) {
+    std::lock_guard lock(gMutex);
+    planOf(op) = Plan{0, err, true, std::move(win)};
     detail::armed.store(true, std::memory_order_relaxed);
 }
 

@@ -1,5 +1,5 @@
 // A seam for tests: makes the nth call of one kind of host operation inside
-// System's copy functions fail with a chosen errno, where the machine gives
+// System's copy functions (or its listings) fail with a chosen errno, where the machine gives
 // no real way to cause that fault, and lets a test stop at a named step of
 // an apply or of adding archives (to kill the process or cancel there). Off
 // by default; when off each operation costs one relaxed atomic load.
@@ -21,6 +21,7 @@ enum class Operation {
     SendFile,   // one sendfile() call: the kernel refusing it
     Aside,      // renaming a file about to be replaced to its hidden name
     Rename,     // moving a file into place (or back, when rolling back)
+    List,       // listing a folder's entries: one that cannot be read
 };
 
 // The nth call (1 = the next) of `op` from now on fails with `err`; the ones
@@ -34,6 +35,9 @@ void failAlways(Operation op, int err);
 // errors name it) fails with `err`, whichever thread makes it: where files
 // are written two at once, the nth call may be about any of them.
 void failFor(Operation op, std::string win, int err);
+// Every call of `op` about `win` fails with `err`, as for a folder no one
+// may read, whichever thread makes it.
+void failAlwaysFor(Operation op, std::string win, int err);
 // Back to no faults.
 void reset();
 

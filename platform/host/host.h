@@ -99,7 +99,7 @@ struct Entry {
 enum class Kinds { AsListed, Kept, Followed };
 // The entries of a folder, "." and ".." left out, in the folder's own
 // order; only names `wanted` keeps are looked at further, so a filter
-// costs nothing per entry it drops.
+// costs nothing per entry it drops. Seam List.
 using Wanted = std::function<bool(std::string_view name)>;
 Status listFolder(const std::filesystem::path& dir, Kinds kinds, std::vector<Entry>& out,
                   const Wanted& wanted = {});
@@ -217,6 +217,20 @@ std::optional<std::size_t> longestUserPath();
 // The running program's file, links resolved; empty when the system
 // does not say.
 std::filesystem::path executablePath();
+
+// Another program running now, by the names that tell what it runs. On
+// Windows: the path of its image. On POSIX: each argument of its command
+// line, where a program under Wine shows the Windows program as it was
+// started (a Windows path, a host path or a name in its working folder),
+// and that working folder when this account may see it (else empty).
+struct Program {
+    std::uint64_t id = 0;
+    std::vector<std::string> names;  // UTF-8
+    std::filesystem::path folder;
+};
+// Every program running now but this process, as far as this account may
+// see them.
+Status otherPrograms(std::vector<Program>& out);
 
 // A shared library opened by name, never closed: its functions stay in use
 // until the program ends. Null, with the system's words in `why`.

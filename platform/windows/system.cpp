@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "platform/base/faults.h"
 #include "platform/host/hostio.h"
 #include "platform/text/casefold.h"
 
@@ -39,6 +40,7 @@ std::string windowsName(const DriveTable& drives, const fs::path& host) {
 // names `wanted` keeps, sorted without regard to case.
 Result<std::vector<std::string>> listFolder(const fs::path& dir, const std::string& win,
                                             host::Kind kind, const host::Wanted& wanted) {
+    const faults::About about(win);
     std::vector<host::Entry> entries;
     if (const host::Status err = host::listFolder(dir, host::Kinds::Followed, entries, wanted)) {
         return hostio::folderError(err, win);

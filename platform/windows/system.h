@@ -79,6 +79,12 @@ class System {
     // Reads a whole file; a file larger than maxBytes is refused (IoError).
     Result<std::vector<std::uint8_t>> readFile(std::string_view file, std::size_t maxBytes) const;
 
+    // The program files inside `folder` that programs running now were
+    // started from, as full Windows paths, this program's own file left out:
+    // the simulator, while a skin is applied. Empty when none runs or the
+    // system does not say.
+    std::vector<std::string> programsRunningIn(std::string_view folder) const;
+
   private:
     DriveTable drives_;
     std::filesystem::path hostCwd_;

@@ -2,6 +2,7 @@
 // where, and that a failed copy leaves that folder exactly as it was.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QMessageBox>
@@ -22,6 +23,7 @@
 #include "platform/base/faults.h"
 #include "platform/text/casefold.h"
 #include "tests/app/window_fixture.h"
+#include "tests/support/running_program.h"
 #include "tests/support/tmpfs_mount.h"
 
 namespace qs_test {
@@ -287,6 +289,53 @@ TEST_F(Apply, ChoosingTheBitmapFolderItselfChangesNothingAndCloses) {
     EXPECT_TRUE(run_.messages().isEmpty()) << messages();
 }
 
+// The simulator running from its base folder while OK applies: the apply
+// goes ahead and, before the window goes, it says the simulator shows the
+// new look once restarted. Nothing is said when no program runs from there.
+enum class Running { None, Simulator, Outside };
+
+class WhileTheSimulatorRuns : public Apply, public ::testing::WithParamInterface<Running> {};
+
+TEST_P(WhileTheSimulatorRuns, TheApplySaysItShowsTheNewLookOnceRestarted) {
+    // Names of this test's own: a test run beside it has its own D:.
+    const std::string exe = "calc-" + std::to_string(::getpid()) + ".exe";
+    TempPrefix::writeFile(run_.host("d:/Calc/quvex/" + exe), "MZ");
+    TempPrefix::writeFile(run_.host("d:/Calc/" + exe), "MZ");
+    fill(skins_ / "blue", {{"a.bmp", "new a"}, {"ti59-6.bmp", "new face"}});
+    fill(bmps_, {{"a.bmp", "old a"}, {"ti59-6.bmp", "old face"}});
+    std::optional<RunningProgram> other;
+    if (GetParam() == Running::Simulator) other.emplace(std::vector{"D:\\Calc\\quvex\\" + exe});
+    if (GetParam() == Running::Outside) other.emplace(std::vector{"D:\\Calc\\" + exe});
+    ASSERT_NO_FATAL_FAILURE(startIn(kBlue));
+
+    pressOk();
+
+    EXPECT_EQ(TempPrefix::readFile(bmps_ / "a.bmp"), contents("a.bmp", "new a"));
+    EXPECT_FALSE(run_.window().isVisible());
+    if (GetParam() == Running::Simulator) {
+        ASSERT_EQ(run_.messages().size(), 1) << messages();
+        EXPECT_EQ(run_.messages()[0].toStdString(),
+                  "The skin was applied. The simulator is running: it shows the new look once "
+                  "it is restarted.");
+    } else {
+        EXPECT_TRUE(run_.messages().isEmpty()) << messages();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, WhileTheSimulatorRuns,
+                         ::testing::Values(Running::None, Running::Simulator, Running::Outside),
+                         [](const auto& p) {
+                             switch (p.param) {
+                                 case Running::None:
+                                     return std::string("none");
+                                 case Running::Simulator:
+                                     return std::string("simulator");
+                                 case Running::Outside:
+                                     return std::string("outside_its_folder");
+                             }
+                             return std::string();
+                         });
+
 // Failures: five 64 KiB bitmaps in blue, older small ones under the same
 // names in the bitmap folder, plus a file nobody may touch.
 const std::vector<std::string> kNames = {"a.bmp", "b.bmp", "c.bmp", "d.bmp", "e.bmp"};
@@ -309,6 +358,7 @@ enum class Fault {
     FolderGone,      // real at the first file; later ones by the seam (ENOENT on create)
     SourceGone,      // real: removed after the folder was listed
     DiskFull,        // real on a small tmpfs; by the seam when it cannot be mounted
+    InUse,           // by the seam: another program holds the file (as Windows may)
 };
 
 const char* faultName(Fault f) {
@@ -321,6 +371,8 @@ const char* faultName(Fault f) {
             return "SourceGone";
         case Fault::DiskFull:
             return "DiskFull";
+        case Fault::InUse:
+            return "InUse";
     }
     return "?";
 }
@@ -360,6 +412,9 @@ TEST_P(Failures, LeaveTheBitmapFolderAsItWasAndTheWindowOpen) {
         case Fault::DiskFull:
             if (!tmpfs_->mounted()) seam_.emplace(Operation::Write, kBmps + "\\" + name, ENOSPC);
             break;
+        case Fault::InUse:
+            seam_.emplace(Operation::OpenWrite, kBmps + "\\" + name, EBUSY);
+            break;
     }
     const Snapshot before = everything();
 
@@ -380,12 +435,18 @@ TEST_P(Failures, LeaveTheBitmapFolderAsItWasAndTheWindowOpen) {
     std::set<std::string> meant{name};
     if (fault == Fault::DiskFull && tmpfs_->mounted()) meant.insert(kNames.begin(), kNames.end());
     EXPECT_TRUE(meant.contains(*named.begin())) << messages();
+    if (fault == Fault::InUse) {
+        EXPECT_EQ(run_.messages()[0].toStdString(),
+                  "The skin was not applied; the simulator's bitmaps are unchanged.\n" + kBmps +
+                      "\\" + name +
+                      " is in use by another program: close it, then apply the skin again.");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstMiddleLast, Failures,
                          ::testing::Combine(::testing::Values(Fault::ReadOnlyTarget,
                                                               Fault::FolderGone, Fault::SourceGone,
-                                                              Fault::DiskFull),
+                                                              Fault::DiskFull, Fault::InUse),
                                             ::testing::Values(0, 2, 4)),
                          [](const auto& p) {
                              return std::string(faultName(std::get<0>(p.param))) + "_at_" +

@@ -5,6 +5,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <cerrno>
+#include <cstdio>
+#include <vector>
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -16,6 +19,7 @@
 
 #include "app/face_icons.h"
 #include "controls/dir_list.h"
+#include "platform/base/faults.h"
 #include "resources/pictures.h"
 #include "tests/app/window_fixture.h"
 #include "tests/support/bmp_builder.h"
@@ -164,6 +168,61 @@ TEST_F(Faces, AFaceReplacedWithinTheSameSecondShowsNew) {
     dir()->refresh();
     EXPECT_TRUE(QTest::qWaitFor([&] { return at(icon(row("red")), 8, 4) == 0xFF0000FF; }))
         << std::hex << at(icon(row("red")), 8, 4);
+}
+
+// Nothing is decoded while the window is not yet painted: its first paint
+// has the machine to itself. Once shown, the faces come.
+TEST_F(Faces, NoFaceComesBeforeTheFirstPaint) {
+    run_.start(skins_, TempPrefix::makeFolder(run_.host("c:/work")));
+    QTest::qWait(300);
+    EXPECT_FALSE(hasFace("red"));
+    EXPECT_FALSE(hasFace("blue"));
+    run_.window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&run_.window()));
+    EXPECT_TRUE(waitForFaces({"red", "blue"}));
+}
+
+// A folder that cannot be listed keeps its folder icon, and shows its face
+// once it can be. It sorts first, so it is queued before the others in view
+// and done once blue, the next, has its face.
+TEST_F(Faces, AFolderThatCannotBeReadKeepsItsFolderIcon) {
+    face("aaa locked", 0xFF00FF);
+    platform::faults::failAlwaysFor(platform::faults::Operation::List,
+                                    "D:\\Calc\\quvex\\skins\\aaa locked", EACCES);
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(waitForFaces({"blue"}));
+    EXPECT_EQ(icon(row("aaa locked")), folderIcon(false));
+    platform::faults::reset();
+    dir()->refresh();
+    EXPECT_TRUE(waitForFaces({"aaa locked"}));
+}
+
+// The rows in view are decoded first: with the list scrolled to its end,
+// the faces of a refreshed listing come in (the model telling each row
+// changed) first for the rows in view, then for the others.
+TEST_F(Faces, TheRowsInViewComeFirst) {
+    char name[16];
+    for (int i = 0; i < 40; ++i) {
+        std::snprintf(name, sizeof name, "s%02d", i);
+        face(name, 0x808080);
+    }
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(waitForFaces({"s00", "s20", "s39"}));
+    dir()->scrollToBottom();
+    QApplication::processEvents();
+    const std::vector<int> inView = dir()->subfoldersInView();
+    ASSERT_GE(inView.size(), 4u);
+    const int depth = dir()->model()->rowCount() - dir()->subfolderCount() - 1;
+    ASSERT_EQ(inView.back(), dir()->subfolderCount() - 1);
+
+    std::vector<int> done;
+    QObject::connect(dir()->model(), &QAbstractItemModel::dataChanged,
+                     [&](const QModelIndex& at) { done.push_back(at.row() - depth - 1); });
+    dir()->refresh();
+    ASSERT_EQ(dir()->subfoldersInView(), inView);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done.size() >= 45; })) << done.size();
+    std::vector<int> first(done.begin(), done.begin() + static_cast<std::ptrdiff_t>(inView.size()));
+    EXPECT_EQ(first, inView);
 }
 
 // A row with a face is as high as one with a folder icon, and its icon is

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A skin added from an archive with Ctrl+O in the Windows program under
-# Wine: the dialog opens in the user's Downloads folder, the archive's name
-# typed and Return add its skin under a free name ("blue" is taken: "blue
+# Wine: the dialog is the system's own (its window class, QS_WINDOW_CLASS),
+# opens in the user's Downloads folder, the archive's name typed and Return
+# add its skin under a free name ("blue" is taken: "blue
 # (2)"), byte for byte as packed, and OK is enabled on it.
 #   add_archive.sh <quvex-skins.exe> <resources dir>
 export E2E_WINDOWS=1
@@ -28,6 +29,11 @@ file_dialog_shown() {
 }
 press ctrl+o
 wait_until 20 "the file dialog" file_dialog_shown
+[[ -f ${QS_WINDOW_CLASS:-} ]] || fail "QS_WINDOW_CLASS names no helper: ${QS_WINDOW_CLASS:-}"
+class=$(cd "$C" && wine "$QS_WINDOW_CLASS" 'Add skins from ZIP archives' 2>"$E2E_LOGS/class.log") ||
+    fail "no window of the system titled 'Add skins from ZIP archives' (see $E2E_LOGS/class.log)"
+class=${class%$'\r'}
+[[ $class == '#32770' ]] || fail "the file dialog is not the system's own: its class is '$class'"
 timeout 10 xdotool windowfocus --sync "$dialog_win" type --delay 30 '"Blue Skin v2.zip" ' ||
     fail "could not type into the file dialog"
 timeout 10 xdotool windowfocus --sync "$dialog_win" key Return || fail "could not press Return"

@@ -68,3 +68,18 @@ press_ok_with_the_face_held() {
     wait_until 10 "OK to be enabled by opening blue" ok_enabled
     press alt+o
 }
+
+# expect_message <words>: the message box up (DIALOG_WIN) says them. Its
+# words are copied as a user copies them, Ctrl+C, and read from the
+# clipboard (QS_CLIPBOARD_TEXT) into logs/message.txt.
+expect_message() {
+    [[ -f ${QS_CLIPBOARD_TEXT:-} ]] || fail "QS_CLIPBOARD_TEXT names no helper: ${QS_CLIPBOARD_TEXT:-}"
+    timeout 10 xdotool windowfocus --sync "$DIALOG_WIN" key ctrl+c || fail "could not copy the message"
+    copied() {
+        (cd "$C" && wine "$QS_CLIPBOARD_TEXT") >"$E2E_LOGS/message.txt" 2>"$E2E_LOGS/clipboard.log" &&
+            grep -q "$E2E_TITLE" "$E2E_LOGS/message.txt"
+    }
+    wait_until 20 "the message's words on the clipboard" copied
+    grep -qF "$1" "$E2E_LOGS/message.txt" ||
+        fail "the message box does not say \"$1\" (see $E2E_LOGS/message.txt)"
+}

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 
+#include "platform/base/faults.h"
 #include "platform/host/host.h"
 #include "platform/host/posix/stat_info.h"
 
@@ -62,6 +63,7 @@ Status statusOf(const fs::path& p, Links links, FileInfo& out) {
 }
 
 Status listFolder(const fs::path& dir, Kinds kinds, std::vector<Entry>& out, const Wanted& wanted) {
+    if (const int err = faults::injected(faults::Operation::List)) return err;
     DIR* d = ::opendir(dir.c_str());
     if (d == nullptr) return errno;
     while (const dirent* e = ::readdir(d)) {

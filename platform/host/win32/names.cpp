@@ -1,6 +1,7 @@
 // Names in folders on Windows, through the wide-character calls.
 #include <windows.h>
 
+#include "platform/base/faults.h"
 #include "platform/host/host.h"
 #include "platform/host/win32/win_error.h"
 
@@ -97,6 +98,7 @@ Status statusOf(const fs::path& p, Links links, FileInfo& out) {
 }
 
 Status listFolder(const fs::path& dir, Kinds kinds, std::vector<Entry>& out, const Wanted& wanted) {
+    if (const int err = faults::injected(faults::Operation::List)) return err;
     WIN32_FIND_DATAW data;
     const HANDLE find =
         ::FindFirstFileExW((dir / L"*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,

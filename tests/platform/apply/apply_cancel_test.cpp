@@ -49,7 +49,7 @@ class ApplyCancel : public ::testing::Test {
     ~ApplyCancel() override { platform::faults::setStepHook(nullptr); }
 
     platform::Result<void> apply(Progress* progress) {
-        return platform::SkinApply(tp_.system())
+        return platform::apply::SkinApply(tp_.system())
             .apply("C:\\Skins\\Blue", kNames, "D:\\bmps", progress);
     }
     Snapshot applied() const {

@@ -120,13 +120,13 @@ int main(int argc, char** argv) {
     platform::faults::setStepHook(onStep);
     const platform::System system(platform::DriveTable::fromPrefix(argv[1]), "/", "/");
     const std::vector<std::string> names(argv + 4, argv + argc);
-    platform::LookFolders looks;
+    platform::apply::LookFolders looks;
     if (const char* home = std::getenv("QS_LOOKS")) {
         looks = {std::string(home) + "\\(previous look)", std::string(home) + "\\(original look)"};
     }
     const auto r = std::getenv("QS_RECOVER") != nullptr
-                       ? platform::SkinApply(system).recover(argv[3], looks)
-                       : platform::SkinApply(system).apply(argv[2], names, argv[3], looks);
+                       ? platform::apply::SkinApply(system).recover(argv[3], looks)
+                       : platform::apply::SkinApply(system).apply(argv[2], names, argv[3], looks);
     if (r) return 0;
     std::printf("error: %s\n", r.error().message().c_str());
     return 3;

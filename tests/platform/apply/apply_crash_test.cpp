@@ -58,7 +58,8 @@ TEST(ApplyKilled, AfterEveryStepTheNextStartLeavesTheOldOrTheNewSkinWhole) {
         const int status = child->wait();
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << child->output();
 
-        const auto recovered = platform::SkinApply(scene.prefix().system()).recover("d:\\BMPS");
+        const auto recovered =
+            platform::apply::SkinApply(scene.prefix().system()).recover("d:\\BMPS");
         ASSERT_TRUE(recovered.ok()) << recovered.error().message();
         EXPECT_EQ(scene.now(), committed ? scene.applied("Blue") : scene.old());
     }
@@ -72,7 +73,7 @@ TEST(ApplyKilled, ARecoveryKilledAfterEachFileItPutBackIsFinishedByTheNext) {
         ASSERT_TRUE(WIFSIGNALED(apply->wait()));
         auto recovery = scene.start("", {{"QS_STOP_AT", std::to_string(k) + ":KILL"}});
         ASSERT_TRUE(WIFSIGNALED(recovery->wait())) << recovery->output();
-        ASSERT_TRUE(platform::SkinApply(scene.prefix().system()).recover("D:\\bmps").ok());
+        ASSERT_TRUE(platform::apply::SkinApply(scene.prefix().system()).recover("D:\\bmps").ok());
         EXPECT_EQ(scene.now(), scene.old());
     }
 }
@@ -100,7 +101,7 @@ TEST(ApplyKilled, WhileWritingTheJournalRecoveryJustRemovesIt) {
         SCOPED_TRACE("journal cut at " + std::to_string(cut));
         ApplyScene scene;
         TempPrefix::writeFile(scene.bmps() / ".~qs-apply-journal.tmp", whole.substr(0, cut));
-        ASSERT_TRUE(platform::SkinApply(scene.prefix().system()).recover("D:\\bmps").ok());
+        ASSERT_TRUE(platform::apply::SkinApply(scene.prefix().system()).recover("D:\\bmps").ok());
         EXPECT_EQ(scene.now(), scene.old());
     }
 }
@@ -109,7 +110,7 @@ TEST(ApplyKilled, AStrangersFileUnderTheJournalsNameIsLeftAlone) {
     ApplyScene scene;
     TempPrefix::writeFile(scene.bmps() / ".~qs-apply-journal.tmp", "not ours\nA.BMP\n");
     const Snapshot before = scene.now();
-    const auto recovered = platform::SkinApply(scene.prefix().system()).recover("D:\\bmps");
+    const auto recovered = platform::apply::SkinApply(scene.prefix().system()).recover("D:\\bmps");
     EXPECT_FALSE(recovered.ok());
     EXPECT_EQ(scene.now(), before);
     auto apply = scene.start("Blue", {});
@@ -154,7 +155,7 @@ class LargeLook {
     }
 
     platform::Result<void> recover() const {
-        return platform::SkinApply(tp_.system())
+        return platform::apply::SkinApply(tp_.system())
             .recover("D:\\bmps", {"C:\\Skins\\(previous look)", "C:\\Skins\\(original look)"});
     }
 

@@ -44,7 +44,7 @@ TEST_F(TwoApplies, TheSecondSaysAnotherApplyIsRunningAndTheFirstFinishes) {
     EXPECT_EQ(scene_.now(), midway_);
 
     // A start meanwhile leaves a live apply alone.
-    ASSERT_TRUE(platform::SkinApply(scene_.prefix().system()).recover("D:\\bmps").ok());
+    ASSERT_TRUE(platform::apply::SkinApply(scene_.prefix().system()).recover("D:\\bmps").ok());
     EXPECT_EQ(scene_.now(), midway_);
 
     ::kill(first_->pid(), SIGCONT);
@@ -68,7 +68,7 @@ TEST(ApplyLock, ALockFileLeftByAKilledApplyBlocksNobodyAndGoesAtTheNextStart) {
     ApplyScene scene;
     const auto lock = qs_test::TempPrefix::writeFile(scene.bmps() / ".~qs-apply-lock.tmp", "");
     std::filesystem::permissions(lock, std::filesystem::perms::owner_read);
-    ASSERT_TRUE(platform::SkinApply(scene.prefix().system()).recover("D:\\bmps").ok());
+    ASSERT_TRUE(platform::apply::SkinApply(scene.prefix().system()).recover("D:\\bmps").ok());
     EXPECT_EQ(scene.now(), scene.old());
 
     auto killed = scene.start("Blue", {{"QS_STOP_AT", "lock:KILL"}});

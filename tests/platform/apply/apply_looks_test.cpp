@@ -11,53 +11,27 @@
 
 #include "platform/apply/look_record.h"
 #include "platform/apply/skin_apply.h"
-#include "tests/platform/apply/apply_scene.h"
+#include "tests/platform/apply/look_scene.h"
 #include "tests/support/tmpfs_mount.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using qs_test::appliedBitmaps;
 using qs_test::ApplyScene;
+using qs_test::bitmaps;
+using qs_test::digest;
 using qs_test::kLooks;
+using qs_test::Looks;
 using qs_test::Snapshot;
+using qs_test::State;
 using qs_test::TempPrefix;
 using qs_test::TmpfsMount;
-
-// The bitmaps of a snapshot of one folder, by name.
-Snapshot bitmaps(const Snapshot& folder) {
-    Snapshot out;
-    for (const auto& [name, bytes] : folder) {
-        if (name.size() > 4 && name.find('/') == std::string::npos &&
-            (name.ends_with(".bmp") || name.ends_with(".BMP") || name.ends_with(".Bmp"))) {
-            out[name] = bytes;
-        }
-    }
-    return out;
-}
-
-// Contents shortened to their size and a hash, so a failure stays readable.
-Snapshot digest(const Snapshot& snap) {
-    Snapshot out;
-    for (const auto& [name, bytes] : snap) {
-        out[name] =
-            std::to_string(bytes.size()) + ":" + std::to_string(std::hash<std::string>{}(bytes));
-    }
-    return out;
-}
-
-// A look folder without the record of what the last apply put there, which
-// expectRecorded checks for what it says.
-Snapshot folderOrNone(const fs::path& p) {
-    if (!fs::exists(p)) return Snapshot{{"(none)", ""}};
-    Snapshot snap = TempPrefix::snapshot(p);
-    snap.erase(ApplyScene::kLookRecord);
-    return digest(snap);
-}
 
 // Every bitmap of the previous look is the one its record names.
 void expectRecorded(const fs::path& previous) {
     if (!fs::exists(previous)) return;
-    const auto record = platform::journal::LookRecord::read(previous);
+    const auto record = platform::apply::journal::LookRecord::read(previous);
     ASSERT_TRUE(record.has_value()) << "no record in " << previous;
     for (const auto& entry : fs::directory_iterator(previous)) {
         if (entry.path().extension() != ".bmp" && entry.path().extension() != ".BMP") continue;
@@ -65,71 +39,6 @@ void expectRecorded(const fs::path& previous) {
         ASSERT_EQ(platform::host::statusOf(entry.path(), platform::host::Links::Keep, info), 0);
         EXPECT_TRUE(record->holds(entry.path(), info)) << entry.path();
     }
-}
-
-// The bitmap folder and both looks at one moment.
-struct State {
-    Snapshot bmps, previous, original;
-    bool operator==(const State&) const = default;
-};
-std::ostream& operator<<(std::ostream& out, const State& s) {
-    auto names = [&](const Snapshot& snap) {
-        for (const auto& [k, v] : snap) out << ' ' << k << '(' << v.size() << ')';
-    };
-    out << "bmps:";
-    names(s.bmps);
-    out << " | previous:";
-    names(s.previous);
-    out << " | original:";
-    names(s.original);
-    return out;
-}
-
-// The scene's skins folder, on the bitmap folder's file system or on a
-// tmpfs of its own.
-class Looks : public ApplyScene {
-  public:
-    explicit Looks(bool otherFileSystem) {
-        if (!otherFileSystem) return;
-        const Snapshot there = TempPrefix::snapshot(skins());
-        mount_ = std::make_unique<TmpfsMount>(skins(), 64u << 20);
-        EXPECT_TRUE(mount_->mounted()) << "mounting a tmpfs needs root";
-        for (const auto& [name, bytes] : there) {
-            if (name.ends_with('/')) {
-                TempPrefix::makeFolder(skins() / name);
-            } else {
-                TempPrefix::writeFile(skins() / name, bytes);
-            }
-        }
-    }
-    State state() const {
-        return {now(), folderOrNone(skin("(previous look)")),
-                folderOrNone(skin("(original look)"))};
-    }
-    platform::Result<void> apply(const std::string& skinName) const {
-        std::vector<std::string> names;
-        for (const auto& [name, bytes] : bitmaps(TempPrefix::snapshot(skin(skinName)))) {
-            names.push_back(name);
-        }
-        return platform::SkinApply(prefix().system())
-            .apply("C:\\Skins\\" + skinName, names, "D:\\bmps", kLooks);
-    }
-    // No file or folder of ours left in the skins folder but the record.
-    bool clean() const {
-        for (const auto& [name, bytes] : TempPrefix::snapshot(skins())) {
-            if (name == "(previous look)/" + kLookRecord) continue;
-            if (name.find(".~qs-") != std::string::npos) return false;
-        }
-        return true;
-    }
-
-  private:
-    std::unique_ptr<TmpfsMount> mount_;
-};
-
-// The bitmaps of the bitmap folder as stored once `skin` is applied.
-Snapshot appliedBitmaps(const Looks& scene, const std::string& skin) {
-    return bitmaps(scene.applied(skin));
 }
 
 class LookSequence : public testing::TestWithParam<bool> {};
@@ -259,7 +168,7 @@ TEST_P(LookKilled, AfterEveryStepTheNextStartLeavesAllThreeBeforeOrAllThreeAfter
         const int status = child->wait();
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << child->output();
         const auto recovered =
-            platform::SkinApply(scene.prefix().system()).recover("d:\\BMPS", kLooks);
+            platform::apply::SkinApply(scene.prefix().system()).recover("d:\\BMPS", kLooks);
         ASSERT_TRUE(recovered.ok()) << recovered.error().message();
         EXPECT_EQ(scene.state(), committed ? after : before);
         EXPECT_TRUE(scene.clean());
@@ -281,10 +190,10 @@ TEST(LookKilled, ARecoveryWithoutTheLooksItNamesRefusesAndTouchesNothing) {
     ASSERT_TRUE(WIFSIGNALED(child->wait()));
     const State killed = scene.state();
     const platform::System system = scene.prefix().system();
-    const platform::SkinApply apply(system);
-    const std::vector<platform::LookFolders> others = {
+    const platform::apply::SkinApply apply(system);
+    const std::vector<platform::apply::LookFolders> others = {
         {}, {"C:\\Other\\(previous look)", "C:\\Other\\(original look)"}};
-    for (const platform::LookFolders& given : others) {
+    for (const platform::apply::LookFolders& given : others) {
         const auto r = apply.recover("D:\\bmps", given);
         ASSERT_FALSE(r.ok());
         // The replaced bitmaps went into the previous look the journal names.
@@ -332,7 +241,7 @@ TEST(LooksNotKept, NothingIsWrittenUntilTheCallerSaysToApplyWithoutThem) {
         }
         const Snapshot skins = TempPrefix::snapshot(scene.skins().parent_path());
         const platform::System system = scene.prefix().system();
-        const platform::SkinApply apply(system);
+        const platform::apply::SkinApply apply(system);
         const std::vector<std::string> names(ApplyScene::kNames);
         // The skin itself comes from D: here, since C:\Skins is what fails.
         for (std::size_t i = 0; i < names.size(); ++i) {

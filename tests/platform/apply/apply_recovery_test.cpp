@@ -234,7 +234,8 @@ TEST(ApplyRecovery, ADamagedOrPlantedJournalIsRefusedWholeAndTheNextApplyNamesIt
         const std::string named = d.damage(k);
         const Snapshot before = k.scene.now();
 
-        const auto recovered = platform::SkinApply(k.scene.prefix().system()).recover("D:\\bmps");
+        const auto recovered =
+            platform::apply::SkinApply(k.scene.prefix().system()).recover("D:\\bmps");
         if (recovered.ok()) {
             ADD_FAILURE() << "recovered, not refused";
             continue;  // on to the other rows
@@ -270,7 +271,7 @@ TEST(ApplyRecovery, FilesCopiedByHandAfterAKillStayWhereverTheApplyWasKilled) {
             TempPrefix::writeFile(scene.bmps() / (stored.empty() ? ApplyScene::kNames[i] : stored),
                                   TempPrefix::readFile(scene.skin("Blue") / ApplyScene::kNames[i]));
         }
-        ASSERT_TRUE(platform::SkinApply(scene.prefix().system()).recover("D:\\bmps").ok());
+        ASSERT_TRUE(platform::apply::SkinApply(scene.prefix().system()).recover("D:\\bmps").ok());
         EXPECT_EQ(scene.now(), scene.applied("Blue"));
     }
 }
@@ -283,7 +284,7 @@ TEST(ApplyRecovery, ANewNameHoldingAnotherFileThanThePlacedOneStays) {
     ASSERT_TRUE(killed(*child)) << child->output();
     fs::remove(scene.bmps() / "b.bmp");
     TempPrefix::writeFile(scene.bmps() / "b.bmp", "the user's own b");
-    ASSERT_TRUE(platform::SkinApply(scene.prefix().system()).recover("D:\\bmps").ok());
+    ASSERT_TRUE(platform::apply::SkinApply(scene.prefix().system()).recover("D:\\bmps").ok());
     Snapshot want = scene.old();
     want["b.bmp"] = "the user's own b";
     EXPECT_EQ(scene.now(), want);

@@ -11,15 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/apply/skin_apply.h"
 #include "tests/support/child_process.h"
 #include "tests/support/prefix_fixture.h"
 
 namespace qs_test {
-
-// The scene's look folders, in its skins folder.
-inline const platform::LookFolders kLooks{"C:\\Skins\\(previous look)",
-                                          "C:\\Skins\\(original look)"};
 
 class ApplyScene {
   public:

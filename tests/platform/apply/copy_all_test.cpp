@@ -46,7 +46,7 @@ class CopyAll : public ::testing::Test {
         TempPrefix::writeFile(dst_ / "other.bmp", "other");
     }
     platform::Result<void> copyAll(const Names& names = kNames) {
-        return platform::SkinApply(tp_.system()).apply("C:\\Skins\\Blue", names, "d:\\BMPS");
+        return platform::apply::SkinApply(tp_.system()).apply("C:\\Skins\\Blue", names, "d:\\BMPS");
     }
 
     TempPrefix tp_;
@@ -79,17 +79,18 @@ TEST_F(CopyAll, SameFolderOrNoNamesCopiesNothing) {
     const Snapshot before = TempPrefix::snapshot(tp_.dir());
     const auto sys = tp_.system();
     EXPECT_TRUE(
-        platform::SkinApply(sys).apply("C:\\Skins\\Blue", kNames, "c:\\skins\\BLUE\\").ok());
+        platform::apply::SkinApply(sys).apply("C:\\Skins\\Blue", kNames, "c:\\skins\\BLUE\\").ok());
 #ifndef _WIN32
-    EXPECT_TRUE(platform::SkinApply(sys).apply("C:\\Skins\\Blue", kNames, "D:\\alias").ok());
+    EXPECT_TRUE(platform::apply::SkinApply(sys).apply("C:\\Skins\\Blue", kNames, "D:\\alias").ok());
 #endif
-    EXPECT_TRUE(platform::SkinApply(sys).apply("C:\\Skins\\Blue", {}, "D:\\bmps").ok());
+    EXPECT_TRUE(platform::apply::SkinApply(sys).apply("C:\\Skins\\Blue", {}, "D:\\bmps").ok());
     EXPECT_EQ(TempPrefix::snapshot(tp_.dir()), before);
     // A destination that is its source under another name and case.
     TempPrefix::makeFolder(tp_.dir() / "drive_d" / "linked");
     fs::create_hard_link(src_ / "a.bmp", tp_.dir() / "drive_d" / "linked" / "A.BMP");
     const Snapshot linked = TempPrefix::snapshot(tp_.dir());
-    EXPECT_TRUE(platform::SkinApply(sys).apply("C:\\Skins\\Blue", {"a.bmp"}, "D:\\linked").ok());
+    EXPECT_TRUE(
+        platform::apply::SkinApply(sys).apply("C:\\Skins\\Blue", {"a.bmp"}, "D:\\linked").ok());
     EXPECT_EQ(TempPrefix::snapshot(tp_.dir()), linked);
 }
 

@@ -41,7 +41,8 @@ class Sources : public ::testing::Test {
     }
     ~Sources() override { platform::faults::reset(); }
     platform::Result<void> apply() const {
-        return platform::SkinApply(tp_.system()).apply("C:\\Skins\\Blue", kNames, "D:\\bmps");
+        return platform::apply::SkinApply(tp_.system())
+            .apply("C:\\Skins\\Blue", kNames, "D:\\bmps");
     }
     Snapshot applied() const {
         return {{"a.bmp", TempPrefix::readFile(src_ / "a.bmp")},
@@ -135,7 +136,7 @@ TEST_F(Sources, OfASkinLargerThanTheOpenFileLimitAreAllCopied) {
     rlimit low = was;
     low.rlim_cur = 100;
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
-    auto r = platform::SkinApply(tp_.system()).apply("C:\\Skins\\Blue", many, "D:\\bmps");
+    auto r = platform::apply::SkinApply(tp_.system()).apply("C:\\Skins\\Blue", many, "D:\\bmps");
     ::setrlimit(RLIMIT_NOFILE, &was);
     ASSERT_TRUE(r.ok()) << r.error().message();
     for (const std::string& name : many) EXPECT_EQ(TempPrefix::readFile(dst_ / name), name);

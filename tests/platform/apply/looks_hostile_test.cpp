@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "platform/apply/skin_apply.h"
-#include "tests/platform/apply/apply_scene.h"
+#include "tests/platform/apply/look_scene.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ class HostileLooks : public ApplyScene {
   public:
     platform::Result<void> apply(const std::string& skin, bool looks = true) const {
         const platform::System system = prefix().system();
-        const platform::SkinApply run(system);
+        const platform::apply::SkinApply run(system);
         return looks ? run.apply("C:\\Skins\\" + skin, kNames, "D:\\bmps", kLooks)
                      : run.apply("C:\\Skins\\" + skin, kNames, "D:\\bmps");
     }

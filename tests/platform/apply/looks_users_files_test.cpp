@@ -11,7 +11,7 @@
 
 #include "platform/apply/look_record.h"
 #include "platform/apply/skin_apply.h"
-#include "tests/platform/apply/apply_scene.h"
+#include "tests/platform/apply/look_scene.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ class UsersLook : public ApplyScene {
             names.push_back(entry.path().filename().string());
         }
         const platform::System system = prefix().system();
-        return platform::SkinApply(system).apply("C:\\Skins\\" + skin, names, "D:\\bmps", kLooks);
+        return platform::apply::SkinApply(system).apply("C:\\Skins\\" + skin, names, "D:\\bmps", kLooks);
     }
     fs::path previous() const { return skin("(previous look)"); }
     // The previous look as the user sees it: the record left out.
@@ -147,7 +147,7 @@ TEST(UsersLook, WithoutARecordAFileChangedWellAfterTheApplyIsTheUsers) {
         placed.changed.sec = 1'800'000'000;
         kept.kind = r.kind;
         kept.changed.sec = placed.changed.sec + r.keptChanged;
-        EXPECT_EQ(platform::journal::keptWith(kept, placed), r.lastApplys) << r.keptChanged;
+        EXPECT_EQ(platform::apply::journal::keptWith(kept, placed), r.lastApplys) << r.keptChanged;
     }
 }
 
@@ -209,7 +209,7 @@ TEST(UsersLook, ARecordNotProvenOursIsNotTrustedNorTouched) {
         ASSERT_EQ(platform::host::statusOf(scene.record(), platform::host::Links::Keep, info), 0);
         EXPECT_EQ(info.kind, p.stays);
         if (p.stays == Kind::File) {
-            EXPECT_TRUE(platform::journal::LookRecord::read(scene.previous()));
+            EXPECT_TRUE(platform::apply::journal::LookRecord::read(scene.previous()));
         } else if (p.stays == Kind::Link) {
             EXPECT_EQ(TempPrefix::readFile(scene.prefix().dir() / "elsewhere"), ours);
         }

@@ -7,16 +7,15 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/archive/zip_extractor.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/tmpfs_mount.h"
+#include "tests/support/unzip.h"
 #include "tests/support/zip_builder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using platform::ErrorKind;
-using platform::ZipExtractor;
 using qs_test::TempFolder;
 using testzip::ZipBuilder;
 
@@ -57,7 +56,7 @@ TEST_F(HugeEntry, IsRefusedBeforeAByteOfItIsWrittenAndTheRestIsUnpacked) {
     ASSERT_TRUE(mount.mounted()) << "mounting a tmpfs needs root";
     for (const fs::path& dest : {disk.path() / "disk", tmpfs / "dest"}) {
         SCOPED_TRACE(dest.string());
-        const auto report = ZipExtractor::extract(pack(), dest);
+        const auto report = testzip::extract(pack(), dest);
         ASSERT_TRUE(report.ok()) << report.error().message();
         ASSERT_EQ(report->skipped.size(), 1u);
         EXPECT_EQ(report->skipped[0].path, "skin/huge.bmp");
@@ -82,7 +81,7 @@ TEST(ArchiveSpace, FilesThatWouldNotFitAreRefusedBeforeAnythingIsWritten) {
     qs_test::TmpfsMount mount(tmpfs, 16u << 20);
     ASSERT_TRUE(mount.mounted()) << "mounting a tmpfs needs root";
 
-    const auto refused = ZipExtractor::extract(zip, tmpfs / "skins");
+    const auto refused = testzip::extract(zip, tmpfs / "skins");
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error().kind, ErrorKind::DiskFull);
     EXPECT_EQ(refused.error().path, zip.string());
@@ -90,7 +89,7 @@ TEST(ArchiveSpace, FilesThatWouldNotFitAreRefusedBeforeAnythingIsWritten) {
 
     // Two of them fit: the limit is the free space, not a guess.
     ZipBuilder(zip).zeros("skin/a.bmp", 6u << 20).zeros("skin/b.bmp", 6u << 20).close();
-    const auto fits = ZipExtractor::extract(zip, tmpfs / "skins");
+    const auto fits = testzip::extract(zip, tmpfs / "skins");
     ASSERT_TRUE(fits.ok()) << fits.error().message();
     EXPECT_EQ(fits->written.size(), 2u);
 }

@@ -1,4 +1,4 @@
-// Extraction that cannot start, the report of what was done, and unpack on
+// Extraction that cannot start, the report of what was done, and the pack on
 // Windows paths.
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include "platform/archive/zip_extractor.h"
 #include "tests/support/prefix_fixture.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/unzip.h"
 #include "tests/support/zip_builder.h"
 
 namespace {
@@ -38,7 +39,7 @@ TEST(ExtractFails, WhenTheArchiveCannotBeRead) {
                 {"missing.zip", ErrorKind::FileNotFound}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.file);
-        const auto result = ZipExtractor::extract(temp.path() / row.file, dest);
+        const auto result = testzip::extract(temp.path() / row.file, dest);
         ASSERT_FALSE(result.ok());
         EXPECT_EQ(result.error().kind, row.kind);
         EXPECT_EQ(result.error().path, (temp.path() / row.file).string());
@@ -51,7 +52,7 @@ TEST(ExtractFails, WhenTheDestinationCannotBeMade) {
     const fs::path zip = temp.path() / "pack.zip";
     ZipBuilder(zip).file("a.bmp", "a").close();
     testzip::writeBytes(temp.path() / "file", "in the way");
-    const auto result = ZipExtractor::extract(zip, temp.path() / "file" / "dest");
+    const auto result = testzip::extract(zip, temp.path() / "file" / "dest");
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error().path, (temp.path() / "file" / "dest").string());
     EXPECT_EQ(testzip::readBytes(temp.path() / "file"), "in the way");
@@ -73,7 +74,7 @@ TEST(ExtractReport, ListsWhatWasWrittenInTheArchivesOrder) {
         .close();
     for (const std::size_t readers : {1, 2}) {
         SCOPED_TRACE(readers);
-        const auto result = ZipExtractor::extract(zip, temp.path() / "dest", readers);
+        const auto result = testzip::extract(zip, temp.path() / "dest", readers);
         ASSERT_TRUE(result.ok());
         std::vector<std::string> written;
         for (const auto& name : result->written) written.push_back(slashes(name));
@@ -86,9 +87,9 @@ TEST(ExtractReport, ListsWhatWasWrittenInTheArchivesOrder) {
     }
 }
 
-// Windows paths: the archive relative to the current folder, the
+// The pack's Windows paths: the archive relative to the current folder, the
 // destination found without regard to case and made when missing.
-TEST(UnPack, ResolvesWindowsPaths) {
+TEST(UnpackPack, ResolvesWindowsPaths) {
     qs_test::TempPrefix prefix;
     const fs::path c = prefix.root('c');
     qs_test::TempPrefix::makeFolder(c / "Calc" / "quvex");
@@ -97,13 +98,16 @@ TEST(UnPack, ResolvesWindowsPaths) {
     const platform::System system = prefix.system(c / "work");
     const std::string cwdBefore = cwd();
 
-    const auto result = ZipExtractor(system).unpack("skins.zip", "C:\\CALC\\Quvex\\Skins\\");
+    platform::Progress progress;
+    const auto result =
+        ZipExtractor(system).run({"skins.zip", "C:\\CALC\\Quvex\\Skins\\", "quvex"}, progress);
 
     ASSERT_TRUE(result.ok()) << result.error().message();
     EXPECT_EQ(testzip::readBytes(c / "Calc" / "quvex" / "Skins" / "quvex" / "ti59-6.bmp"), "face");
     EXPECT_EQ(cwd(), cwdBefore);
 
-    const auto missing = ZipExtractor(system).unpack("nothere.zip", "C:\\Calc\\quvex\\Skins\\");
+    const auto missing =
+        ZipExtractor(system).run({"nothere.zip", "C:\\Calc\\quvex\\Skins\\", "quvex"}, progress);
     ASSERT_FALSE(missing.ok());
     EXPECT_EQ(missing.error().kind, ErrorKind::FileNotFound);
     EXPECT_EQ(missing.error().path, "C:\\work\\nothere.zip");

@@ -10,16 +10,15 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/archive/zip_extractor.h"
 #include "tests/support/prefix_fixture.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/unzip.h"
 #include "tests/support/zip_builder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using platform::ErrorKind;
-using platform::ZipExtractor;
 using qs_test::TempFolder;
 using testzip::Method;
 using testzip::slashes;
@@ -116,7 +115,7 @@ TEST_P(Extract, LeavesExactlyTheExpectedFiles) {
     const Tree besideBefore = outside(temp.path());
     const std::string cwdBefore = cwd();
 
-    const auto result = ZipExtractor::extract(zip, dest, readers);
+    const auto result = testzip::extract(zip, dest, readers);
 
     ASSERT_TRUE(result.ok()) << result.error().message();
     EXPECT_EQ(tree(dest), c.after);

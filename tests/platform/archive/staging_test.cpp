@@ -23,6 +23,11 @@ namespace {
 namespace fs = std::filesystem;
 using platform::StagingFolder;
 
+// A host folder under the Windows name errors give it.
+platform::ResolvedPath at(const fs::path& host, const char* win) {
+    return {*platform::parseWinPath(win, win), host};
+}
+
 std::vector<std::string> entries(const fs::path& dir) {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
@@ -34,7 +39,7 @@ TEST(Staging, MovesWholeFoldersIntoPlaceAndRemovesTheRest) {
     qs_test::TempFolder temp;
     fs::create_directory(temp.path() / "Blue");
     {
-        auto staging = StagingFolder::make(temp.path(), "C:\\skins");
+        auto staging = StagingFolder::make(at(temp.path(), "C:\\skins"));
         ASSERT_TRUE(staging.ok());
         for (const char* name : {"red", "blue", "half"}) {
             fs::create_directory(staging->path() / name);
@@ -63,7 +68,7 @@ TEST(Staging, LeftoversGoButALiveRunsFolderStays) {
     fs::create_directory(temp.path() / ".~qs-staging-notes");
     fs::create_directory(temp.path() / "quvex");
 
-    auto live = StagingFolder::make(temp.path(), "C:\\skins");
+    auto live = StagingFolder::make(at(temp.path(), "C:\\skins"));
     ASSERT_TRUE(live.ok());
     platform::removeStaleStaging(temp.path());
 
@@ -98,7 +103,7 @@ TEST(Staging, PlantedMarksAndNotesRemoveNothing) {
     fs::create_directory(fifoNote);
     ASSERT_EQ(::mkfifo((fifoNote / note).c_str(), 0600), 0);
     // A folder of ours holding more than we moved there stays whole.
-    auto live = StagingFolder::make(parent, "C:\\skins");
+    auto live = StagingFolder::make(at(parent, "C:\\skins"));
     ASSERT_TRUE(live.ok());
     fs::create_directories(live->path() / "red");
     std::ofstream(live->path() / "red" / "a.bmp") << "red";
@@ -141,7 +146,7 @@ void putRedAndBlue(const fs::path& dir) {
 // cannot be moved takes the whole folder out again.
 TEST(Staging, FillingInPlaceLeavesAWholeFolderOrNone) {
     qs_test::TempFolder temp;
-    auto staging = StagingFolder::make(temp.path(), "C:\\skins");
+    auto staging = StagingFolder::make(at(temp.path(), "C:\\skins"));
     ASSERT_TRUE(staging.ok());
     putRedAndBlue(staging->path());
 
@@ -165,7 +170,7 @@ TEST(Staging, FillingInPlaceLeavesAWholeFolderOrNone) {
 // in the last folder takes every folder of the batch out again.
 TEST(Staging, FillingSeveralInPlaceLeavesAllOrNone) {
     qs_test::TempFolder temp;
-    auto staging = StagingFolder::make(temp.path(), "C:\\skins");
+    auto staging = StagingFolder::make(at(temp.path(), "C:\\skins"));
     ASSERT_TRUE(staging.ok());
     putRedAndBlue(staging->path());
     const std::vector<StagingFolder::Move> both = {{"red", "Red"}, {"blue", "blue"}};
@@ -178,7 +183,7 @@ TEST(Staging, FillingSeveralInPlaceLeavesAllOrNone) {
     EXPECT_FALSE(fs::exists(temp.path() / "Red"));
     EXPECT_FALSE(fs::exists(temp.path() / "blue"));
 
-    auto again = StagingFolder::make(temp.path(), "C:\\skins");
+    auto again = StagingFolder::make(at(temp.path(), "C:\\skins"));
     ASSERT_TRUE(again.ok());
     putRedAndBlue(again->path());
     ASSERT_TRUE(again->fillInPlace(both).ok());
@@ -191,7 +196,7 @@ TEST(Staging, FillingSeveralInPlaceLeavesAllOrNone) {
 
 TEST(Staging, AMissingParentIsAnError) {
     qs_test::TempFolder temp;
-    auto staging = StagingFolder::make(temp.path() / "gone", "C:\\gone");
+    auto staging = StagingFolder::make(at(temp.path() / "gone", "C:\\gone"));
     ASSERT_FALSE(staging.ok());
     EXPECT_EQ(staging.error().kind, platform::ErrorKind::PathNotFound);
     EXPECT_EQ(staging.error().path, "C:\\gone");
@@ -235,7 +240,7 @@ TEST(Staging, AKillAtAnyMomentOfFillingLeavesEachFolderWholeOrAbsent) {
         for (int m = 1;; ++m) {
             qs_test::TempFolder temp;
             finished = !kill_test::killedAt(n, [&] {
-                auto staging = StagingFolder::make(temp.path(), "C:\\skins");
+                auto staging = StagingFolder::make(at(temp.path(), "C:\\skins"));
                 putRedAndBlue(staging->path());
                 static_cast<void>(staging->fillInPlace({{"red", "Red"}, {"blue", "blue"}}));
                 std::fflush(nullptr);

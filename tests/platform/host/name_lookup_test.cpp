@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/apply/skin_apply.h"
-#include "platform/archive/zip_extractor.h"
 #include "platform/windows/system.h"
 #include "tests/support/prefix_fixture.h"
+#include "tests/support/unzip.h"
 #include "tests/support/zip_builder.h"
 
 namespace qs_test {
@@ -74,7 +74,8 @@ TEST_P(NameTie, CopyingReplacesTheChosenFile) {
     TempPrefix::writeFile(prefix_.root('c') / "skin" / GetParam().asked, "new");
     const auto system = prefix_.system();
 
-    auto copied = platform::SkinApply(system).apply("C:\\skin", {GetParam().asked}, "C:\\bmps");
+    auto copied =
+        platform::apply::SkinApply(system).apply("C:\\skin", {GetParam().asked}, "C:\\bmps");
 
     ASSERT_TRUE(copied.ok()) << copied.error().message();
     EXPECT_EQ(TempPrefix::snapshot(bmps_), expected());
@@ -84,7 +85,7 @@ TEST_P(NameTie, UnpackingReplacesTheChosenFile) {
     const fs::path zip = prefix_.root('c') / "pack.zip";
     testzip::ZipBuilder(zip).file(std::string("BMPS/") + GetParam().asked, "new").close();
 
-    auto unpacked = platform::ZipExtractor::extract(zip, prefix_.root('c'));
+    auto unpacked = testzip::extract(zip, prefix_.root('c'));
 
     ASSERT_TRUE(unpacked.ok()) << unpacked.error().message();
     EXPECT_TRUE(unpacked->skipped.empty());
