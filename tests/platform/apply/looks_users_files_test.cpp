@@ -29,7 +29,8 @@ class UsersLook : public ApplyScene {
             names.push_back(entry.path().filename().string());
         }
         const platform::System system = prefix().system();
-        return platform::apply::SkinApply(system).apply("C:\\Skins\\" + skin, names, "D:\\bmps", kLooks);
+        return platform::apply::SkinApply(system).apply("C:\\Skins\\" + skin, names, "D:\\bmps",
+                                                        kLooks);
     }
     fs::path previous() const { return skin("(previous look)"); }
     // The previous look as the user sees it: the record left out.
