@@ -67,7 +67,7 @@ void ChooserWindow::showView(const setup::FolderView& view) {
 }
 
 void ChooserWindow::folderOpened() {
-    showView(chooser_.openFolder(dirList->path()));
+    showView(chooser_.openFolder(dirList->listing()));
 }
 
 platform::Result<void> ChooserWindow::runApply(const setup::BitmapListing& listing,

@@ -145,7 +145,7 @@ void ChooserWindow::start() {
     platform::ignoreFailure(dirList->setPath(folders.listStart));
     note();
     dirList->setChangeHandler([this] { folderOpened(); });
-    showView(chooser_.startView(passed));
+    showView(chooser_.startView(passed, dirList->listing()));
 
     if (chooser_.skinPackDue()) {
         // Without a pack there is nothing to unpack and nothing to say; a

@@ -91,10 +91,11 @@ platform::Result<void> DirList::setPath(std::string_view path) {
         setListIndex(-1);
         return {};
     }
-    auto subfolders = system_.subfolders(*target);
-    if (!subfolders) return subfolders.error();
+    auto listed = system_.list(*target);
+    if (!listed) return listed.error();
 
-    model_->show(std::move(target->win), std::move(*subfolders));
+    model_->show(std::move(target->win), listed->subfolders);
+    listing_ = std::move(*listed);
     setListIndex(-1);
     scrollTo(currentIndex(), QAbstractItemView::PositionAtCenter);
     if (listingHandler_) listingHandler_();
@@ -128,8 +129,10 @@ int DirList::subfolderCount() const {
 
 void DirList::refresh() {
     if (model_->empty()) return;
-    auto subfolders = system_.subfolders(model_->open().str());
-    if (!subfolders) return;
+    const auto open = system_.resolve(model_->open().str());
+    if (!open) return;
+    auto listed = system_.list(*open);
+    if (!listed) return;
 
     const int highlighted = listIndex();
     std::string highlightedName;
@@ -137,7 +140,8 @@ void DirList::refresh() {
         highlightedName = model_->subfolders()[static_cast<std::size_t>(highlighted)];
     const int scroll = verticalScrollBar()->value();
 
-    model_->setSubfolders(std::move(*subfolders));
+    model_->setSubfolders(listed->subfolders);
+    listing_ = std::move(*listed);
 
     int keep = highlighted < 0 ? highlighted : -1;
     if (highlighted >= 0) {

@@ -59,6 +59,9 @@ class DirList : public QListView {
     void setListIndex(int listIndex);            // moves the highlight only
     std::string entryPath(int listIndex) const;  // "" outside the list
     int subfolderCount() const;
+    // The open folder as it was last listed: its subfolders, files and
+    // hidden entries, one listing for whoever needs them.
+    const platform::FolderListing& listing() const { return listing_; }
 
     // Re-reads the subfolders of the open folder: no change event, the
     // highlight stays on the same folder where it still exists. When the
@@ -100,6 +103,7 @@ class DirList : public QListView {
     ChangeHandler changeHandler_;
     OpenFailureHandler openFailureHandler_;
     ViewHandler listingHandler_;
+    platform::FolderListing listing_;
     // The last face tooltip made, and the file and note it shows.
     QString tip_, tipNote_;
     std::array<std::int64_t, 5> tipStamp_{};

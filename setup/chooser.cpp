@@ -3,7 +3,9 @@
 #include <utility>
 
 #include "platform/apply/skin_apply.h"
+#include "platform/archive/staging.h"
 #include "platform/archive/zip_extractor.h"
+#include "platform/text/casefold.h"
 
 namespace setup {
 
@@ -13,6 +15,15 @@ namespace {
 std::string inFullFolder(const std::string& folder, std::string_view name) {
     const auto at = platform::parseWinPath(folder, folder);
     return at ? at->join(name).str() : folder;
+}
+
+// A listing's bitmaps, as listBitmaps() lists them.
+BitmapListing bitmapsOf(const platform::FolderListing& listed) {
+    BitmapListing out{listed.folder.str(), {}};
+    for (const std::string& name : listed.files) {
+        if (platform::matchesPattern(name, kBitmapPattern)) out.names.push_back(name);
+    }
+    return out;
 }
 
 }  // namespace
@@ -50,22 +61,24 @@ std::optional<std::string> FaceCandidates::next() {
     return std::nullopt;
 }
 
-FolderView Chooser::openFolder(std::string_view folder) {
-    auto listed = listBitmaps(folder);
-    view_.listed = listed.ok();
-    if (listed) {
-        view_.listing = std::move(*listed);
-        view_.check = checkListing(view_.listing);
-    }
+FolderView Chooser::openFolder(const platform::FolderListing& listed) {
+    view_.listed = true;
+    view_.listing = bitmapsOf(listed);
+    view_.check = checkListing(view_.listing);
     std::vector<std::string> faces;
     if (auto face = faceFor(view_.listing)) faces.push_back(std::move(*face));
     view_.faces = FaceCandidates(std::move(faces), {}, {});
     return view_;
 }
 
-FolderView Chooser::startView(const std::vector<std::string>& passed) {
+FolderView Chooser::startView(const std::vector<std::string>& passed,
+                              const platform::FolderListing& listed) {
     if (passed.empty()) return view_;
-    openFolder(passed.back());
+    if (const auto skins = system_.fullPath(folders_.skins);
+        skins && platform::sameName(skins->str(), listed.folder.str())) {
+        skinsLeftovers_ = platform::stagingNames(listed);
+    }
+    openFolder(listed);
     std::vector<std::string> faces;
     if (auto face = simulatorFace()) faces.push_back(std::move(*face));
     const BitmapListing opened = view_.listing;

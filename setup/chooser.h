@@ -61,8 +61,7 @@ class FaceCandidates {
 struct FolderView {
     BitmapListing listing;  // the file list: the bitmaps OK applies
     FaceCandidates faces;   // the preview
-    // False when the folder could not be listed: the file list keeps what it
-    // showed, and OK still applies what it listed.
+    // False until a folder was listed: the file list keeps what it shows.
     bool listed = false;
     // What OK would do with the listing, as the files were when it was made.
     SkinCheck check;
@@ -87,13 +86,16 @@ class Chooser {
     // The folder's bitmaps, hidden ones left out, sorted without regard to case.
     platform::Result<BitmapListing> listBitmaps(std::string_view folder) const;
 
-    // The directory list opened a folder: its bitmaps become what OK applies.
-    FolderView openFolder(std::string_view folder);
+    // The directory list opened a folder and listed it: its bitmaps become
+    // what OK applies.
+    FolderView openFolder(const platform::FolderListing& listed);
     // The same at start-up, when the lists passed through `passed` (oldest
-    // first) and stopped at the last: the preview shows the simulator's
-    // face, else the face of the last folder passed that has bitmaps (what
-    // showing each in turn would have left).
-    FolderView startView(const std::vector<std::string>& passed);
+    // first) and stopped at the last, `listed`: the preview shows the
+    // simulator's face, else the face of the last folder passed that has
+    // bitmaps (what showing each in turn would have left). When that is the
+    // skins folder, its listing is also the one the sweep of leftovers takes.
+    FolderView startView(const std::vector<std::string>& passed,
+                         const platform::FolderListing& listed);
     const FolderView& view() const { return view_; }
     // The listing's bitmaps checked against the bitmap folder as they are now.
     SkinCheck checkListing(const BitmapListing& listing) const;
@@ -172,6 +174,8 @@ class Chooser {
     // The leftovers are swept once: the flag lives apart, so that the
     // chooser can still be moved.
     std::unique_ptr<std::once_flag> swept_ = std::make_unique<std::once_flag>();
+    // Our staging folders in the skins folder, when the start listed it.
+    std::optional<std::vector<std::string>> skinsLeftovers_;
 };
 
 }  // namespace setup

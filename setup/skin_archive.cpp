@@ -113,7 +113,11 @@ Result<std::vector<platform::ArchiveSkin>> skinsIn(const platform::System& syste
 
 void Chooser::removeArchiveLeftovers() const {
     std::call_once(*swept_, [this] {
-        if (auto skins = system_.toHost(folders_.skins)) platform::removeStaleStaging(*skins);
+        const auto skins = system_.resolve(folders_.skins);
+        if (!skins) return;
+        if (skinsLeftovers_) return platform::removeStaleStaging(skins->host, *skinsLeftovers_);
+        if (auto listed = system_.list(*skins))
+            platform::removeStaleStaging(skins->host, platform::stagingNames(*listed));
     });
 }
 

@@ -218,15 +218,23 @@ Result<void> StagingFolder::syncMoves() const {
     return {};
 }
 
-void removeStaleStaging(const fs::path& parent) {
-    std::vector<host::Entry> entries;
-    if (host::listFolder(parent, host::Kinds::AsListed, entries) != 0) return;
-    for (const host::Entry& e : entries) {
-        if (!isStagingName(e.name)) continue;
+std::vector<std::string> stagingNames(const FolderListing& listed) {
+    std::vector<std::string> ours;
+    for (const auto* names : {&listed.hidden, &listed.subfolders}) {
+        for (const std::string& name : *names) {
+            if (isStagingName(name)) ours.push_back(name);
+        }
+    }
+    return ours;
+}
+
+void removeStaleStaging(const fs::path& parent, const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        if (!isStagingName(name)) continue;
         // Taken only when no live run holds it; held while it is removed,
         // the folders its note names first, so a kill meanwhile leaves the
         // note for the next start.
-        const fs::path dir = parent / e.name;
+        const fs::path dir = parent / name;
         Fd held;
         if (lockFolder(dir, held) != 0) continue;
         for (const fillnote::Target& t : fillnote::read(dir)) fillnote::removeIfOurs(parent, t);

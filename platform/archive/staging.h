@@ -80,10 +80,14 @@ class StagingFolder {
     mutable int renameKeepsFolders_ = -1;  // tried once, on the first folder moved
 };
 
-// Removes the staging folders in `parent` that runs which ended early left,
-// and the folders there such a run was filling file by file, as its note
-// says; one that a live run holds stays. Opens nothing planted in `parent`.
-void removeStaleStaging(const std::filesystem::path& parent);
+// The names of a listing that are of our staging folders, hidden or not.
+std::vector<std::string> stagingNames(const FolderListing& listed);
+// Removes the staging folders of `names` (stagingNames of the parent's
+// listing: the sweep lists nothing itself) in `parent` that runs which ended
+// early left, and the folders there such a run was filling file by file, as
+// its note says; one that a live run holds stays. Opens nothing planted in
+// `parent`.
+void removeStaleStaging(const std::filesystem::path& parent, const std::vector<std::string>& names);
 
 // Whether `dir` holds our filling mark (a regular file of this account): a
 // run is filling it, or one that ended early was.

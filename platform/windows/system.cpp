@@ -36,6 +36,17 @@ std::string windowsName(const DriveTable& drives, const fs::path& host) {
     return out;
 }
 
+// Names sorted without regard to case.
+std::vector<std::string> sortedByFolded(std::vector<std::string> names) {
+    std::vector<std::pair<std::string, std::string>> found;  // folded, name
+    found.reserve(names.size());
+    for (std::string& n : names) found.emplace_back(foldName(n), std::move(n));
+    std::sort(found.begin(), found.end());
+    names.clear();
+    for (auto& f : found) names.push_back(std::move(f.second));
+    return names;
+}
+
 // Lists a folder's visible entries of one kind (links followed) whose
 // names `wanted` keeps, sorted without regard to case.
 Result<std::vector<std::string>> listFolder(const fs::path& dir, const std::string& win,
@@ -45,15 +56,11 @@ Result<std::vector<std::string>> listFolder(const fs::path& dir, const std::stri
     if (const host::Status err = host::listFolder(dir, host::Kinds::Followed, entries, wanted)) {
         return hostio::folderError(err, win);
     }
-    std::vector<std::pair<std::string, std::string>> found;  // folded, name
-    for (host::Entry& e : entries) {
-        if (e.kind == kind && !e.hidden) found.emplace_back(foldName(e.name), std::move(e.name));
-    }
-    std::sort(found.begin(), found.end());
     std::vector<std::string> names;
-    names.reserve(found.size());
-    for (auto& f : found) names.push_back(std::move(f.second));
-    return names;
+    for (host::Entry& e : entries) {
+        if (e.kind == kind && !e.hidden) names.push_back(std::move(e.name));
+    }
+    return sortedByFolded(std::move(names));
 }
 
 // A folder is refused as Windows refuses it.
@@ -177,6 +184,26 @@ Result<std::vector<std::string>> System::subfolders(std::string_view folder) con
 Result<std::vector<std::string>> System::subfolders(const ResolvedPath& folder) const {
     return listFolder(folder.host, folder.str(), host::Kind::Folder,
                       [](std::string_view) { return true; });
+}
+
+Result<FolderListing> System::list(const ResolvedPath& folder) const {
+    std::vector<host::Entry> entries;
+    if (const host::Status err = host::listFolder(folder.host, host::Kinds::Followed, entries)) {
+        return hostio::folderError(err, folder.str());
+    }
+    FolderListing out{folder.win, {}, {}, {}};
+    for (host::Entry& e : entries) {
+        if (e.hidden) {
+            out.hidden.push_back(std::move(e.name));
+        } else if (e.kind == host::Kind::Folder) {
+            out.subfolders.push_back(std::move(e.name));
+        } else if (e.kind == host::Kind::File) {
+            out.files.push_back(std::move(e.name));
+        }
+    }
+    out.subfolders = sortedByFolded(std::move(out.subfolders));
+    out.files = sortedByFolded(std::move(out.files));
+    return out;
 }
 
 Result<std::vector<std::string>> System::files(std::string_view folder,

@@ -23,6 +23,15 @@ struct ResolvedPath {
     std::string str() const { return win.str(); }
 };
 
+// A folder's entries from one listing: what the lists show, and the names a
+// sweep of our own leftovers looks at.
+struct FolderListing {
+    WinPath folder;                       // full
+    std::vector<std::string> subfolders;  // visible, sorted without regard to case
+    std::vector<std::string> files;       // visible, sorted without regard to case
+    std::vector<std::string> hidden;      // every hidden entry, in the folder's order
+};
+
 class System {
   public:
     // hostCwd and exePath are host paths; both are mapped onto the drives.
@@ -61,6 +70,9 @@ class System {
     // Subfolder names of a folder, hidden ones left out, sorted without regard to case.
     Result<std::vector<std::string>> subfolders(std::string_view folder) const;
     Result<std::vector<std::string>> subfolders(const ResolvedPath& folder) const;
+    // Everything at once, links followed, for one listing where several
+    // would be made.
+    Result<FolderListing> list(const ResolvedPath& folder) const;
     // File names matching a wildcard pattern without regard to case, hidden
     // files left out, sorted without regard to case.
     Result<std::vector<std::string>> files(std::string_view folder, std::string_view pattern) const;

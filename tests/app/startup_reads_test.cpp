@@ -63,6 +63,8 @@ TEST(StartUpReads, EachFolderOnceForEachListAndTheFaceOnce) {
     WindowRun run;
     const fs::path skins = TempPrefix::makeFolder(run.host("d:/Calc/quvex/skins"));
     TempPrefix::makeFolder(skins / "quvex");
+    // What a killed run left: the start's sweep removes it.
+    const fs::path leftover = TempPrefix::makeFolder(skins / ".~qs-staging-1-1.tmp");
     TempPrefix::writeFile(skins / "skins.ini",
                           std::string_view("[Directories]\nquvex=bmps\nskins=skins\n"));
     const fs::path bmps = TempPrefix::makeFolder(run.host("d:/Calc/quvex/bmps"));
@@ -73,13 +75,17 @@ TEST(StartUpReads, EachFolderOnceForEachListAndTheFaceOnce) {
     for (const fs::path& f : {cwd, skins, bmps}) ASSERT_NO_FATAL_FAILURE(counter.watch(f));
 
     run.start(skins, cwd);
+    // Waits for the sweep the start began, or runs it.
+    run.window().chooser().removeArchiveLeftovers();
 
     auto opens = counter.opens();
     // The working folder once, for the folder list made on it; it is left
     // before its bitmaps matter.
     EXPECT_EQ(opens[cwd], 1);
-    // The skins folder once for its subfolders, once for its bitmaps.
-    EXPECT_EQ(opens[skins], 2);
+    // The skins folder once: one listing for its subfolders, its bitmaps
+    // and the sweep of what a killed run left there.
+    EXPECT_EQ(opens[skins], 1);
+    EXPECT_FALSE(fs::exists(leftover));
     EXPECT_EQ(opens[bmps / "ti59-6.bmp"], 1);
     EXPECT_EQ(opens[bmps], 0);
     EXPECT_EQ(run.control<controls::ImageView>("Image1")->source(),

@@ -155,7 +155,9 @@ TEST_F(SkinArchive, TheNewSkinHoldsTheArchivesBytesAndListsAsASkin) {
     ASSERT_EQ(added->size(), 1u);
     EXPECT_EQ(TempPrefix::readFile(skins_ / "Blue/TI59-6.BMP"), kFace);
     EXPECT_EQ(TempPrefix::readFile(skins_ / "Blue/k.bmp"), "key");
-    const setup::FolderView view = chooser_.openFolder(added->front());
+    const auto listed = system_.list(*system_.resolve(added->front()));
+    ASSERT_TRUE(listed.ok());
+    const setup::FolderView view = chooser_.openFolder(*listed);
     EXPECT_TRUE(view.canApply());
     EXPECT_EQ(view.listing.names, (std::vector<std::string>{"k.bmp", "TI59-6.BMP"}));
 }

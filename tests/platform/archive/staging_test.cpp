@@ -23,6 +23,13 @@ namespace {
 namespace fs = std::filesystem;
 using platform::StagingFolder;
 
+// The sweep over what a listing of `parent` gives it.
+void sweep(const fs::path& parent) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(parent)) names.push_back(e.path().filename());
+    platform::removeStaleStaging(parent, names);
+}
+
 // A host folder under the Windows name errors give it.
 platform::ResolvedPath at(const fs::path& host, const char* win) {
     return {*platform::parseWinPath(win, win), host};
@@ -70,7 +77,7 @@ TEST(Staging, LeftoversGoButALiveRunsFolderStays) {
 
     auto live = StagingFolder::make(at(temp.path(), "C:\\skins"));
     ASSERT_TRUE(live.ok());
-    platform::removeStaleStaging(temp.path());
+    sweep(temp.path());
 
     EXPECT_FALSE(fs::exists(left));
     EXPECT_TRUE(fs::is_directory(live->path()));
@@ -121,7 +128,7 @@ TEST(Staging, PlantedMarksAndNotesRemoveNothing) {
     };
     const auto was = before();
 
-    platform::removeStaleStaging(parent);
+    sweep(parent);
 
     EXPECT_EQ(before(), was);
     EXPECT_FALSE(fs::exists(strangers));
@@ -247,9 +254,8 @@ TEST(Staging, AKillAtAnyMomentOfFillingLeavesEachFolderWholeOrAbsent) {
                 ::_exit(0);
             });
             kills += finished ? 0 : 1;
-            const bool tidyKilled =
-                kill_test::killedAt(m, [&] { platform::removeStaleStaging(temp.path()); });
-            platform::removeStaleStaging(temp.path());
+            const bool tidyKilled = kill_test::killedAt(m, [&] { sweep(temp.path()); });
+            sweep(temp.path());
             SCOPED_TRACE("filling killed at step " + std::to_string(n) + ", the start at " +
                          std::to_string(m));
             for (const std::string& name : entries(temp.path())) {
