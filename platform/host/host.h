@@ -197,12 +197,19 @@ Status tryLock(const Fd& f);
 // --- File systems -------------------------------------------------------
 
 struct FileSystem {
+    // Its kind, as its system names it ("NTFS", "FAT32", "exFAT"; "ext4",
+    // "vfat", "fuse", "tmpfs"); empty when the system does not say.
+    std::string kind;
     // Takes a file's blocks at write-back (ext4, xfs, btrfs, tmpfs), so
-    // that files written at once do not interleave on the medium.
+    // that files written at once do not interleave on the medium: what
+    // takesBlocksAtWriteBack says of its kind.
     bool allocatesAtWriteBack = false;
     // None when the file system does not tell (fusefat on FAT32).
     std::optional<FreeSpace> free;
 };
+// Of a file system's kind: NTFS, FAT and exFAT take a file's clusters as
+// its data comes, whichever system mounts them.
+bool takesBlocksAtWriteBack(std::string_view kind);
 // The file system holding `dir`, or that would hold it when it is still to
 // be made (its nearest folder that exists).
 Status fileSystemOf(const std::filesystem::path& dir, FileSystem& out);

@@ -13,7 +13,7 @@ source "$(dirname "$0")/wine_world.sh"
 e2e_init "$@"
 wine_world
 [[ -f ${QS_HOLD_FILE:-} ]] || fail "QS_HOLD_FILE names no helper: ${QS_HOLD_FILE:-}"
-readonly RESTART="The simulator is running: it shows the new look once it is restarted."
+readonly RESTART="The skin was applied. The simulator is running: it shows the new look once it is restarted."
 put_simulator_on_c blue ivory quvex
 
 cp "$QS_HOLD_FILE" "$sim/calc.exe"

@@ -69,17 +69,26 @@ press_ok_with_the_face_held() {
     press alt+o
 }
 
-# expect_message <words>: the message box up (DIALOG_WIN) says them. Its
-# words are copied as a user copies them, Ctrl+C, and read from the
-# clipboard (QS_CLIPBOARD_TEXT) into logs/message.txt.
+# expect_message <line>...: the message box up (DIALOG_WIN) holds these
+# lines (a "*" stands for any text). Its words are copied as a user copies
+# them, Ctrl+C, and read from the clipboard (QS_CLIPBOARD_TEXT) into
+# logs/message.txt.
 expect_message() {
     [[ -f ${QS_CLIPBOARD_TEXT:-} ]] || fail "QS_CLIPBOARD_TEXT names no helper: ${QS_CLIPBOARD_TEXT:-}"
     timeout 10 xdotool windowfocus --sync "$DIALOG_WIN" key ctrl+c || fail "could not copy the message"
     copied() {
-        (cd "$C" && wine "$QS_CLIPBOARD_TEXT") >"$E2E_LOGS/message.txt" 2>"$E2E_LOGS/clipboard.log" &&
-            grep -q "$E2E_TITLE" "$E2E_LOGS/message.txt"
+        (cd "$C" && wine "$QS_CLIPBOARD_TEXT") 2>"$E2E_LOGS/clipboard.log" | tr -d '\r' \
+            >"$E2E_LOGS/message.txt" && grep -q "$E2E_TITLE" "$E2E_LOGS/message.txt"
     }
     wait_until 20 "the message's words on the clipboard" copied
-    grep -qF "$1" "$E2E_LOGS/message.txt" ||
-        fail "the message box does not say \"$1\" (see $E2E_LOGS/message.txt)"
+    local line pattern text found
+    for line in "$@"; do
+        pattern=${line//\\/\\\\} # a Windows path's "\" stands for itself
+        found=0
+        while IFS= read -r text; do
+            # shellcheck disable=SC2053 # the line is a pattern: "*" is any text
+            [[ $text == $pattern ]] && found=1
+        done <"$E2E_LOGS/message.txt"
+        ((found)) || fail "the message box has no line \"$line\" (see $E2E_LOGS/message.txt)"
+    done
 }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
 #include "platform/host/host.h"
 
@@ -14,10 +15,30 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool allocatesAtWriteBack(const struct statfs& fs) {
-    constexpr long kExt4 = 0xEF53, kXfs = 0x58465342, kBtrfs = 0x9123683E, kTmpfs = 0x01021994;
-    const long type = static_cast<long>(fs.f_type);
-    return type == kExt4 || type == kXfs || type == kBtrfs || type == kTmpfs;
+// The kernel's names of the file systems a simulator's folders lie on.
+std::string kindOf(const struct statfs& fs) {
+    switch (static_cast<unsigned long>(fs.f_type)) {
+        case 0xEF53:
+            return "ext4";  // ext2 and ext3 share its number
+        case 0x58465342:
+            return "xfs";
+        case 0x9123683E:
+            return "btrfs";
+        case 0x01021994:
+            return "tmpfs";
+        case 0x858458F6:
+            return "ramfs";
+        case 0x4D44:
+            return "vfat";
+        case 0x2011BAB0:
+            return "exfat";
+        case 0x7366746E:
+            return "ntfs3";
+        case 0x65735546:
+            return "fuse";
+        default:
+            return {};
+    }
 }
 
 std::optional<FreeSpace> freeSpaceOf(const struct statfs& fs) {
@@ -68,7 +89,9 @@ Status fileSystemOf(const fs::path& dir, FileSystem& out) {
         if (errno != ENOENT || !at.has_relative_path()) return errno;
         at = at.parent_path();
     }
-    out = FileSystem{allocatesAtWriteBack(vfs), freeSpaceOf(vfs)};
+    std::string kind = kindOf(vfs);
+    const bool atWriteBack = takesBlocksAtWriteBack(kind);
+    out = FileSystem{std::move(kind), atWriteBack, freeSpaceOf(vfs)};
     return 0;
 }
 

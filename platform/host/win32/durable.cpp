@@ -167,8 +167,12 @@ Status fileSystemOf(const fs::path& dir, FileSystem& out) {
     DWORD sectorsPerCluster = 0, bytesPerSector = 0, freeClusters = 0, clusters = 0;
     if (!::GetDiskFreeSpaceExW(at.c_str(), &available, &total, &free)) return lastErrno();
     FileSystem fsys;
-    // NTFS, FAT and exFAT take a file's clusters as its data comes.
-    fsys.allocatesAtWriteBack = false;
+    wchar_t kind[MAX_PATH + 1];
+    if (::GetVolumeInformationW(root.c_str(), nullptr, 0, nullptr, nullptr, nullptr, kind,
+                                MAX_PATH + 1)) {
+        fsys.kind = win32::utf8Of(kind);
+    }
+    fsys.allocatesAtWriteBack = takesBlocksAtWriteBack(fsys.kind);
     if (::GetDiskFreeSpaceW(root.c_str(), &sectorsPerCluster, &bytesPerSector, &freeClusters,
                             &clusters) &&
         sectorsPerCluster * bytesPerSector != 0) {

@@ -268,7 +268,7 @@ TEST(HeldStatus, SaysOfAFileJustWrittenWhatItsPathSays) {
 }
 
 // Asked of a folder still to be made (a skins folder on first use) as
-// much as of one that stands: the answer is its file system's.
+// much as of one that stands: the answer is its file system's, by its kind.
 TEST(AllocatesAtWriteBack, AnswersForTheFileSystemAFolderIsOrWouldBeOn) {
     TempPrefix tp;
     struct Row {
@@ -283,6 +283,9 @@ TEST(AllocatesAtWriteBack, AnswersForTheFileSystemAFolderIsOrWouldBeOn) {
             << "mounting needs root: " << std::strerror(errno);
         EXPECT_EQ(allocatesAtWriteBack(at), row.answer);
         EXPECT_EQ(allocatesAtWriteBack(at / "not" / "made" / "yet"), row.answer);
+        host::FileSystem where;
+        ASSERT_EQ(host::fileSystemOf(at / "not" / "made", where), 0);
+        EXPECT_EQ(where.kind, row.type);
         ::umount2(at.c_str(), MNT_DETACH);
     }
 }

@@ -201,6 +201,10 @@ TEST_F(Win32Host, PositionalReadsLeaveTheOffsetAlone) {
 TEST_F(Win32Host, TheFileSystemOfAFolderStillToBeMade) {
     host::FileSystem fsys;
     ASSERT_EQ(host::fileSystemOf(dir_ / L"not" / L"yet", fsys), 0);
+    // GetVolumeInformationW's name: Wine says NTFS for a drive on a host
+    // folder, and NTFS takes a file's clusters as its data comes.
+    EXPECT_EQ(fsys.kind, "NTFS");
+    EXPECT_FALSE(fsys.allocatesAtWriteBack);
     ASSERT_TRUE(fsys.free.has_value());
     EXPECT_GT(fsys.free->bytes, 0u);
     EXPECT_GT(fsys.free->block, 0u);
