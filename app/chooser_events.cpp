@@ -191,6 +191,17 @@ void ChooserWindow::reportApplyFailure(const platform::Error& error) {
                      QCoreApplication::translate("platform::Reason", error.reason.c_str()), where));
         return;
     }
+    if (error.kind == platform::ErrorKind::NotRecovered) {
+        // Files had moved: the bitmaps are not as they were, and the journal
+        // is the one record of where they went.
+        showMessage(
+            tr("The skin was not applied. An earlier apply was stopped half-way and this "
+               "program could not finish or undo it now, so the simulator's bitmaps may not "
+               "all be in place.\n%1\nRemove none of this program's hidden files: the next "
+               "start tries again.")
+                .arg(errorText(error)));
+        return;
+    }
     if (error.kind == platform::ErrorKind::FileInUse && !error.path.empty() &&
         error.reason != platform::kAnotherApply) {
         showMessage(tr("The skin was not applied; the simulator's bitmaps are unchanged.\n%1 is "

@@ -339,6 +339,14 @@ Unter dem Namen %1 legt dieses Programm eigene Dateien ab, und was dort jetzt li
         <translation>Bitmaps weichen von den jetzigen ab</translation>
     </message>
     <message>
+        <source>The skin was not applied. An earlier apply was stopped half-way and this program could not finish or undo it now, so the simulator&apos;s bitmaps may not all be in place.
+%1
+Remove none of this program&apos;s hidden files: the next start tries again.</source>
+        <translation>Der Skin wurde nicht angewendet. Ein früheres Anwenden wurde mittendrin abgebrochen, und dieses Programm konnte es jetzt weder abschließen noch rückgängig machen; die Bitmaps des Simulators sind daher vielleicht nicht alle an ihrem Platz.
+%1
+Entfernen Sie keine der versteckten Dateien dieses Programms: Der nächste Start versucht es erneut.</translation>
+    </message>
+    <message>
         <source>The skin was applied. The simulator is running: it shows the new look once it is restarted.</source>
         <translation>Der Skin wurde angewendet. Der Simulator läuft: Er zeigt das neue Aussehen, sobald er neu gestartet wird.</translation>
     </message>
@@ -534,6 +542,10 @@ Unter dem Namen %1 legt dieses Programm eigene Dateien ab, und was dort jetzt li
     <message>
         <source>An earlier apply was stopped half-way</source>
         <translation>Ein früheres Anwenden wurde mittendrin abgebrochen</translation>
+    </message>
+    <message>
+        <source>An earlier apply could not be finished</source>
+        <translation>Ein früheres Anwenden konnte nicht abgeschlossen werden</translation>
     </message>
 </context>
 <context>

@@ -339,6 +339,14 @@ Supprimez %1, puis appliquez de nouveau l&apos;habillage.</translation>
         <translation>Des bitmaps diffèrent des actuelles</translation>
     </message>
     <message>
+        <source>The skin was not applied. An earlier apply was stopped half-way and this program could not finish or undo it now, so the simulator&apos;s bitmaps may not all be in place.
+%1
+Remove none of this program&apos;s hidden files: the next start tries again.</source>
+        <translation>L&apos;habillage n&apos;a pas été appliqué. Une application précédente a été interrompue en cours de route et ce programme n&apos;a pu ni l&apos;achever ni l&apos;annuler pour l&apos;instant ; les bitmaps du simulateur ne sont donc peut-être pas tous en place.
+%1
+Ne supprimez aucun des fichiers cachés de ce programme : le prochain démarrage réessaiera.</translation>
+    </message>
+    <message>
         <source>The skin was applied. The simulator is running: it shows the new look once it is restarted.</source>
         <translation>L&apos;habillage a été appliqué. Le simulateur est en cours d&apos;exécution : il affichera la nouvelle apparence une fois redémarré.</translation>
     </message>
@@ -534,6 +542,10 @@ Supprimez %1, puis appliquez de nouveau l&apos;habillage.</translation>
     <message>
         <source>An earlier apply was stopped half-way</source>
         <translation>Une application précédente a été interrompue en cours de route</translation>
+    </message>
+    <message>
+        <source>An earlier apply could not be finished</source>
+        <translation>Une application précédente n&apos;a pas pu être achevée</translation>
     </message>
 </context>
 <context>

@@ -41,42 +41,40 @@ host::Status writeFile(const fs::path& path, std::string_view bytes, bool flush)
     return err;
 }
 
+// Why a journal is left alone: NotOurs, naming the file.
+Error refusal(const ResolvedPath& dir, const fs::path& file, const char* reason) {
+    return Error{ErrorKind::NotOurs, dir.win.join(file.filename().string()).str(), reason};
+}
+
 // The journal opened, when it is a regular file this account may read; a
-// refusal otherwise. `fd` stays invalid when there is none.
-Found openJournal(const fs::path& path, Fd& fd) {
-    Found found;
-    found.path = path;
+// refusal otherwise. Invalid when there is none.
+Result<Fd> openJournal(const ResolvedPath& dir, const fs::path& path) {
     host::FileInfo named;
     if (const host::Status err = host::statusOf(path, host::Links::Keep, named)) {
-        if (err != ENOENT) found.err = err;
-        return found;
+        if (err != ENOENT) return errorFromErrno(err, dir.str());
+        return Fd();
     }
     if (named.kind != host::Kind::File) {
-        found.refused = Refusal{
-            path, QT_TRANSLATE_NOOP("platform::Reason",
-                                    "a folder, link or device where this program keeps a file")};
-        return found;
+        return refusal(
+            dir, path,
+            QT_TRANSLATE_NOOP("platform::Reason",
+                              "a folder, link or device where this program keeps a file"));
     }
     Fd opened;
     host::FileInfo info;
     host::Status err = host::open(path, host::Open::ReadOwn, opened);
     if (err == 0) err = host::statusOf(opened, info);
-    if (err != 0) {
-        if (err == EACCES || err == EPERM) {
-            found.refused = Refusal{
-                path, QT_TRANSLATE_NOOP("platform::Reason", "this program may not read it")};
-        } else if (err != ENOENT) {
-            found.err = err;
-        }
-        return found;
+    if (err == EACCES || err == EPERM) {
+        return refusal(dir, path,
+                       QT_TRANSLATE_NOOP("platform::Reason", "this program may not read it"));
     }
+    if (err == ENOENT) return Fd();
+    if (err != 0) return errorFromErrno(err, dir.str());
     if (info.kind != host::Kind::File || info.id.inode != named.id.inode) {
-        found.refused = Refusal{
-            path, QT_TRANSLATE_NOOP("platform::Reason", "it was replaced while it was read")};
-        return found;
+        return refusal(dir, path,
+                       QT_TRANSLATE_NOOP("platform::Reason", "it was replaced while it was read"));
     }
-    fd = std::move(opened);
-    return found;
+    return opened;
 }
 
 // What the records read so far come to.
@@ -117,22 +115,21 @@ host::Status readRecords(const Fd& fd, Records& r) {
 
 }  // namespace
 
-host::Status write(const fs::path& dir, const std::vector<Entry>& entries, const Looks* looks) {
+host::Status write(const fs::path& dir, const Journal& j) {
     const fs::path path = pathIn(dir);
-    int err = writeFile(path, encode(entries, looks, false), true);
+    int err = writeFile(path, encode(j, false), true);
     if (err == 0) err = host::syncFolder(dir);
     if (err != 0) static_cast<void>(host::remove(path));
     return err;
 }
 
-host::Status markPlacing(const fs::path& dir, const std::vector<Entry>& entries,
-                         const Looks* looks) {
+host::Status markPlacing(const fs::path& dir, const Journal& j) {
     // Written whole under its own name and renamed over the first, so the
     // journal's name always holds one whole journal. Neither is flushed
     // here: the durable pass that follows, before any file moves, takes it
     // with the stages.
     const fs::path next = placingPath(dir);
-    const std::string bytes = encode(entries, looks, true);
+    const std::string bytes = encode(j, true);
     int err = writeFile(next, bytes, false);
     if (err == EEXIST && host::remove(next) == 0) err = writeFile(next, bytes, false);
     if (err != 0) return err;
@@ -150,37 +147,32 @@ host::Status markCommitted(const fs::path& dir) {
     return host::rename(pathIn(dir), committed);
 }
 
-Found read(const fs::path& dir) {
-    const fs::path committed = hostio::tempName(dir, hostio::TempKind::Committed);
+Result<std::optional<Journal>> read(const ResolvedPath& dir) {
+    const fs::path committed = hostio::tempName(dir.host, hostio::TempKind::Committed);
     const bool marked = hostio::present(committed);
-    const fs::path path = marked ? committed : pathIn(dir);
-    Fd fd;
-    Found found = openJournal(path, fd);
-    if (found.refused || found.err != 0 || !fd.valid()) return found;
+    const fs::path path = marked ? committed : pathIn(dir.host);
+    auto fd = openJournal(dir, path);
+    if (!fd) return fd.error();
+    if (!fd->valid()) return std::optional<Journal>();
     Records r;
-    if (const host::Status err = readRecords(fd, r)) {
-        found.err = err;
-        return found;
-    }
+    if (const host::Status err = readRecords(*fd, r)) return errorFromErrno(err, dir.str());
     if (r.after) {
-        found.refused =
-            Refusal{path, QT_TRANSLATE_NOOP("platform::Reason", "longer than its own records say")};
-        return found;
+        return refusal(dir, path,
+                       QT_TRANSLATE_NOOP("platform::Reason", "longer than its own records say"));
     }
-    const bool headed = r.parser.headed() || kHeader.starts_with(r.pending);
+    const bool headed =
+        r.parser.headed() || kHeader.starts_with(r.pending) || kHeader2.starts_with(r.pending);
     const bool parsed = r.parsed && r.parser.finished() && r.pending.size() <= kMaxRecord;
     Journal j = r.parser.take();
     // Only the first writing can be cut off, before any file was staged:
     // the others are renamed into place whole.
     const bool cut = !j.complete && !marked && !j.placing && headed;
     if (!parsed || (!j.complete && !cut)) {
-        found.refused =
-            Refusal{path, QT_TRANSLATE_NOOP("platform::Reason", "this program did not write it")};
-        return found;
+        return refusal(dir, path,
+                       QT_TRANSLATE_NOOP("platform::Reason", "this program did not write it"));
     }
     j.committed = marked;
-    found.journal = std::move(j);
-    return found;
+    return std::optional(std::move(j));
 }
 
 bool anyPresent(const fs::path& dir) {

@@ -15,9 +15,21 @@
 // names it.
 //
 // The text: a versioned header, then typed records, each ending in NUL with
-// fields split by '/' (neither is ever part of a host file name), then "end".
+// fields split by '/' (neither is ever part of a host file name nor of a
+// Windows path), then "end":
+//   work/<work folder>                   once, before the files
+//   folder/<role>/<Windows path>[/made]  each look folder the apply writes
+//   file/<name>/<stage>/<keep>/<folder>  the keep's folder: bitmaps or previous
+//   look/<role>/<name>/<copy>            a copy made in a look folder
+//   old/<name>[/<dev>/<ino>/<size>]      a bitmap of the last previous look
+//   placed/<stage>/<dev>/<ino>/<size>    each stage, once placing begins
 // A reader refuses a record type it does not know, so a later one can be
-// added to the same version only by a program that also writes it.
+// added to the same version only by a program that also writes it. The
+// bound follows from the records alone: each is read as it comes, none may
+// be longer than any this program writes, and reading stops at the first
+// one it would not have written or at a byte after the end, so a journal of
+// any number of files reads and nothing else is read far. Version 2, the
+// previous one, still reads into the same value.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +38,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/apply/folders.h"
+#include "platform/base/result.h"
 #include "platform/host/host.h"
 
 namespace platform::apply::journal {
@@ -51,17 +65,19 @@ bool isCopy(std::string_view hidden);
 
 // One destination: names in the bitmap folder. `keep` is empty when the
 // destination did not exist before; `placed` is the staged file once
-// placing has begun. A keep in the previous look's folder (`keptInLook`:
-// same file system) becomes that look's file at the commit.
+// placing has begun. The replaced file goes aside into the work folder of
+// `keptIn`: the bitmap folder's own, or on its file system the previous
+// look's, where it becomes that look's file at the commit.
 struct Entry {
     std::string dst, stage, keep;
     std::optional<FileId> placed;
-    bool keptInLook = false;
+    Role keptIn = Role::Bitmaps;
 };
 
 // A file of ours in a look folder: hidden under `stage` until the commit,
 // then under `name`.
 struct LookFile {
+    Role folder;
     std::string name, stage;
 };
 // A bitmap of the last previous look. One a new file takes is replaced at
@@ -74,66 +90,41 @@ struct OldFile {
     std::optional<FileId> id;
     bool yours = false;
 };
-// The look folders an apply changes together with the bitmap folder.
-struct Looks {
-    // The folders as the apply was given them (Windows paths): a recovery
-    // acts on them only when it is given the same ones.
-    std::string previousWin, originalWin;
-    bool madePrevious = false, madeOriginal = false;  // made by this apply
-    std::vector<LookFile> previous, original;
-    std::vector<OldFile> old;
-};
-// Where a recovery finds the look folders.
-struct LookPaths {
-    std::filesystem::path previous, original;
-    std::string previousWin, originalWin;
+// A look folder as the apply was given it (a Windows path): a recovery acts
+// on it only when it is given the same one.
+struct NamedFolder {
+    Role role;
+    std::string win;
+    bool made = false;  // made by this apply
 };
 
 struct Journal {
+    std::string work;                // empty in an older journal: hidden names lie in the folders
+    std::vector<NamedFolder> looks;  // none: no look is kept
     std::vector<Entry> entries;
-    std::optional<Looks> looks;
-    bool complete = false;   // the whole plan was written
-    bool placing = false;    // every stage was made, and files may have moved
-    bool committed = false;  // every new file was in place
+    std::vector<LookFile> lookFiles;  // the keeps moved into the previous look too
+    std::vector<OldFile> old;         // of the previous look
+    bool complete = false;            // the whole plan was written
+    bool placing = false;             // every stage was made, and files may have moved
+    bool committed = false;           // every new file was in place
 };
 
-// Why a journal is left alone: the host path of the file and the reason.
-struct Refusal {
-    std::filesystem::path file;
-    std::string reason;
-    // Files of the bitmap folder may have moved: the folder may not be as
-    // it was, and only the journal can put them back.
-    bool moved = false;
-    // Where the bitmaps it set aside lie, the only copy of the look it
-    // replaced: a host folder, or the journal's own Windows path of it when
-    // this start keeps the looks elsewhere. Both empty when none is known.
-    std::filesystem::path setAside = {};
-    std::string setAsideWin = {};
-};
-
-// Each call that can fail answers in host.h's plain form (host::Status).
+// Each call that writes answers in host.h's plain form (host::Status).
 
 // Writes the plan and makes it durable.
-host::Status write(const std::filesystem::path& dir, const std::vector<Entry>& entries,
-                   const Looks* looks = nullptr);
+host::Status write(const std::filesystem::path& dir, const Journal& j);
 // Writes the plan again with each stage's FileId, the mark that placing
 // begins. Every entry must have `placed` set. Not flushed: the
 // caller makes it durable with the stages, before any file moves.
-host::Status markPlacing(const std::filesystem::path& dir, const std::vector<Entry>& entries,
-                         const Looks* looks = nullptr);
+host::Status markPlacing(const std::filesystem::path& dir, const Journal& j);
 // Marks the journal committed.
 host::Status markCommitted(const std::filesystem::path& dir);
 
-// What read() found.
-struct Found {
-    std::optional<Journal> journal;  // none when there is no journal or it is refused
-    std::optional<Refusal> refused;
-    host::Status err = 0;        // reading failed for a reason that may pass (EIO, EINTR...)
-    std::filesystem::path path;  // the file read
-};
-// The folder's journal, checked as recovery needs it; never follows a link
-// and reads only as far as its records are ones this program writes.
-Found read(const std::filesystem::path& dir);
+// The folder's journal, checked as recovery needs it; none when there is
+// none. Never follows a link and reads only as far as its records are ones
+// this program writes. One it refuses is NotOurs, naming it; a read that
+// failed for a reason that may pass (EIO, EINTR...) is the host's error.
+Result<std::optional<Journal>> read(const ResolvedPath& dir);
 // Whether any name a journal goes by is present in `dir`.
 bool anyPresent(const std::filesystem::path& dir);
 // Removes the journal, marked or not: the last step of an apply or a recovery.

@@ -16,11 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string parentOf(const std::string& win) {
-    const auto slash = win.find_last_of('\\');
-    return slash == std::string::npos || slash < 3 ? win.substr(0, 3) : win.substr(0, slash);
-}
-
 Error notKept(const std::string& folder, std::string reason) {
     return Error{ErrorKind::LooksNotKept, folder, std::move(reason)};
 }
@@ -86,10 +81,10 @@ host::Kind kindOf(const std::string& folder, const FolderChild& child) {
 // Whether a file of the previous look is one the last apply put there.
 class LastLook {
   public:
-    LastLook(const LookPlan& looks, const ApplyPlan& plan)
-        : record_(journal::LookRecord::read(looks.previous.host)),
-          look_(looks.previous.host),
-          bitmaps_(plan.folder.host) {}
+    LastLook(const ResolvedPath& previous, const ResolvedPath& bitmaps)
+        : record_(journal::LookRecord::read(previous.host)),
+          look_(previous.host),
+          bitmaps_(bitmaps.host) {}
 
     bool ours(const std::string& name, const host::FileInfo& info) const {
         return record_ ? record_->holds(look_ / name, info) : beforeRecords(name, info);
@@ -113,11 +108,12 @@ class LastLook {
 // the file it is. A name a new file takes is replaced whatever it then
 // holds when it was the last apply's, set aside when it is the user's; of
 // the other names only the last apply's are dropped.
-void recordOld(LookPlan& looks, const ApplyPlan& plan, const FolderCache::Children& listed) {
+void recordOld(LookPlan& looks, const ResolvedPath& previous, const ResolvedPath& bitmaps,
+               const FolderCache::Children& listed) {
     std::set<std::string> taken;
-    for (const journal::LookFile& f : looks.record.previous) taken.insert(foldName(f.name));
-    const LastLook last(looks, plan);
-    const std::string folder = looks.previous.host.string();
+    for (const journal::LookFile& f : looks.files) taken.insert(foldName(f.name));
+    const LastLook last(previous, bitmaps);
+    const std::string folder = previous.host.string();
     for (const auto& [folded, named] : listed) {
         for (const FolderChild& child : named) {
             if (child.type != host::Kind::File || !namedAsBitmap(child.name)) continue;
@@ -127,13 +123,12 @@ void recordOld(LookPlan& looks, const ApplyPlan& plan, const FolderCache::Childr
                 continue;
             }
             const bool ours = last.ours(child.name, info);
-            auto& old = looks.record.old;
             if (taken.contains(folded) && ours) {
-                old.push_back(journal::OldFile{child.name, std::nullopt});
+                looks.old.push_back(journal::OldFile{child.name, std::nullopt});
             } else if (taken.contains(folded)) {
-                old.push_back(journal::OldFile{child.name, journal::FileId::of(info), true});
+                looks.old.push_back(journal::OldFile{child.name, journal::FileId::of(info), true});
             } else if (ours) {
-                old.push_back(journal::OldFile{child.name, journal::FileId::of(info)});
+                looks.old.push_back(journal::OldFile{child.name, journal::FileId::of(info)});
             }
         }
     }
@@ -141,15 +136,15 @@ void recordOld(LookPlan& looks, const ApplyPlan& plan, const FolderCache::Childr
 
 // A name the previous look is to take must hold a plain file or nothing: a
 // link, folder or device there is the user's, never replaced or removed.
-Result<void> checkTaken(const LookPlan& looks, const ApplyPlan& plan,
+Result<void> checkTaken(const ResolvedPath& previous, const ApplyPlan& plan,
                         const FolderCache::Children& listed) {
-    const std::string folder = looks.previous.host.string();
+    const std::string folder = previous.host.string();
     for (const PlannedFile& f : plan.files) {
         if (f.entry.keep.empty()) continue;
         const auto at = listed.find(foldName(f.entry.dst));
         if (at == listed.end()) continue;
         for (const FolderChild& child : at->second) {
-            const std::string win = withSeparator(looks.previous.str()) + child.name;
+            const std::string win = previous.win.join(child.name).str();
             if (kindOf(folder, child) != host::Kind::File) {
                 return notKept(win, QT_TRANSLATE_NOOP("platform::Reason",
                                                       "it is not a plain file (a link, folder or "
@@ -167,51 +162,51 @@ Result<void> checkTaken(const LookPlan& looks, const ApplyPlan& plan,
     return {};
 }
 
-Result<void> planPrevious(LookPlan& looks, ApplyPlan& plan, bool there) {
-    looks.record.madePrevious = !there;
+// A replaced bitmap copied into the previous look, on another file system.
+void copyReplaced(LookPlan& looks, const ApplyPlan& plan, const ResolvedPath& previous,
+                  const journal::Entry& e) {
+    host::FileInfo info;
+    const fs::path replaced = plan.bitmaps().host / e.dst;
+    if (host::statusOf(replaced, host::Links::Keep, info) != 0 || info.kind != host::Kind::File) {
+        return;
+    }
+    const std::string hidden =
+        journal::hiddenName(plan.work, journal::Hidden::Copy, looks.copies.size());
+    looks.files.push_back({Role::Previous, e.dst, hidden});
+    looks.copies.push_back(
+        LookCopy{SourceFile{replaced, e.dst, plan.bitmaps().win.join(e.dst).str(), info},
+                 previous.host / hidden, previous.win.join(e.dst).str()});
+}
+
+Result<void> planPrevious(LookPlan& looks, ApplyPlan& plan, const Folder& previous) {
     FolderCache cache;
     FolderCache::Children none;
     const FolderCache::Children& listed =
-        there ? cache.children(looks.previous.host.string()) : none;
-    if (auto r = checkTaken(looks, plan, listed); !r) return r;
-    const std::string prefix = withSeparator(plan.folder.str());
+        previous.made ? none : cache.children(previous.at.host.string());
+    if (auto r = checkTaken(previous.at, plan, listed); !r) return r;
     for (PlannedFile& f : plan.files) {
         if (f.entry.keep.empty()) continue;
-        if (!looks.otherFileSystem) {
+        if (looks.otherFileSystem) {
+            copyReplaced(looks, plan, previous.at, f.entry);
+        } else {
             // Renamed aside into the look itself: kept for nothing.
-            f.entry.keptInLook = true;
-            looks.record.previous.push_back({f.entry.dst, f.entry.keep});
-            continue;
+            f.entry.keptIn = Role::Previous;
+            looks.files.push_back({Role::Previous, f.entry.dst, f.entry.keep});
         }
-        host::FileInfo info;
-        const fs::path replaced = plan.folder.host / f.entry.dst;
-        if (host::statusOf(replaced, host::Links::Keep, info) != 0 ||
-            info.kind != host::Kind::File) {
-            continue;
-        }
-        const std::string hidden =
-            journal::hiddenName(plan.work, journal::Hidden::Copy, looks.copies.size());
-        const fs::path to = looks.previous.host / hidden;
-        looks.record.previous.push_back({f.entry.dst, hidden});
-        looks.copies.push_back(
-            LookCopy{SourceFile{replaced, f.entry.dst, prefix + f.entry.dst, info}, to,
-                     withSeparator(looks.previous.str()) + f.entry.dst});
     }
-    if (there) recordOld(looks, plan, listed);
+    if (!previous.made) recordOld(looks, previous.at, plan.bitmaps(), listed);
     return {};
 }
 
-void planOriginal(LookPlan& looks, const ApplyPlan& plan) {
-    looks.record.madeOriginal = true;
-    const std::string prefix = withSeparator(plan.folder.str());
-    for (const auto& [name, info] : bitmapsIn(plan.folder.host)) {
+void planOriginal(LookPlan& looks, const ApplyPlan& plan, const ResolvedPath& original) {
+    const ResolvedPath& bitmaps = plan.bitmaps();
+    for (const auto& [name, info] : bitmapsIn(bitmaps.host)) {
         const std::string hidden =
             journal::hiddenName(plan.work, journal::Hidden::Copy, looks.copies.size());
-        const fs::path to = looks.original.host / hidden;
-        looks.record.original.push_back({name, hidden});
+        looks.files.push_back({Role::Original, name, hidden});
         looks.copies.push_back(
-            LookCopy{SourceFile{plan.folder.host / name, name, prefix + name, info}, to,
-                     withSeparator(looks.original.str()) + name});
+            LookCopy{SourceFile{bitmaps.host / name, name, bitmaps.win.join(name).str(), info},
+                     original.host / hidden, original.win.join(name).str()});
     }
 }
 
@@ -228,39 +223,47 @@ Result<void> checkLookSpace(const LookPlan& looks, const ApplyPlan& plan, const 
     return notKept(winHome, r.error().reason);
 }
 
-}  // namespace
-
-journal::LookPaths lookPaths(const ResolvedPath& previous, const ResolvedPath& original) {
-    return {previous.host, original.host, previous.str(), original.str()};
+// The folder holding both looks, made when missing.
+Result<ResolvedPath> lookHome(const ResolvedPath& previous) {
+    ResolvedPath home{previous.win.parent(), previous.host.parent_path()};
+    std::error_code ec;
+    fs::create_directories(home.host, ec);
+    if (ec) return notKept(home.str(), ec.message());
+    return home;
 }
 
-Result<LookPlan> planLooks(ResolvedPath previous, ResolvedPath original, ApplyPlan& plan) {
-    const std::string winHome = parentOf(previous.str());
-    const fs::path home = previous.host.parent_path();
-    std::error_code ec;
-    fs::create_directories(home, ec);
-    if (ec) return notKept(winHome, ec.message());
-    LookPlan looks{std::move(previous), std::move(original), {}, {}, false};
-    looks.record.previousWin = looks.previous.str();
-    looks.record.originalWin = looks.original.str();
-    auto previousThere = writable(looks.previous, home, winHome);
+Result<bool> otherFileSystem(const ResolvedPath& bitmaps, const ResolvedPath& home) {
+    host::FileInfo a, b;
+    host::Status err = host::statusOf(bitmaps.host, host::Links::Follow, a);
+    if (err == 0) err = host::statusOf(home.host, host::Links::Follow, b);
+    if (err != 0) return notKept(home.str(), std::strerror(err));
+    return a.id.device != b.id.device;
+}
+
+}  // namespace
+
+Result<void> planLooks(ResolvedPath previous, ResolvedPath original, ApplyPlan& plan) {
+    const auto home = lookHome(previous);
+    if (!home) return home.error();
+    auto previousThere = writable(previous, home->host, home->str());
     if (!previousThere) return previousThere.error();
     // An original look taken already is only read, never written.
-    const auto originalPlain = plainFolder(looks.original);
-    if (!originalPlain) return originalPlain.error();
-    const bool originalThere = *originalPlain;
-    if (!originalThere) {
-        if (auto r = writable(looks.original, home, winHome); !r) return r.error();
+    const auto originalThere = plainFolder(original);
+    if (!originalThere) return originalThere.error();
+    if (!*originalThere) {
+        if (auto r = writable(original, home->host, home->str()); !r) return r.error();
     }
-    host::FileInfo bitmaps, skins;
-    host::Status err = host::statusOf(plan.folder.host, host::Links::Follow, bitmaps);
-    if (err == 0) err = host::statusOf(home, host::Links::Follow, skins);
-    if (err != 0) return notKept(winHome, std::strerror(err));
-    looks.otherFileSystem = bitmaps.id.device != skins.id.device;
-    if (auto r = planPrevious(looks, plan, *previousThere); !r) return r.error();
-    if (!originalThere) planOriginal(looks, plan);
-    if (auto r = checkLookSpace(looks, plan, home, winHome); !r) return r.error();
-    return looks;
+    const auto other = otherFileSystem(plan.bitmaps(), *home);
+    if (!other) return other.error();
+    LookPlan looks{{}, {}, {}, *other};
+    const Folder previousLook{Role::Previous, std::move(previous), !*previousThere};
+    const Folder originalLook{Role::Original, std::move(original), !*originalThere};
+    if (auto r = planPrevious(looks, plan, previousLook); !r) return r.error();
+    if (originalLook.made) planOriginal(looks, plan, originalLook.at);
+    if (auto r = checkLookSpace(looks, plan, home->host, home->str()); !r) return r.error();
+    plan.folders.insert(plan.folders.end(), {previousLook, originalLook});
+    plan.looks = std::move(looks);
+    return {};
 }
 
 }  // namespace platform::apply

@@ -16,9 +16,6 @@ namespace platform::apply {
 
 struct ApplyPlan;
 
-// What recovery needs of the two look folders.
-journal::LookPaths lookPaths(const ResolvedPath& previous, const ResolvedPath& original);
-
 // A file copied into a look folder before anything moves.
 struct LookCopy {
     SourceFile source;
@@ -26,22 +23,21 @@ struct LookCopy {
     std::string winTo;         // its Windows path once settled
 };
 
+// What the looks get of an apply.
 struct LookPlan {
-    ResolvedPath previous, original;
-    journal::Looks record;  // what the journal says of them
+    std::vector<journal::LookFile> files;  // each look's new files, keeps moved there too
+    std::vector<journal::OldFile> old;     // the last previous look's bitmaps
     std::vector<LookCopy> copies;
     // The looks are not on the bitmap folder's file system: the replaced
     // bitmaps are copied into the previous look, not moved.
     bool otherFileSystem = false;
-
-    journal::LookPaths paths() const { return lookPaths(previous, original); }
 };
 
-// Plans the looks for `plan` and marks the entries whose replaced file
-// moves into the previous look. The folder holding both is made when
-// missing; when the looks cannot be kept there (read-only, too little
-// space, not a folder) it fails with LooksNotKept, naming that folder, and
-// nothing else was written.
-Result<LookPlan> planLooks(ResolvedPath previous, ResolvedPath original, ApplyPlan& plan);
+// Adds the two look folders to `plan`, plans what they get and marks the
+// entries whose replaced file moves into the previous look. The folder
+// holding both is made when missing; when the looks cannot be kept there
+// (read-only, too little space, not a folder) it fails with LooksNotKept,
+// naming that folder, and nothing else was written.
+Result<void> planLooks(ResolvedPath previous, ResolvedPath original, ApplyPlan& plan);
 
 }  // namespace platform::apply

@@ -21,11 +21,17 @@ bool sameFolder(const SourceSet& sources, const ResolvedPath& folder) {
            host::statusOf(folder.host, host::Links::Follow, b) == 0 && a.id == b.id;
 }
 
-std::vector<journal::Entry> ApplyPlan::entries() const {
-    std::vector<journal::Entry> out;
-    out.reserve(files.size());
-    for (const PlannedFile& f : files) out.push_back(f.entry);
-    return out;
+journal::Journal ApplyPlan::journal() const {
+    journal::Journal j;
+    j.work = work;
+    for (const Folder& f : folders) {
+        if (f.role != Role::Bitmaps) j.looks.push_back({f.role, f.at.str(), f.made});
+    }
+    j.entries.reserve(files.size());
+    for (const PlannedFile& f : files) j.entries.push_back(f.entry);
+    j.lookFiles = looks.files;
+    j.old = looks.old;
+    return j;
 }
 
 std::string freeWorkName(const std::vector<fs::path>& folders) {
@@ -38,12 +44,12 @@ std::string freeWorkName(const std::vector<fs::path>& folders) {
 }
 
 Result<ApplyPlan> planApply(const SourceSet& sources, ResolvedPath folder, std::string work) {
-    ApplyPlan plan{std::move(folder), std::move(work), {}, {}};
-    if (sameFolder(sources, plan.folder)) return plan;
-    const fs::path& dir = plan.folder.host;
+    ApplyPlan plan{{Folder{Role::Bitmaps, std::move(folder)}}, std::move(work), {}, {}};
+    if (sameFolder(sources, plan.bitmaps())) return plan;
+    const fs::path& dir = plan.bitmaps().host;
     hostio::FolderIndex index(dir);
     for (const SourceFile& source : sources.files) {
-        const std::string winDst = plan.folder.win.join(source.name).str();
+        const std::string winDst = plan.bitmaps().win.join(source.name).str();
         const auto stored = index.find(source.name);
         const std::string dst = stored.value_or(source.name);
         auto same = sameAsSource(dir / dst, source.info, winDst);
@@ -56,7 +62,7 @@ Result<ApplyPlan> planApply(const SourceSet& sources, ResolvedPath folder, std::
         plan.files.push_back(PlannedFile{source, winDst, std::move(entry)});
     }
     // The old files stay until the end, so the whole skin must fit beside them.
-    if (auto r = checkSpace(plan.folder.host, needs(plan)); !r) return r.error();
+    if (auto r = checkSpace(dir, needs(plan)); !r) return r.error();
     return plan;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/apply/folders.h"
 #include "platform/apply/journal.h"
 #include "platform/apply/looks.h"
 #include "platform/apply/sources.h"
@@ -21,12 +22,14 @@ struct PlannedFile {
 };
 
 struct ApplyPlan {
-    ResolvedPath folder;  // the bitmap folder
-    std::string work;     // the name of the apply's work folders
+    Folders folders;   // the bitmap folder, then the looks' when they are kept
+    std::string work;  // the name of the apply's work folders
     std::vector<PlannedFile> files;
-    std::optional<LookPlan> looks;  // none: no look is kept
+    LookPlan looks;  // empty when no look is kept
 
-    std::vector<journal::Entry> entries() const;
+    const ResolvedPath& bitmaps() const { return folders.front().at; }
+    // What the journal says of the plan.
+    journal::Journal journal() const;
 };
 
 // The skin's own folder is the bitmap folder: nothing to do.

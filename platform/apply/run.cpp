@@ -1,7 +1,6 @@
 #include "platform/apply/run.h"
 
 #include <cerrno>
-#include <tuple>
 
 #include "platform/apply/recovery.h"
 #include "platform/base/at_once.h"
@@ -17,54 +16,91 @@ namespace {
 class Run {
   public:
     Run(const ApplyPlan& plan, Progress* progress)
-        : plan_(plan),
-          dir_(plan.folder.host),
-          looks_(plan.looks),
-          entries_(plan.entries()),
-          progress_(progress) {}
+        : plan_(plan), dir_(plan.bitmaps().host), journal_(plan.journal()), progress_(progress) {}
 
-    Result<void> makeLookFolders();
-    Result<void> makeWorkFolders();
+    Result<void> writeJournal();
+    Result<void> makeFolders();
     Result<void> stageAll();
-    Result<void> stageOne(std::size_t i);
     Result<void> copyLooks();
-    Result<void> makeDurable();
     Result<void> markPlacing();
+    Result<void> makeDurable();
     Result<void> placeAll();
     Result<void> commit();
 
   private:
+    Result<void> stageOne(std::size_t i);
+    void counted(std::uint64_t bytes) const;
     Error undo(Error why, std::size_t staged);
-    const journal::Looks* record() const { return looks_ ? &looks_->record : nullptr; }
-    fs::path keepPath(const journal::Entry& e) const {
-        return (e.keptInLook ? looks_->previous.host : dir_) / e.keep;
+    Error failed(int err, const std::string& win) {
+        return undo(hostio::folderError(err, win), plan_.files.size());
     }
-    // Syncs the look folders asked for that this apply writes in, with their
-    // work folders when `work`; 0 or errno.
-    int syncLooks(bool previous, bool original, bool work) const;
+    fs::path keepPath(const journal::Entry& e) const {
+        return folderOf(plan_.folders, e.keptIn)->at.host / e.keep;
+    }
+    // Whether the apply writes files into `folder` (the bitmap folder always),
+    // and whether copies, which are made before the mark.
+    bool writesIn(const Folder& folder, bool copiesOnly) const;
+    host::Status syncFolders(bool copiesOnly, bool work) const;
     Error cancelled() const {
-        return Error{ErrorKind::Cancelled, plan_.folder.str(),
+        return Error{ErrorKind::Cancelled, plan_.bitmaps().str(),
                      QT_TRANSLATE_NOOP("platform::Reason", "the apply was cancelled")};
     }
 
     const ApplyPlan& plan_;
     const fs::path& dir_;
-    const std::optional<LookPlan>& looks_;
-    std::vector<journal::Entry> entries_;  // with each stage's FileId once staged
-    bool placing_ = false;
+    journal::Journal journal_;  // with each stage's FileId once staged
     Progress* progress_;
 };
+
+void Run::counted(std::uint64_t bytes) const {
+    if (progress_ == nullptr) return;
+    progress_->addFile();
+    progress_->addBytes(bytes);
+}
+
+Result<void> Run::writeJournal() {
+    if (const int err = journal::write(dir_, journal_); err != 0) {
+        return hostio::folderError(err, plan_.files.front().winDst);
+    }
+    faults::step(faults::Step::Journal);
+    return {};
+}
+
+// The look folders an apply makes are made inside it, so that an undo takes
+// them away again; then every folder's work folder, fresh and empty, so that
+// no name in it needs a probe, and small, so that a new name there costs
+// little on FAT.
+Result<void> Run::makeFolders() {
+    for (const Folder& f : plan_.folders) {
+        if (!f.made) continue;
+        if (const host::Status err = host::makeFolder(f.at.host, host::Sharing::Shared);
+            err != 0 && err != EEXIST) {
+            return undo(hostio::folderError(err, f.at.str()), 0);
+        }
+        // A run as root (a killed sudo) must not leave the skins folder's
+        // owner a folder they cannot recover or remove.
+        host::giveToOwnerOfParent(f.at.host);
+        faults::step(faults::Step::Look);
+    }
+    for (const Folder& f : plan_.folders) {
+        if (!writesIn(f, false)) continue;
+        const fs::path work = f.at.host / plan_.work;
+        if (const host::Status err = host::makeFolder(work, host::Sharing::Shared)) {
+            return undo(hostio::folderError(err, plan_.bitmaps().str()), 0);
+        }
+        host::giveToOwnerOfParent(work);
+        faults::step(faults::Step::Work);
+    }
+    return {};
+}
 
 Result<void> Run::stageOne(std::size_t i) {
     const PlannedFile& f = plan_.files[i];
     auto st = stage(f.source, dir_ / f.entry.stage, f.winDst);
     if (!st) return st.error();
-    entries_[i].placed = journal::FileId::of(*st);
+    journal_.entries[i].placed = journal::FileId::of(*st);
     faults::step(faults::Step::Stage);
-    if (progress_ != nullptr) {
-        progress_->addFile();
-        progress_->addBytes(f.source.info.size);
-    }
+    counted(f.source.info.size);
     return {};
 }
 
@@ -82,54 +118,12 @@ Result<void> Run::stageAll() {
     return {};
 }
 
-// Made inside the apply, so that an undo takes them away again.
-Result<void> Run::makeLookFolders() {
-    if (!looks_) return {};
-    for (const auto& [made, folder] : {std::pair{looks_->record.madePrevious, &looks_->previous},
-                                       std::pair{looks_->record.madeOriginal, &looks_->original}}) {
-        if (!made) continue;
-        if (const host::Status err = host::makeFolder(folder->host, host::Sharing::Shared);
-            err != 0 && err != EEXIST) {
-            return undo(hostio::folderError(err, folder->str()), 0);
-        }
-        // A run as root (a killed sudo) must not leave the skins folder's
-        // owner a folder they cannot recover or remove.
-        host::giveToOwnerOfParent(folder->host);
-        faults::step(faults::Step::Look);
-    }
-    return {};
-}
-
-// Fresh and empty, so that no name in them needs a probe, and small, so
-// that a new name there costs little on FAT.
-Result<void> Run::makeWorkFolders() {
-    std::vector<fs::path> folders{dir_ / plan_.work};
-    if (looks_ && !looks_->record.previous.empty()) {
-        folders.push_back(looks_->previous.host / plan_.work);
-    }
-    if (looks_ && !looks_->record.original.empty()) {
-        folders.push_back(looks_->original.host / plan_.work);
-    }
-    for (const fs::path& folder : folders) {
-        if (const host::Status err = host::makeFolder(folder, host::Sharing::Shared)) {
-            return undo(hostio::folderError(err, plan_.folder.str()), 0);
-        }
-        host::giveToOwnerOfParent(folder);
-        faults::step(faults::Step::Work);
-    }
-    return {};
-}
-
 Result<void> Run::copyLooks() {
-    if (!looks_) return {};
-    for (const LookCopy& c : looks_->copies) {
+    for (const LookCopy& c : plan_.looks.copies) {
         if (stopRequested(progress_)) return undo(cancelled(), plan_.files.size());
         if (auto r = stage(c.source, c.to, c.winTo); !r) return undo(r.error(), plan_.files.size());
         faults::step(faults::Step::Copy);
-        if (progress_ != nullptr) {
-            progress_->addFile();
-            progress_->addBytes(c.source.info.size);
-        }
+        counted(c.source.info.size);
     }
     return {};
 }
@@ -137,10 +131,10 @@ Result<void> Run::copyLooks() {
 // From here on a recovery may remove a new name, but only while it holds
 // the very file staged for it.
 Result<void> Run::markPlacing() {
-    if (const int err = journal::markPlacing(dir_, entries_, record()); err != 0) {
-        return undo(hostio::folderError(err, plan_.folder.str()), plan_.files.size());
+    if (const int err = journal::markPlacing(dir_, journal_); err != 0) {
+        return failed(err, plan_.bitmaps().str());
     }
-    placing_ = true;
+    journal_.placing = true;
     faults::step(faults::Step::Placing);
     return {};
 }
@@ -149,17 +143,15 @@ Result<void> Run::markPlacing() {
 // of it here costs what a sync after cp costs, where a flush per file would
 // cost a metadata round trip each (about 10 ms on a FAT stick through FUSE).
 // The folders follow, so the stage names and the placing journal are there
-// before any rename.
+// before any rename; of the looks only those holding copies: the keeps move
+// in later.
 Result<void> Run::makeDurable() {
     int err = host::syncFileSystem(dir_);
-    if (err == 0 && looks_ && looks_->otherFileSystem) {
-        err = host::syncFileSystem(looks_->previous.host);
+    if (err == 0 && plan_.looks.otherFileSystem) {
+        err = host::syncFileSystem(folderOf(plan_.folders, Role::Previous)->at.host);
     }
-    if (err == 0) err = host::syncFolder(dir_ / plan_.work);
-    if (err == 0) err = host::syncFolder(dir_);
-    // On one file system the previous look gets no copy: its files move in.
-    if (err == 0 && looks_) err = syncLooks(looks_->otherFileSystem, true, true);
-    if (err != 0) return undo(hostio::folderError(err, plan_.folder.str()), plan_.files.size());
+    if (err == 0) err = syncFolders(true, true);
+    if (err != 0) return failed(err, plan_.bitmaps().str());
     faults::step(faults::Step::Durable);
     return {};
 }
@@ -173,16 +165,15 @@ Result<void> Run::placeAll() {
     for (const PlannedFile& f : plan_.files) {
         if (f.entry.keep.empty()) continue;
         if (stopRequested(progress_)) return undo(cancelled(), plan_.files.size());
-        if (const int err = hostio::moveAside(dir_ / f.entry.dst, keepPath(f.entry)); err != 0) {
-            return undo(hostio::folderError(err, f.winDst), plan_.files.size());
+        if (const int err = hostio::moveAside(dir_ / f.entry.dst, keepPath(f.entry))) {
+            return failed(err, f.winDst);
         }
         faults::step(faults::Step::Aside);
     }
     for (const PlannedFile& f : plan_.files) {
         if (stopRequested(progress_)) return undo(cancelled(), plan_.files.size());
-        if (const int err = hostio::renameFile(dir_ / f.entry.stage, dir_ / f.entry.dst);
-            err != 0) {
-            return undo(hostio::folderError(err, f.winDst), plan_.files.size());
+        if (const int err = hostio::renameFile(dir_ / f.entry.stage, dir_ / f.entry.dst)) {
+            return failed(err, f.winDst);
         }
         faults::step(faults::Step::Place);
     }
@@ -194,23 +185,18 @@ Result<void> Run::commit() {
         return undo(cancelled(), plan_.files.size());
     }
     if (const int err = journal::markCommitted(dir_); err != 0) {
-        return undo(hostio::folderError(err, plan_.folder.str()), plan_.files.size());
+        return failed(err, plan_.bitmaps().str());
     }
     faults::step(faults::Step::Commit);
     // Not synced on its own: the syncs at the end put the commit on the
     // medium with the rest before the program says done, and until then a
-    // lost mark undoes the apply whole.
-    apply::finish(dir_, entries_, true);
-    apply::removeWork(dir_, entries_.front().stage);
-    if (looks_) {
-        // Should a look not settle, the journal stays for a recovery to end it.
-        if (apply::settleLooks(looks_->record, looks_->paths()) != 0) return {};
-        static_cast<void>(syncLooks(true, true, false));
-    }
+    // lost mark undoes the apply whole. Should a look not settle, the
+    // journal stays for a recovery to end it.
+    if (finishAll(journal_, plan_.folders, true) != 0) return {};
     // The commit and the old files' removal are on the medium before done.
     // On ext4 this is the same journal commit as the looks' sync: the
     // journal's removal after it would have cost one more.
-    static_cast<void>(host::syncFolder(dir_));
+    static_cast<void>(syncFolders(false, false));
     // Not synced: should a power cut bring the journal back, the next start
     // finds everything it says done already and removes it.
     static_cast<void>(journal::discard(dir_));
@@ -220,38 +206,37 @@ Result<void> Run::commit() {
 // Puts back the first `staged` entries (the later ones made no file yet).
 // When that fails the journal stays, for the next recovery to try again.
 Error Run::undo(Error why, std::size_t staged) {
-    std::vector<journal::Entry> done(entries_.begin(),
-                                     entries_.begin() + static_cast<std::ptrdiff_t>(staged));
-    int err = apply::undo(dir_, done, placing_, looks_ ? looks_->previous.host : fs::path());
-    if (err == 0 && looks_) err = apply::undoLooks(looks_->record, looks_->paths());
-    if (err == 0) {
-        apply::removeWork(dir_, entries_.front().stage);
-        static_cast<void>(journal::discard(dir_));
-    }
+    journal::Journal done = journal_;
+    done.entries.resize(staged);
+    if (undoAll(done, plan_.folders) == 0) static_cast<void>(journal::discard(dir_));
     return why;
 }
 
-int Run::syncLooks(bool previous, bool original, bool work) const {
-    if (!looks_) return 0;
+bool Run::writesIn(const Folder& folder, bool copiesOnly) const {
+    if (folder.role == Role::Bitmaps) return true;
+    for (const journal::LookFile& f : plan_.looks.files) {
+        if (f.folder == folder.role && (!copiesOnly || journal::isCopy(f.stage))) return true;
+    }
+    return false;
+}
+
+// Each folder the apply writes in (only those holding copies when
+// `copiesOnly`), with its work folder when `work`: copies are named in the
+// work folder, which is itself named in the folder. 0 or errno.
+host::Status Run::syncFolders(bool copiesOnly, bool work) const {
     int err = 0;
-    for (const auto& [asked, files, folder] :
-         {std::tuple{previous, &looks_->record.previous, &looks_->previous.host},
-          std::tuple{original, &looks_->record.original, &looks_->original.host}}) {
-        if (!asked || files->empty()) continue;
-        // Copies are named in the work folder, which is itself named in the look.
-        if (err == 0 && work) err = host::syncFolder(*folder / plan_.work);
-        if (err == 0) err = host::syncFolder(*folder);
+    for (const Folder& f : plan_.folders) {
+        if (!writesIn(f, copiesOnly)) continue;
+        if (err == 0 && work) err = host::syncFolder(f.at.host / plan_.work);
+        if (err == 0) err = host::syncFolder(f.at.host);
     }
     return err;
 }
 
 void setTotals(const ApplyPlan& plan, Progress& progress) {
-    std::uint64_t files = plan.files.size(), bytes = 0;
+    std::uint64_t files = plan.files.size() + plan.looks.copies.size(), bytes = 0;
     for (const PlannedFile& f : plan.files) bytes += f.source.info.size;
-    if (plan.looks) {
-        files += plan.looks->copies.size();
-        for (const LookCopy& c : plan.looks->copies) bytes += c.source.info.size;
-    }
+    for (const LookCopy& c : plan.looks.copies) bytes += c.source.info.size;
     progress.setTotals(files, bytes);
 }
 
@@ -259,20 +244,13 @@ void setTotals(const ApplyPlan& plan, Progress& progress) {
 
 Result<void> runPlan(const ApplyPlan& plan, Progress* progress) {
     if (plan.files.empty()) return {};
-    const journal::Looks* looks = plan.looks ? &plan.looks->record : nullptr;
-    if (const int err = journal::write(plan.folder.host, plan.entries(), looks); err != 0) {
-        return hostio::folderError(err, plan.files.front().winDst);
-    }
-    faults::step(faults::Step::Journal);
-    if (progress != nullptr) setTotals(plan, *progress);
     Run run(plan, progress);
-    if (auto r = run.makeLookFolders(); !r) return r;
-    if (auto r = run.makeWorkFolders(); !r) return r;
-    if (auto r = run.stageAll(); !r) return r;
-    if (auto r = run.copyLooks(); !r) return r;
-    if (auto r = run.markPlacing(); !r) return r;
-    if (auto r = run.makeDurable(); !r) return r;
-    if (auto r = run.placeAll(); !r) return r;
+    if (auto r = run.writeJournal(); !r) return r;
+    if (progress != nullptr) setTotals(plan, *progress);
+    for (auto step : {&Run::makeFolders, &Run::stageAll, &Run::copyLooks, &Run::markPlacing,
+                      &Run::makeDurable, &Run::placeAll}) {
+        if (auto r = (run.*step)(); !r) return r;
+    }
     return run.commit();
 }
 

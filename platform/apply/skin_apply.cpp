@@ -31,48 +31,23 @@ Error unfinished(int err, const std::string& folder) {
     return e;
 }
 
-// The Windows path of a host path under the bitmap folder or a look folder.
-std::string windowsName(const fs::path& file, const ResolvedPath& folder,
-                        const journal::LookPaths* looks) {
-    std::vector<std::pair<fs::path, std::string>> folders{{folder.host, folder.str()}};
-    if (looks != nullptr) {
-        folders.insert(folders.end(), {{looks->previous, looks->previousWin},
-                                       {looks->original, looks->originalWin}});
+// The look folders resolved once, after the bitmap folder; none when no
+// look is kept.
+Result<void> addLooks(const System& system, const LookFolders& looks, Folders& folders) {
+    if (!looks.keep()) return {};
+    for (const auto& [role, win] :
+         {std::pair{Role::Previous, &looks.previous}, std::pair{Role::Original, &looks.original}}) {
+        auto at = system.resolve(*win);
+        if (!at) return at.error();
+        folders.push_back(Folder{role, std::move(*at)});
     }
-    for (const auto& [host, win] : folders) {
-        const fs::path rel = file.lexically_relative(host);
-        if (rel.empty() || *rel.begin() == "..") continue;
-        // Made by this program from a resolved path: always a full one.
-        if (auto at = parseWinPath(win, win)) return at->join(rel.string()).str();
-    }
-    return file.string();
+    return {};
 }
 
-// A journal refused is named, never a silent block. Once files moved it
-// is the one record of where the replaced bitmaps went: said, with them.
-Error recoveryError(const Outcome& outcome, const ResolvedPath& folder,
-                    const journal::LookPaths* looks) {
-    if (!outcome.refused) return unfinished(outcome.err, folder.str());
-    const journal::Refusal& r = *outcome.refused;
-    Error e{ErrorKind::NotOurs, windowsName(r.file, folder, looks), r.reason};
-    if (!r.moved) return e;
-    e.kind = ErrorKind::Unfinished;
-    e.aside = r.setAside.empty() ? r.setAsideWin : windowsName(r.setAside, folder, looks);
-    return e;
-}
-
-// The two look folders resolved once; none when no look is kept.
-struct ResolvedLooks {
-    ResolvedPath previous, original;
-    journal::LookPaths paths() const { return lookPaths(previous, original); }
-};
-Result<std::optional<ResolvedLooks>> resolveLooks(const System& system, const LookFolders& looks) {
-    if (!looks.keep()) return std::optional<ResolvedLooks>();
-    auto previous = system.resolve(looks.previous);
-    if (!previous) return previous.error();
-    auto original = system.resolve(looks.original);
-    if (!original) return original.error();
-    return std::optional(ResolvedLooks{std::move(*previous), std::move(*original)});
+std::vector<fs::path> hostPaths(const Folders& folders) {
+    std::vector<fs::path> out;
+    for (const Folder& f : folders) out.push_back(f.at.host);
+    return out;
 }
 
 }  // namespace
@@ -95,23 +70,13 @@ Result<void> SkinApply::apply(std::string_view fromFolder, const std::vector<std
     }
     faults::step(faults::Step::Lock);
     // Planned only now: what the folder holds is known once it is ours.
-    auto lookPaths = resolveLooks(system_, looks);
-    if (!lookPaths) return lookPaths.error();
-    const auto paths = *lookPaths ? std::optional((*lookPaths)->paths()) : std::nullopt;
-    if (const auto r = apply::recover(to->host, paths ? &*paths : nullptr);
-        r.refused || r.err != 0) {
-        return recoveryError(r, *to, paths ? &*paths : nullptr);
-    }
-    std::vector<fs::path> folders{to->host};
-    if (*lookPaths)
-        folders.insert(folders.end(), {(*lookPaths)->previous.host, (*lookPaths)->original.host});
-    auto plan = planApply(*sources, std::move(*to), freeWorkName(folders));
+    Folders folders{Folder{Role::Bitmaps, std::move(*to)}};
+    if (auto r = addLooks(system_, looks, folders); !r) return r;
+    if (auto r = apply::recover(folders); !r) return r;
+    auto plan = planApply(*sources, folders.front().at, freeWorkName(hostPaths(folders)));
     if (!plan) return plan.error();
-    if (*lookPaths && !plan->files.empty()) {
-        auto planned =
-            planLooks(std::move((*lookPaths)->previous), std::move((*lookPaths)->original), *plan);
-        if (!planned) return planned.error();
-        plan->looks = std::move(*planned);
+    if (folders.size() > 1 && !plan->files.empty()) {
+        if (auto r = planLooks(folders[1].at, folders[2].at, *plan); !r) return r;
     }
     return runPlan(*plan, progress);
 }
@@ -127,12 +92,9 @@ Result<void> SkinApply::recover(std::string_view folder, const LookFolders& look
     const int err = lock.take(dir, std::chrono::milliseconds(0));
     if (host::busy(err)) return {};  // a live apply: it finishes its own work
     if (err != 0) return unfinished(err, at->str());
-    auto lookPaths = resolveLooks(system_, looks);
-    if (!lookPaths) return lookPaths.error();
-    const auto paths = *lookPaths ? std::optional((*lookPaths)->paths()) : std::nullopt;
-    const auto r = apply::recover(dir, paths ? &*paths : nullptr);
-    if (!r.refused && r.err == 0) return {};
-    return recoveryError(r, *at, paths ? &*paths : nullptr);
+    Folders folders{Folder{Role::Bitmaps, std::move(*at)}};
+    if (auto r = addLooks(system_, looks, folders); !r) return r;
+    return apply::recover(folders);
 }
 
 }  // namespace platform::apply

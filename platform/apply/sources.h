@@ -13,12 +13,6 @@
 
 namespace platform::apply {
 
-// "C:\\a" -> "C:\\a\\", so a name can follow; a root has one already.
-inline std::string withSeparator(std::string folder) {
-    if (folder.empty() || folder.back() != '\\') folder += '\\';
-    return folder;
-}
-
 // One bitmap of the skin as it was when checked: only that file, and only
 // its size then, is ever copied.
 struct SourceFile {

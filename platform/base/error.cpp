@@ -37,6 +37,8 @@ const char* describe(ErrorKind kind) {
             return QT_TRANSLATE_NOOP("platform::Error", "The looks cannot be kept");
         case ErrorKind::Unfinished:
             return QT_TRANSLATE_NOOP("platform::Error", "An earlier apply was stopped half-way");
+        case ErrorKind::NotRecovered:
+            return QT_TRANSLATE_NOOP("platform::Error", "An earlier apply could not be finished");
     }
     return QT_TRANSLATE_NOOP("platform::Error", "Unknown error");
 }

@@ -30,13 +30,14 @@ enum class ErrorKind {
     Cancelled,      // the user stopped the job; everything it did is undone
     LooksNotKept,   // the looks an apply replaces cannot be kept; nothing was written
     Unfinished,     // as NotOurs, for an apply killed once files moved: its journal must stay
+    NotRecovered,   // an apply killed once files moved could not be finished now; it stays
 };
 
 struct Error {
     ErrorKind kind;
     std::string path;    // the Windows path concerned (may be empty)
     std::string reason;  // the host's reason, e.g. strerror text
-    // Unfinished: where the files that apply set aside lie, the one copy of
+    // Unfinished, NotRecovered: where the files that apply set aside lie, the one copy of
     // the bitmaps it replaced (may be empty: not known).
     std::string aside = {};
 

@@ -179,6 +179,7 @@ host::Status moveAside(const fs::path& target, const fs::path& keep) {
 }
 
 host::Status replaceByRename(const fs::path& from, const fs::path& to) {
+    if (const int err = faults::injected(faults::Operation::Rename)) return err;
     const host::Status err = host::rename(from, to);
     if (err == 0 || err == ENOENT) return err;
     host::FileInfo there;

@@ -518,5 +518,46 @@ TEST_F(Apply, AJournalItCannotUseAfterFilesMovedSaysWhereTheyAre) {
     EXPECT_TRUE(run_.window().isVisible());
 }
 
+// As a killed apply leaves the folder once a.bmp went aside, whose
+// recovery then fails for a reason of the host's: a.bmp is still in the
+// work folder, so the message must not call the bitmaps unchanged, and
+// must say where a.bmp is. Once the cause passes, OK recovers and applies.
+TEST_F(Apply, ARecoveryThatFailsOnceFilesMovedNeverCallsTheBitmapsUnchanged) {
+    fillFive(skins_ / "blue", bmps_);
+    const fs::path work = TempPrefix::makeFolder(bmps_ / ".~qs-work-7-0.tmp");
+    fs::rename(bmps_ / kNames[0], work / "k0");
+    const fs::path stage = TempPrefix::writeFile(work / "s0", newBytes(0));
+    struct stat st {};
+    ASSERT_EQ(::stat(stage.c_str(), &st), 0);
+    const std::string placed = "placed/s0/" + std::to_string(st.st_dev) + "/" +
+                               std::to_string(st.st_ino) + "/" + std::to_string(st.st_size);
+    using namespace std::string_literals;
+    const std::string journal =
+        "quvex-skins apply journal 3\0work/.~qs-work-7-0.tmp\0file/a.bmp/s0/k0/bitmaps\0"s +
+        placed + "\0end\0"s;
+    TempPrefix::writeFile(bmps_ / ".~qs-apply-journal.tmp", journal);
+    Snapshot before;
+    {
+        // Every rename back fails: the start's recovery, then OK's.
+        const ScopedFault seam(Operation::Rename, 1, EIO);
+        platform::faults::failAlways(Operation::Rename, EIO);
+        ASSERT_NO_FATAL_FAILURE(startIn(kBlue));
+        before = everything();
+        pressOk();
+    }
+
+    ASSERT_EQ(run_.messages().size(), 1) << messages();
+    const QString& said = run_.messages()[0];
+    EXPECT_FALSE(said.contains("unchanged")) << messages();
+    EXPECT_TRUE(said.contains(QString::fromStdString(kBmps + "\\.~qs-work-7-0.tmp"))) << messages();
+    EXPECT_EQ(everything(), before);
+    ASSERT_TRUE(run_.window().isVisible());
+
+    pressOk();
+    EXPECT_FALSE(run_.window().isVisible()) << messages();
+    for (std::size_t i = 0; i < kNames.size(); ++i)
+        EXPECT_EQ(TempPrefix::readFile(bmps_ / kNames[i]), newBytes(i)) << kNames[i];
+}
+
 }  // namespace
 }  // namespace qs_test

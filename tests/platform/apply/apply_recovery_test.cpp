@@ -145,7 +145,15 @@ const std::vector<Damage> kDamages = {
     {"an older version's journal",
      [](Killed& k) {
          std::string j = k.journal;
-         replaceAll(j, "apply journal 2", "apply journal 1");
+         replaceAll(j, k.records[0], "quvex-skins apply journal 1");
+         k.rewrite(j);
+         return kJournal;
+     }},
+    {"a keep in a look folder it does not name",
+     [](Killed& k) {
+         std::string j = k.journal;
+         replaceAll(j, "/" + k.field("A.BMP", 3) + "/bitmaps",
+                    "/" + k.field("A.BMP", 3) + "/previous");
          k.rewrite(j);
          return kJournal;
      }},
