@@ -145,7 +145,7 @@ main() {
     run add-archive "$bin/bench_add_archive"
     run translations "$bin/bench_translations"
     # The Windows program under Wine (its own build and X server).
-    run windows bash "$REPO/bench/windows.sh"
+    run windows bash "$REPO/bench/windows.sh" "$bin/bench_wine_startup"
     table | tee "$WORK/table.md"
     write_readme
     if grep -q '^@row .*' "$WORK/log" && ((${#FAILED[@]} == 0)); then

@@ -85,6 +85,10 @@ inline std::filesystem::path pathIn(const std::filesystem::path& dir, std::strin
 enum class Links { Follow, Keep };
 // What is under the name: Kind::Link only with Links::Keep.
 Status statusOf(const std::filesystem::path& p, Links links, FileInfo& out);
+// The spelling the folder holds of a name statusOf just found there as
+// written: the name itself on POSIX; on Windows, where the file system
+// finds a name in any case, the folder's own (the name when it cannot say).
+std::string storedName(const std::filesystem::path& dir, const std::string& name);
 
 struct Entry {
     std::string name;

@@ -20,10 +20,11 @@ std::atomic<unsigned> gTempCounter{0};
 
 std::optional<std::string> findEntry(const fs::path& dir, const std::string& name) {
     // A path is resolved one name at a time: one lstat, no folder scan, when
-    // the name is there as written (the host resolves it either way).
+    // the name is there as written (the host resolves it either way), and on
+    // Windows one look at the spelling the folder holds.
     host::FileInfo info;
     if (const host::Status err = host::statusOf(dir / name, host::Links::Keep, info); err == 0) {
-        return name;
+        return host::storedName(dir, name);
     } else if (err != ENOENT) {
         return std::nullopt;
     }

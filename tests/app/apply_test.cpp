@@ -1,8 +1,9 @@
 // OK in the real window: which files end up in the bitmap folder, from
 // where, and that a failed copy leaves that folder exactly as it was.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <QApplication>
 #include <QMessageBox>
@@ -21,9 +22,12 @@
 #include "controls/dir_list.h"
 #include "controls/push_button.h"
 #include "platform/base/faults.h"
+#include "platform/host/host.h"
 #include "platform/text/casefold.h"
 #include "tests/app/window_fixture.h"
+#ifndef _WIN32
 #include "tests/support/running_program.h"
+#endif
 #include "tests/support/tmpfs_mount.h"
 
 namespace qs_test {
@@ -52,10 +56,13 @@ class Apply : public ::testing::Test {
         return platform::sameName(ext, ".bmp") ? taggedBmp(text) : text;
     }
 
+    // A name with a leading dot is hidden, on Windows by its attribute.
     static void fill(const fs::path& folder, const Files& files) {
         TempPrefix::makeFolder(folder);
-        for (const auto& [name, text] : files)
+        for (const auto& [name, text] : files) {
             TempPrefix::writeFile(folder / name, contents(name, text));
+            if (name.starts_with('.')) TempPrefix::hide(folder / name);
+        }
     }
 
     // Starts the program, opens `folder` in Dir1 and shows the window.
@@ -194,6 +201,7 @@ TEST_F(Apply, CopiesFromTheOpenFolderNotTheHighlightedOne) {
     EXPECT_TRUE(run_.messages().isEmpty()) << messages();
 }
 
+#ifndef _WIN32  // a folder made read-only by a mount
 // A read-only skins folder: a question before anything is written, Cancel
 // the default; only "Apply without keeping the look" applies, and keeps none.
 struct QuestionRow {
@@ -258,6 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     true}),
     [](const auto& p) { return std::string(p.param.name); });
+#endif
 
 TEST_F(Apply, UnknownBitmapFolderSaysSoAndCopiesNothing) {
     // No settings and no "skins" in the program's path: the bitmap folder stays unknown.
@@ -289,6 +298,7 @@ TEST_F(Apply, ChoosingTheBitmapFolderItselfChangesNothingAndCloses) {
     EXPECT_TRUE(run_.messages().isEmpty()) << messages();
 }
 
+#ifndef _WIN32  // a program seen by its command line, as under Wine
 // The simulator running from its base folder while OK applies: the apply
 // goes ahead and, before the window goes, it says the simulator shows the
 // new look once restarted. Nothing is said when no program runs from there.
@@ -335,6 +345,7 @@ INSTANTIATE_TEST_SUITE_P(Programs, WhileTheSimulatorRuns,
                              }
                              return std::string();
                          });
+#endif
 
 // Failures: five 64 KiB bitmaps in blue, older small ones under the same
 // names in the bitmap folder, plus a file nobody may touch.
@@ -397,7 +408,8 @@ TEST_P(Failures, LeaveTheBitmapFolderAsItWasAndTheWindowOpen) {
     ASSERT_NO_FATAL_FAILURE(startIn(kBlue));
     switch (fault) {
         case Fault::ReadOnlyTarget:
-            ASSERT_EQ(::chmod((bmps_ / name).c_str(), 0444), 0);
+            fs::permissions(bmps_ / name,
+                            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
             break;
         case Fault::FolderGone:
             if (pos == 0) {
@@ -456,12 +468,14 @@ INSTANTIATE_TEST_SUITE_P(FirstMiddleLast, Failures,
 TEST_F(Apply, OkWorksAgainOnceTheCauseOfAFailureIsGone) {
     fillFive(skins_ / "blue", bmps_);
     ASSERT_NO_FATAL_FAILURE(startIn(kBlue));
-    ASSERT_EQ(::chmod((bmps_ / "c.bmp").c_str(), 0444), 0);
+    fs::permissions(bmps_ / "c.bmp",
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     pressOk();
     ASSERT_EQ(run_.messages().size(), 1);
     ASSERT_TRUE(run_.window().isVisible());
 
-    ASSERT_EQ(::chmod((bmps_ / "c.bmp").c_str(), 0644), 0);
+    fs::permissions(bmps_ / "c.bmp", fs::perms::owner_read | fs::perms::owner_write |
+                                         fs::perms::group_read | fs::perms::others_read);
     pressOk();
 
     EXPECT_FALSE(run_.window().isVisible());
@@ -527,10 +541,11 @@ TEST_F(Apply, ARecoveryThatFailsOnceFilesMovedNeverCallsTheBitmapsUnchanged) {
     const fs::path work = TempPrefix::makeFolder(bmps_ / ".~qs-work-7-0.tmp");
     fs::rename(bmps_ / kNames[0], work / "k0");
     const fs::path stage = TempPrefix::writeFile(work / "s0", newBytes(0));
-    struct stat st {};
-    ASSERT_EQ(::stat(stage.c_str(), &st), 0);
-    const std::string placed = "placed/s0/" + std::to_string(st.st_dev) + "/" +
-                               std::to_string(st.st_ino) + "/" + std::to_string(st.st_size);
+    // The stage's identity as the program takes it, on either system.
+    platform::host::FileInfo st;
+    ASSERT_EQ(platform::host::statusOf(stage, platform::host::Links::Keep, st), 0);
+    const std::string placed = "placed/s0/" + std::to_string(st.id.device) + "/" +
+                               std::to_string(st.id.inode) + "/" + std::to_string(st.size);
     using namespace std::string_literals;
     const std::string journal =
         "quvex-skins apply journal 3\0work/.~qs-work-7-0.tmp\0file/a.bmp/s0/k0/bitmaps\0"s +

@@ -119,6 +119,7 @@ TEST(ArchiveLeftovers, GoOnceTheWindowRuns) {
     TempPrefix::makeFolder(skins / "blue");
     const fs::path left = platform::hostio::tempName(skins, platform::hostio::TempKind::Staging);
     TempPrefix::writeFile(left / "archive/red/ti59-6.bmp", std::string_view("half"));
+    TempPrefix::hide(left);  // as the unpacking made it
 
     run.start(skins, TempPrefix::makeFolder(run.host("c:/work")));
     auto* dir = run.control<controls::DirList>("Dir1");

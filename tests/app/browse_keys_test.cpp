@@ -1,7 +1,6 @@
 // Browsing in the real window: the drive list (also a drive that is not
 // ready) and the directory list under the keyboard.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QBuffer>
 #include <QTest>

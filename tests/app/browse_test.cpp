@@ -1,10 +1,13 @@
 // Browsing in the real window: what opening a folder does to OK and the
 // preview, folders that cannot be opened, and bad face pictures.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <QBuffer>
 #include <QTest>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -34,13 +37,40 @@ std::ostream& operator<<(std::ostream& os, const FolderRow& r) {
 // Root (as in CI) reads a folder whatever its mode, so an unreadable folder
 // is made by turning it into a plain file after it was listed; for anyone
 // else mode 000 does it.
+// On Windows a name removed while the window's faces are being read stays
+// until the reader closes it (as Windows keeps a file deleted while open),
+// so the test tries again for a while, as a user would.
+template <class Change>
+void meanwhile(Change change) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    for (;;) {
+        try {
+            change();
+            return;
+        } catch (const std::exception&) {
+#ifndef _WIN32
+            throw;
+#endif
+            if (std::chrono::steady_clock::now() > deadline) throw;
+        }
+        QTest::qWait(20);
+    }
+}
+
+void removeFolder(const fs::path& folder) {
+    meanwhile([&] { fs::remove_all(folder); });
+}
+
+// On Windows, whose mode bits only say read-only, always the latter.
 void makeUnreadable(const fs::path& folder) {
+#ifndef _WIN32
     if (::geteuid() != 0) {
         fs::permissions(folder, fs::perms::none);
         return;
     }
-    fs::remove_all(folder);
-    TempPrefix::writeFile(folder, std::string_view("not a folder"));
+#endif
+    removeFolder(folder);
+    meanwhile([&] { TempPrefix::writeFile(folder, std::string_view("not a folder")); });
 }
 
 // clang-format off
@@ -69,10 +99,11 @@ TEST_P(Folders, OpeningSetsOkAndPreview) {
             TempPrefix::makeFolder(folder / f.substr(0, f.size() - 1));
         } else {
             TempPrefix::writeBmp(folder / f, 3, 3, colour += 0x111111);
+            if (f.starts_with('.')) TempPrefix::hide(folder / f);
         }
     }
     ASSERT_NO_FATAL_FAILURE(start(row.bmpFace));
-    if (row.after == After::Removed) fs::remove_all(folder);
+    if (row.after == After::Removed) removeFolder(folder);
     if (row.after == After::Unreadable) makeUnreadable(folder);
 
     openByEnter(row.name);
@@ -101,6 +132,7 @@ TEST_P(Folders, OpeningSetsOkAndPreview) {
 INSTANTIATE_TEST_SUITE_P(Rows, Folders, ::testing::ValuesIn(kFolders),
                          [](const auto& p) { return std::string(p.param.name); });
 
+#ifndef _WIN32  // Windows lets no file bear these names
 // A host folder whose name Windows cannot hold, beside a decoy: the folder
 // the name would stand for if read as a Windows path.
 struct OddName {
@@ -143,6 +175,7 @@ TEST_P(OddNames, AreRefusedWithAMessageAndNothingMoves) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, OddNames, ::testing::ValuesIn(kOddNames),
                          [](const auto& p) { return std::string(p.param.label); });
+#endif
 
 struct BadFace {
     const char* name;

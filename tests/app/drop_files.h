@@ -18,7 +18,8 @@ inline bool dropFiles(QWidget& window, QWidget* target,
                       const std::vector<std::filesystem::path>& files) {
     QMimeData data;
     QList<QUrl> urls;
-    for (const auto& f : files) urls.push_back(QUrl::fromLocalFile(QString::fromStdString(f)));
+    for (const auto& f : files)
+        urls.push_back(QUrl::fromLocalFile(QString::fromStdWString(f.wstring())));
     data.setUrls(urls);
     QWindow* handle = window.windowHandle();
     const QPoint at = target->mapTo(&window, target->rect().center());

@@ -2,9 +2,7 @@
 // icon (its colour at the centre), a mark where OK would refuse or ask, the
 // folder icon elsewhere, the face and the check line as the tooltip, and a
 // face replaced within the same second shown new. Runs at scale 1 and 2.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <cerrno>
 #include <cstdio>
 #include <vector>
@@ -15,6 +13,7 @@
 #include <QIcon>
 #include <QTest>
 #include <QToolTip>
+#include <chrono>
 #include <map>
 
 #include "app/face_icons.h"
@@ -158,12 +157,14 @@ TEST_F(Faces, AFaceReplacedWithinTheSameSecondShowsNew) {
     ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_TRUE(waitForFaces({"red"}));
     const fs::path file = skins_ / "red/ti59-6.bmp";
-    struct stat before {};
-    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    const auto before = fs::last_write_time(file);
     TempPrefix::writeBmp(file, 40, 80, 0x0000FF);
-    timespec times[2] = {before.st_atim, before.st_mtim};
-    times[1].tv_nsec = (times[1].tv_nsec + 1) % 1000000000;
-    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    // One tick of the finest stamp both systems keep (Windows: 100 ns),
+    // within the same second.
+    const auto second = std::chrono::floor<std::chrono::seconds>(before);
+    auto stamp = before + std::chrono::nanoseconds(100);
+    if (std::chrono::floor<std::chrono::seconds>(stamp) != second) stamp = second;
+    fs::last_write_time(file, stamp);
 
     dir()->refresh();
     EXPECT_TRUE(QTest::qWaitFor([&] { return at(icon(row("red")), 8, 4) == 0xFF0000FF; }))

@@ -150,6 +150,7 @@ TEST_F(Pseudo, AFailuresMessageHoldsItsText) {
     EXPECT_TRUE(box.seen()) << "no message box came";
 }
 
+#ifndef _WIN32  // a folder made read-only by a mount
 TEST_F(Pseudo, TheQuestionBeforeAnApplyHoldsItsTexts) {
     ASSERT_NO_FATAL_FAILURE(show());
     // A read-only skins folder cannot keep the look: the program asks.
@@ -159,6 +160,7 @@ TEST_F(Pseudo, TheQuestionBeforeAnApplyHoldsItsTexts) {
     ok()->click();
     EXPECT_TRUE(box.seen()) << "no question came";
 }
+#endif
 
 TEST_F(Pseudo, ProgressDialogHoldsItsTexts) {
     ASSERT_NO_FATAL_FAILURE(show());

@@ -187,7 +187,7 @@ TEST_F(DirListTest, RefreshOfAVanishedFolderKeepsTheList) {
 }
 
 TEST_F(DirListTest, HiddenFoldersAreLeftOut) {
-    TempPrefix::makeFolder(prefix_.root('c') / "quvex/skins/.cache");
+    TempPrefix::hide(TempPrefix::makeFolder(prefix_.root('c') / "quvex/skins/.cache"));
     ASSERT_TRUE(list_.setPath("C:\\quvex\\skins").ok());
     EXPECT_EQ(list_.subfolderCount(), 3);
 }

@@ -45,7 +45,9 @@ TEST_F(DriveListTest, ListsTheDrivesAndSelectsTheCurrentOne) {
     EXPECT_EQ(list_.itemText(0), "c: [drive_c]");
     EXPECT_EQ(list_.itemText(1), "d: [drive_d]");
     EXPECT_EQ(list_.itemText(2), "e:");  // not ready: no root to name
-    EXPECT_EQ(list_.itemText(3), "z: [/]");
+    // The host's root, named by its folder.
+    EXPECT_EQ(list_.itemText(3),
+              "z: [" + QString::fromStdWString(prefix_.dir().root_path().wstring()) + "]");
     EXPECT_EQ(list_.drive(), 'D');
 }
 

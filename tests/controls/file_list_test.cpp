@@ -27,6 +27,7 @@ class FileListTest : public ::testing::Test {
         for (const char* name : {"a.bmp", "B.BMP", "c.Bmp", "notes.txt", "README", ".thumbs.bmp"}) {
             TempPrefix::writeFile(skin / name, "x");
         }
+        TempPrefix::hide(skin / ".thumbs.bmp");
         TempPrefix::makeFolder(skin / "folder.bmp");
         TempPrefix::writeFile(prefix.root('d') / "d.bmp", "x");
         return prefix.system(skin);

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -206,10 +207,13 @@ TEST_F(ImageViewTest, AFaceRewrittenInPlaceIsReadAgain) {
     view_.resize(10, 20);
     auto rewrite = [&](std::uint32_t rgb) {
         const Bytes bytes = TempPrefix::bmpBytes(40, 80, rgb);
-        std::FILE* f = std::fopen(host.c_str(), "r+b");  // the same inode, the same size
-        ASSERT_NE(f, nullptr);
-        ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
-        ASSERT_EQ(std::fclose(f), 0);
+        // The same file, the same size: opened for writing without truncating.
+        std::fstream f(host, std::ios::in | std::ios::out | std::ios::binary);
+        ASSERT_TRUE(f.is_open());
+        f.write(reinterpret_cast<const char*>(bytes.data()),
+                static_cast<std::streamsize>(bytes.size()));
+        f.close();
+        ASSERT_FALSE(f.fail());
     };
     TempPrefix::writeBmp(host, 40, 80, 0xff0000);
     for (const bool settled : {false, true}) {

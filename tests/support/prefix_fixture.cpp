@@ -59,6 +59,8 @@ platform::DriveTable TempPrefix::drives() const {
 #ifdef _WIN32
     std::vector<platform::Drive> list;
     for (const auto& [letter, root] : roots_) list.push_back(platform::Drive{letter, root});
+    // As Wine gives the host's root a drive, Z: is the root of the system's.
+    list.push_back(platform::Drive{'Z', dir().root_path()});
     return platform::DriveTable::fromDrives(std::move(list));
 #else
     return platform::DriveTable::fromPrefix(prefix());

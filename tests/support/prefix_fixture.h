@@ -2,8 +2,9 @@
 // drive_d (D:, ready) and no gone (E:, not ready), plus helpers to fill the
 // drives and look at them afterwards. On Linux it is a Wine-style prefix,
 //   prefix/dosdevices/c: -> drive_c   (and d: -> drive_d, e: -> gone),
-// read as the program reads one; on Windows the drive table points at the
-// folders themselves. It lies in a TempFolder: removed when the test passed,
+// read as the program reads one (which gives the host's root Z:); on
+// Windows the drive table points at the folders themselves, and Z: at the
+// system drive's root. It lies in a TempFolder: removed when the test passed,
 // kept when it failed.
 #pragma once
 

@@ -62,6 +62,10 @@ Status statusOf(const fs::path& p, Links links, FileInfo& out) {
     return 0;
 }
 
+std::string storedName(const fs::path&, const std::string& name) {
+    return name;
+}
+
 Status listFolder(const fs::path& dir, Kinds kinds, std::vector<Entry>& out, const Wanted& wanted) {
     if (const int err = faults::injected(faults::Operation::List)) return err;
     DIR* d = ::opendir(dir.c_str());

@@ -97,6 +97,15 @@ Status statusOf(const fs::path& p, Links links, FileInfo& out) {
     return s;
 }
 
+std::string storedName(const fs::path& dir, const std::string& name) {
+    WIN32_FIND_DATAW data;
+    const HANDLE find = ::FindFirstFileExW(pathIn(dir, name).c_str(), FindExInfoBasic, &data,
+                                           FindExSearchNameMatch, nullptr, 0);
+    if (find == INVALID_HANDLE_VALUE) return name;
+    ::FindClose(find);
+    return win32::utf8Of(data.cFileName);
+}
+
 Status listFolder(const fs::path& dir, Kinds kinds, std::vector<Entry>& out, const Wanted& wanted) {
     if (const int err = faults::injected(faults::Operation::List)) return err;
     WIN32_FIND_DATAW data;
