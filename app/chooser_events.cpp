@@ -154,6 +154,52 @@ void ChooserWindow::applySkin() {
     reportApplyFailure(applied.error());
 }
 
+// Where the bitmaps set aside lie, for a message that must never have
+// anyone remove the one record of them.
+QString ChooserWindow::setAsideText(const std::string& aside) {
+    return aside.empty()
+               ? tr("Remove none of this program's hidden files: they may hold the bitmaps "
+                    "that apply replaced.")
+               : tr("The bitmaps that apply replaced are in %1, under hidden names that only "
+                    "its journal records: remove none of this program's hidden files.")
+                     .arg(QString::fromStdString(aside));
+}
+
+// An apply, earlier or this one, that left files moved: the bitmaps may
+// not all be in place. False for any other error.
+bool ChooserWindow::reportUnsettled(const platform::Error& error) {
+    if (error.kind == platform::ErrorKind::Unfinished) {
+        showMessage(
+            tr("The skin was not applied. An earlier apply was stopped half-way and this "
+               "program cannot finish or undo it, so the simulator's bitmaps may not all be "
+               "in place.\n%1 is a name this program keeps its own files under, and what is "
+               "there now is not one it can use (%2).\n%3")
+                .arg(QString::fromStdString(error.path),
+                     QCoreApplication::translate("platform::Reason", error.reason.c_str()),
+                     setAsideText(error.aside)));
+        return true;
+    }
+    if (error.kind == platform::ErrorKind::NotRecovered) {
+        // Files had moved: the bitmaps are not as they were, and the journal
+        // is the one record of where they went.
+        showMessage(
+            tr("The skin was not applied. An earlier apply was stopped half-way and this "
+               "program could not finish or undo it now, so the simulator's bitmaps may not "
+               "all be in place.\n%1\nRemove none of this program's hidden files: the next "
+               "start tries again.")
+                .arg(errorText(error)));
+        return true;
+    }
+    if (error.kind == platform::ErrorKind::NotUndone) {
+        showMessage(tr("The skin was not applied, and what it had done could not be undone, so "
+                       "the simulator's bitmaps may not all be in place.\n%1\n%2 The next "
+                       "apply or start puts them back.")
+                        .arg(errorText(error), setAsideText(error.aside)));
+        return true;
+    }
+    return false;
+}
+
 void ChooserWindow::reportApplyFailure(const platform::Error& error) {
     // The dialog said "Cancelling…"; the folders are as they were.
     if (error.kind == platform::ErrorKind::Cancelled) return;
@@ -173,35 +219,7 @@ void ChooserWindow::reportApplyFailure(const platform::Error& error) {
                 .arg(QString::fromStdString(error.path), QString::fromStdString(error.reason)));
         return;
     }
-    if (error.kind == platform::ErrorKind::Unfinished) {
-        // Removing the journal would lose the one record of the bitmaps set aside.
-        const QString where =
-            error.aside.empty()
-                ? tr("Remove none of this program's hidden files: they may hold the bitmaps "
-                     "that apply replaced.")
-                : tr("The bitmaps that apply replaced are in %1, under hidden names that only "
-                     "its journal records: remove none of this program's hidden files.")
-                      .arg(QString::fromStdString(error.aside));
-        showMessage(
-            tr("The skin was not applied. An earlier apply was stopped half-way and this "
-               "program cannot finish or undo it, so the simulator's bitmaps may not all be "
-               "in place.\n%1 is a name this program keeps its own files under, and what is "
-               "there now is not one it can use (%2).\n%3")
-                .arg(QString::fromStdString(error.path),
-                     QCoreApplication::translate("platform::Reason", error.reason.c_str()), where));
-        return;
-    }
-    if (error.kind == platform::ErrorKind::NotRecovered) {
-        // Files had moved: the bitmaps are not as they were, and the journal
-        // is the one record of where they went.
-        showMessage(
-            tr("The skin was not applied. An earlier apply was stopped half-way and this "
-               "program could not finish or undo it now, so the simulator's bitmaps may not "
-               "all be in place.\n%1\nRemove none of this program's hidden files: the next "
-               "start tries again.")
-                .arg(errorText(error)));
-        return;
-    }
+    if (reportUnsettled(error)) return;
     if (error.kind == platform::ErrorKind::FileInUse && !error.path.empty() &&
         error.reason != platform::kAnotherApply) {
         showMessage(tr("The skin was not applied; the simulator's bitmaps are unchanged.\n%1 is "

@@ -92,6 +92,8 @@ class ChooserWindow : public QWidget {
     bool askApplyDespiteDifferences(const setup::SkinCheck& check);
     void showCheck(const setup::SkinCheck& check, bool canApply);
     void reportApplyFailure(const platform::Error& error);
+    bool reportUnsettled(const platform::Error& error);
+    static QString setAsideText(const std::string& aside);
     void onDriveFailure(const platform::Error& error, char previous);
     void onFolderFailure(const platform::Error& error);
     // The file list, OK and the preview as the chooser answered.

@@ -266,7 +266,11 @@ platform::Result<void> runWithProgress(QWidget* parent, const QString& what, con
         QTimer::singleShot(kProgressShowAfter, &dialog, &JobProgressDialog::showNow);
         loop.exec();
         tick.stop();
+        const bool wasActive = dialog.isActiveWindow();
         dialog.hide();  // hidden, not closed: the last window closing would end the program
+        // Without a window manager nothing hands the activation back, and
+        // the window's next key (Enter on OK) would go nowhere.
+        if (wasActive && parent != nullptr && parent->isVisible()) parent->activateWindow();
     }
     // Back before the job said it was done: the application is quitting,
     // which stops every loop at once. The job stops as at the close box.

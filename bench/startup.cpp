@@ -17,9 +17,6 @@
 // --skins is the folder of drawn skins (build/resources/skins); DISPLAY must
 // name an X server without a window manager (bench/run.sh starts Xvfb).
 // QS_BENCH_STARTUP_RUNS sets the runs of each program (default 15).
-#include <poll.h>
-#include <signal.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -115,35 +112,17 @@ fs::path layOutBig(const fs::path& root, const Options& o, Program& app) {
 // One run: start, wait for the window, Alt+E, wait for the end.
 bool runOnce(bench::XWatcher& x, Program& p, const fs::path& cwd, const std::string& prefixEnv,
              bool keep) {
-    const auto start = bench::Clock::now();
     std::vector<std::string> argv = {p.path.string()};
     argv.insert(argv.end(), p.args.begin(), p.args.end());
-    const int pid = bench::spawn(argv, cwd,
-                                 {prefixEnv, "QT_QPA_PLATFORM=xcb", "LANG=" + p.lang,
-                                  "LANGUAGE=", "LC_ALL=", "LC_MESSAGES="});
-    const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
-    if (pidfd < 0) {
-        std::perror("pidfd_open (needs Linux 5.3)");
-        ::kill(pid, SIGKILL);
-        bench::reap(pid, start);
+    bench::WindowStart one;
+    if (!bench::startToWindow(x, p.label, argv, cwd,
+                              {prefixEnv, "QT_QPA_PLATFORM=xcb", "LANG=" + p.lang,
+                               "LANGUAGE=", "LC_ALL=", "LC_MESSAGES="},
+                              p.title, p.exitKey, 20000, one)) {
         return false;
     }
-    const Window w = x.waitForMapped(pid, pidfd, p.title, 20000);
-    const double mapped = bench::secondsSince(start);
-    bool ok = w != None;
-    if (ok) {
-        x.altKey(w, p.exitKey);
-        pollfd fd{pidfd, POLLIN, 0};
-        ok = ::poll(&fd, 1, 10000) > 0;
-    }
-    if (!ok) ::kill(pid, SIGKILL);
-    const bench::ChildRun run = bench::reap(pid, start);
-    ::close(pidfd);
-    if (!ok || run.status != 0) {
-        std::fprintf(stderr, "%s: %s (status %d)\n", p.label.c_str(),
-                     w == None ? "no window appeared" : "Alt+E did not end it", run.status);
-        return false;
-    }
+    const bench::ChildRun& run = one.run;
+    const double mapped = one.mapped;
     if (keep) {
         p.total.push_back(run.seconds);
         p.mapped.push_back(mapped);

@@ -10,16 +10,13 @@
 //
 // WINEPREFIX and DISPLAY come from the environment (bench/windows.sh).
 // QS_BENCH_WINE_RUNS sets the runs of each program (default 11).
-#include <poll.h>
-#include <signal.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <map>
 
 #include "bench/bench_util.h"
 #include "bench/x_window.h"
+
+#include <X11/keysym.h>
 
 namespace {
 
@@ -48,35 +45,15 @@ Options parse(int argc, char** argv) {
 }
 
 bool runOnce(bench::XWatcher& x, const Options& o, Program& p, bool keep) {
-    const auto start = bench::Clock::now();
-    const int pid = bench::spawn({o.wine, p.exe}, o.cwd, {"LANG=en_US.UTF-8", "LC_ALL="});
-    const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
-    if (pidfd < 0) {
-        std::perror("pidfd_open (needs Linux 5.3)");
-        ::kill(pid, SIGKILL);
-        bench::reap(pid, start);
-        return false;
-    }
-    const Window w = x.waitForMapped(pid, pidfd, p.title, 60000);
-    const double mapped = bench::secondsSince(start);
-    bool ok = w != None;
-    if (ok) {
-        x.altE(w);
-        pollfd fd{pidfd, POLLIN, 0};
-        ok = ::poll(&fd, 1, 20000) > 0;
-    }
-    if (!ok) ::kill(pid, SIGKILL);
-    const bench::ChildRun run = bench::reap(pid, start);
-    ::close(pidfd);
-    if (!ok || run.status != 0) {
-        std::fprintf(stderr, "%s: %s (status %d)\n", p.label.c_str(),
-                     w == None ? "no window appeared" : "Alt+E did not end it", run.status);
+    bench::WindowStart one;
+    if (!bench::startToWindow(x, p.label, {o.wine, p.exe}, o.cwd, {"LANG=en_US.UTF-8", "LC_ALL="},
+                              p.title, XK_e, 60000, one)) {
         return false;
     }
     if (keep) {
-        p.mapped.push_back(mapped);
-        p.cpu.push_back(run.cpuSeconds);
-        p.rssKb.push_back(static_cast<double>(run.maxRssKb));
+        p.mapped.push_back(one.mapped);
+        p.cpu.push_back(one.run.cpuSeconds);
+        p.rssKb.push_back(static_cast<double>(one.run.maxRssKb));
     }
     return true;
 }

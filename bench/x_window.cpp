@@ -5,6 +5,9 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <poll.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -96,6 +99,37 @@ void XWatcher::altKey(Window window, KeySym key) {
     XTestFakeKeyEvent(display_, code, False, CurrentTime);
     XTestFakeKeyEvent(display_, alt, False, CurrentTime);
     XFlush(display_);
+}
+
+bool startToWindow(XWatcher& x, const std::string& label, const std::vector<std::string>& argv,
+                   const std::filesystem::path& cwd, const std::vector<std::string>& env,
+                   const std::string& title, KeySym exitKey, int mapTimeoutMs, WindowStart& out) {
+    const auto start = Clock::now();
+    const int pid = spawn(argv, cwd, env);
+    const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    if (pidfd < 0) {
+        std::perror("pidfd_open (needs Linux 5.3)");
+        ::kill(pid, SIGKILL);
+        reap(pid, start);
+        return false;
+    }
+    const Window w = x.waitForMapped(pid, pidfd, title, mapTimeoutMs);
+    out.mapped = secondsSince(start);
+    bool ok = w != None;
+    if (ok) {
+        x.altKey(w, exitKey);
+        pollfd fd{pidfd, POLLIN, 0};
+        ok = ::poll(&fd, 1, 20000) > 0;
+    }
+    if (!ok) ::kill(pid, SIGKILL);
+    out.run = reap(pid, start);
+    ::close(pidfd);
+    if (!ok || out.run.status != 0) {
+        std::fprintf(stderr, "%s: %s (status %d)\n", label.c_str(),
+                     w == None ? "no window appeared" : "Alt+E did not end it", out.run.status);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace bench

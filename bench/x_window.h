@@ -5,7 +5,11 @@
 
 #include <X11/Xlib.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
+
+#include "bench/bench_util.h"
 
 namespace bench {
 
@@ -31,5 +35,17 @@ class XWatcher {
     Display* display_;
     Atom pidAtom_, netNameAtom_;
 };
+
+// One start to a program's window and out: argv spawned in cwd with env,
+// timed from the fork to the map of its window titled `title`, then Alt with
+// exitKey, and waited for. False, said on stderr under `label`, when no
+// window came within mapTimeoutMs, the key did not end it, or it failed.
+struct WindowStart {
+    double mapped = 0;  // seconds to the mapped window
+    ChildRun run;
+};
+bool startToWindow(XWatcher& x, const std::string& label, const std::vector<std::string>& argv,
+                   const std::filesystem::path& cwd, const std::vector<std::string>& env,
+                   const std::string& title, KeySym exitKey, int mapTimeoutMs, WindowStart& out);
 
 }  // namespace bench

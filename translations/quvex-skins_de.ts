@@ -356,6 +356,14 @@ Entfernen Sie keine der versteckten Dateien dieses Programms: Der nächste Start
         <translation>Der Skin wurde nicht angewendet; die Bitmaps des Simulators sind unverändert.
 %1 wird von einem anderen Programm verwendet: Schließen Sie es, und wenden Sie den Skin dann erneut an.</translation>
     </message>
+    <message>
+        <source>The skin was not applied, and what it had done could not be undone, so the simulator&apos;s bitmaps may not all be in place.
+%1
+%2 The next apply or start puts them back.</source>
+        <translation>Der Skin wurde nicht angewendet, und was dabei schon geschehen war, konnte nicht rückgängig gemacht werden; die Bitmaps des Simulators sind daher vielleicht nicht alle an ihrem Platz.
+%1
+%2 Das nächste Anwenden oder der nächste Start stellt sie wieder her.</translation>
+    </message>
 </context>
 <context>
     <name>app::JobProgressDialog</name>
@@ -546,6 +554,10 @@ Entfernen Sie keine der versteckten Dateien dieses Programms: Der nächste Start
     <message>
         <source>An earlier apply could not be finished</source>
         <translation>Ein früheres Anwenden konnte nicht abgeschlossen werden</translation>
+    </message>
+    <message>
+        <source>The apply could not be undone</source>
+        <translation>Das Anwenden konnte nicht rückgängig gemacht werden</translation>
     </message>
 </context>
 <context>

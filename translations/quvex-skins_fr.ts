@@ -356,6 +356,14 @@ Ne supprimez aucun des fichiers cachés de ce programme : le prochain démarrage
         <translation>L&apos;habillage n&apos;a pas été appliqué ; les bitmaps du simulateur sont inchangés.
 %1 est utilisé par un autre programme : fermez-le, puis appliquez de nouveau l&apos;habillage.</translation>
     </message>
+    <message>
+        <source>The skin was not applied, and what it had done could not be undone, so the simulator&apos;s bitmaps may not all be in place.
+%1
+%2 The next apply or start puts them back.</source>
+        <translation>L&apos;habillage n&apos;a pas été appliqué, et ce qui avait déjà été fait n&apos;a pas pu être annulé ; les bitmaps du simulateur ne sont donc peut-être pas tous en place.
+%1
+%2 La prochaine application ou le prochain démarrage les remet en place.</translation>
+    </message>
 </context>
 <context>
     <name>app::JobProgressDialog</name>
@@ -546,6 +554,10 @@ Ne supprimez aucun des fichiers cachés de ce programme : le prochain démarrage
     <message>
         <source>An earlier apply could not be finished</source>
         <translation>Une application précédente n&apos;a pas pu être achevée</translation>
+    </message>
+    <message>
+        <source>The apply could not be undone</source>
+        <translation>L&apos;application n&apos;a pas pu être annulée</translation>
     </message>
 </context>
 <context>

@@ -82,27 +82,6 @@ Result<Folders> match(const Journal& j, const Folders& given, const std::string&
     return at;
 }
 
-// Where the files set aside lie, once files moved: the one copy of the
-// look the apply replaced. Empty when it set none aside.
-std::string asideOf(const Journal& j, const Folders& given) {
-    const Entry* kept = nullptr;
-    for (const Entry& entry : j.entries) {
-        if (!entry.keep.empty() && (kept == nullptr || kept->keptIn != Role::Bitmaps)) {
-            kept = &entry;
-        }
-    }
-    if (kept == nullptr) return {};
-    // An older journal's keeps lie in the folder itself.
-    const std::string work(journal::workOf(kept->keep));
-    for (const journal::NamedFolder& named : j.looks) {
-        if (named.role != kept->keptIn) continue;
-        // Where this start keeps the looks elsewhere: as the journal names it.
-        if (const Folder* f = givenAs(given, named)) return f->at.win.join(work).str();
-        return named.win + (work.empty() ? "" : "\\" + work);
-    }
-    return given.front().at.win.join(work).str();
-}
-
 // A refusal says whether files had moved and where those set aside lie,
 // so that nobody is told to remove the one record of them.
 Error whereMoved(Error e, const Journal& j, const Folders& given) {
@@ -156,6 +135,25 @@ Error notFinished(Error e, const Folder& bitmaps, bool moved, std::string aside)
 }
 
 }  // namespace
+
+std::string asideOf(const Journal& j, const Folders& given) {
+    const Entry* kept = nullptr;
+    for (const Entry& entry : j.entries) {
+        if (!entry.keep.empty() && (kept == nullptr || kept->keptIn != Role::Bitmaps)) {
+            kept = &entry;
+        }
+    }
+    if (kept == nullptr) return {};
+    // An older journal's keeps lie in the folder itself.
+    const std::string work(journal::workOf(kept->keep));
+    for (const journal::NamedFolder& named : j.looks) {
+        if (named.role != kept->keptIn) continue;
+        // Where this start keeps the looks elsewhere: as the journal names it.
+        if (const Folder* f = givenAs(given, named)) return f->at.win.join(work).str();
+        return named.win + (work.empty() ? "" : "\\" + work);
+    }
+    return given.front().at.win.join(work).str();
+}
 
 Result<void> recover(const Folders& given) {
     const Folder& bitmaps = given.front();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "platform/apply/folders.h"
@@ -23,6 +24,10 @@ host::Status undoAll(const journal::Journal& j, const Folders& at);
 // every stage is known to be in place, any stage left go; each look's new
 // file takes its name. Any step done already is skipped. The first failure.
 host::Status finishAll(const journal::Journal& j, const Folders& at, bool stagesPlaced);
+
+// Where the files set aside lie, once files moved: the one copy of the
+// look the apply replaced, as a Windows path. Empty when it set none aside.
+std::string asideOf(const journal::Journal& j, const Folders& given);
 
 // Removes a file; 0 when it is gone or was never there.
 host::Status removeIfThere(const std::filesystem::path& p);

@@ -204,11 +204,19 @@ Result<void> Run::commit() {
 }
 
 // Puts back the first `staged` entries (the later ones made no file yet).
-// When that fails the journal stays, for the next recovery to try again.
+// When that fails the journal stays, for the next recovery to try again;
+// once placing began the bitmaps are then not as they were, and the error
+// says so and where those set aside lie.
 Error Run::undo(Error why, std::size_t staged) {
     journal::Journal done = journal_;
     done.entries.resize(staged);
-    if (undoAll(done, plan_.folders) == 0) static_cast<void>(journal::discard(dir_));
+    if (undoAll(done, plan_.folders) == 0) {
+        static_cast<void>(journal::discard(dir_));
+        return why;
+    }
+    if (!journal_.placing) return why;
+    why.kind = ErrorKind::NotUndone;
+    why.aside = asideOf(done, plan_.folders);
     return why;
 }
 

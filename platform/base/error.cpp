@@ -39,6 +39,8 @@ const char* describe(ErrorKind kind) {
             return QT_TRANSLATE_NOOP("platform::Error", "An earlier apply was stopped half-way");
         case ErrorKind::NotRecovered:
             return QT_TRANSLATE_NOOP("platform::Error", "An earlier apply could not be finished");
+        case ErrorKind::NotUndone:
+            return QT_TRANSLATE_NOOP("platform::Error", "The apply could not be undone");
     }
     return QT_TRANSLATE_NOOP("platform::Error", "Unknown error");
 }

@@ -31,14 +31,15 @@ enum class ErrorKind {
     LooksNotKept,   // the looks an apply replaces cannot be kept; nothing was written
     Unfinished,     // as NotOurs, for an apply killed once files moved: its journal must stay
     NotRecovered,   // an apply killed once files moved could not be finished now; it stays
+    NotUndone,      // an apply that failed once files moved could not undo them now; it stays
 };
 
 struct Error {
     ErrorKind kind;
     std::string path;    // the Windows path concerned (may be empty)
     std::string reason;  // the host's reason, e.g. strerror text
-    // Unfinished, NotRecovered: where the files that apply set aside lie, the one copy of
-    // the bitmaps it replaced (may be empty: not known).
+    // Unfinished, NotRecovered, NotUndone: where the files that apply set aside lie, the one copy
+    // of the bitmaps it replaced (may be empty: not known).
     std::string aside = {};
 
     // Plain words for a message box: "<what>: <path> (<reason>)", and where

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <optional>
@@ -566,6 +567,44 @@ TEST_F(Apply, ARecoveryThatFailsOnceFilesMovedNeverCallsTheBitmapsUnchanged) {
     EXPECT_FALSE(said.contains("unchanged")) << messages();
     EXPECT_TRUE(said.contains(QString::fromStdString(kBmps + "\\.~qs-work-7-0.tmp"))) << messages();
     EXPECT_EQ(everything(), before);
+    ASSERT_TRUE(run_.window().isVisible());
+
+    pressOk();
+    EXPECT_FALSE(run_.window().isVisible()) << messages();
+    for (std::size_t i = 0; i < kNames.size(); ++i)
+        EXPECT_EQ(TempPrefix::readFile(bmps_ / kNames[i]), newBytes(i)) << kNames[i];
+}
+
+// An apply that fails once the replaced bitmaps went aside, and whose own
+// undo then fails too: the bitmap folder is not as it was, so the message
+// must not call it unchanged, and must name where the old bitmaps lie (they
+// are all there). The next OK puts them back and applies.
+TEST_F(Apply, AnUndoThatFailsOnceFilesMovedNeverCallsTheBitmapsUnchanged) {
+    fillFive(skins_ / "blue", bmps_);
+    ASSERT_NO_FATAL_FAILURE(startIn(kBlue));
+    {
+        // Every move into place and back fails; the asides before them work.
+        platform::faults::failAlways(Operation::Rename, EIO);
+        pressOk();
+        platform::faults::reset();
+    }
+
+    ASSERT_EQ(run_.messages().size(), 1) << messages();
+    const std::string said = run_.messages()[0].toStdString();
+    EXPECT_EQ(said.find("unchanged"), std::string::npos) << said;
+    EXPECT_NE(said.find("may not all be in place"), std::string::npos) << said;
+    const std::size_t in = said.find(" are in "), under = said.find(", under hidden names");
+    ASSERT_TRUE(in != std::string::npos && under != std::string::npos) << said;
+    const std::string aside = said.substr(in + 8, under - in - 8);
+    ASSERT_EQ(aside.rfind(kSkins + "\\", 0), 0u) << aside;
+    std::string asHost = aside;
+    std::replace(asHost.begin(), asHost.end(), '\\', '/');
+    std::set<std::string> old;
+    for (const auto& e : fs::directory_iterator(run_.host(asHost)))
+        old.insert(TempPrefix::readFile(e.path()));
+    std::set<std::string> want;
+    for (const std::string& name : kNames) want.insert("old " + name);
+    EXPECT_EQ(old, want) << aside;
     ASSERT_TRUE(run_.window().isVisible());
 
     pressOk();

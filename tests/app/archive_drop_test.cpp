@@ -47,6 +47,9 @@ TEST_F(ArchiveDrop, ANewSkinOpensPreviewedAndOneKeyAppliesIt) {
         archive("Green.zip", {{"green/TI59-6.BMP", kGreenFace}, {"green/k.bmp", taggedBmp("key")}});
 
     ASSERT_TRUE(dropOn(dir(), {zip}));
+    // The job's progress shows on a slow machine; the window is active again
+    // once it goes.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
 
     EXPECT_EQ(run_.messages().join('\n').toStdString(), "");
     EXPECT_EQ(dir()->path(), "D:\\Calc\\quvex\\skins\\green");

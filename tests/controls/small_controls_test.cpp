@@ -197,10 +197,6 @@ TEST_F(Window, LabelInAHiddenPanelFitsWhenShown) {
     EXPECT_EQ(label->size(), label->sizeHint());
 }
 
-#ifndef _WIN32
-// Under Wine the static Qt of the Windows build finds no font for Arial and
-// measures every text in blank boxes, so no width is Arial's.
-
 // A text longer than its room is drawn smaller and whole; a text that fits
 // keeps the font as set, and a shorter text brings it back.
 struct RoomRow {
@@ -244,6 +240,5 @@ TEST_P(LabelRoom, LongerTextIsDrawnSmallerNeverCut) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, LabelRoom, ::testing::ValuesIn(kRoomRows),
                          [](const auto& row) { return std::string(row.param.name); });
-#endif
 
 }  // namespace

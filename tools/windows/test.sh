@@ -22,4 +22,9 @@ trap 'wineserver -k 2>/dev/null || true' EXIT
 wineserver -p
 (. tools/windows/wine-prefix.sh && qs_wine_env "$WINEPREFIX" && wine cmd /c exit) \
     </dev/null >/dev/null 2>&1
-ctest --test-dir "${QS_WIN_BUILD:-build-windows}" --output-on-failure -j 3
+# Every test shares the one wineserver: half the cores, at least one and at
+# most three at once (QS_WIN_TEST_JOBS to choose).
+jobs=${QS_WIN_TEST_JOBS:-$(($(nproc) / 2))}
+((jobs < 1)) && jobs=1
+((jobs > 3)) && jobs=3
+ctest --test-dir "${QS_WIN_BUILD:-build-windows}" --output-on-failure -j "$jobs"
