@@ -132,6 +132,12 @@ JobProgressDialog::JobProgressDialog(QWidget* parent, const QString& what,
     for (QShortcut* shortcut : findChildren<QShortcut*>(Qt::FindDirectChildrenOnly)) {
         if (shortcut->key() == QKeySequence(QKeySequence::Cancel)) shortcut->setEnabled(false);
     }
+    // Esc while the window behind is still the active one: Qt drops a key to
+    // a window a modal dialog blocks before any handler sees it, but tries
+    // the program's shortcuts first, and this one is the dialog's own.
+    auto* escape = new QShortcut(QKeySequence(QKeySequence::Cancel), this);
+    escape->setContext(Qt::ApplicationShortcut);
+    connect(escape, &QShortcut::activated, this, &JobProgressDialog::requestCancel);
     QObject::disconnect(this, &QProgressDialog::canceled, this, &QProgressDialog::cancel);
     connect(this, &QProgressDialog::canceled, this, &JobProgressDialog::requestCancel);
     setAutoReset(false);

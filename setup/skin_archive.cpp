@@ -34,12 +34,17 @@ struct FoundSkin {
 // not count, as the chooser never shows them.
 Result<void> findSkins(const platform::System& system, const ResolvedPath& folder,
                        std::vector<std::string>& parts, std::vector<FoundSkin>& found) {
+    // An archive's names come from the system that made it: a leading dot
+    // hid them there (".git", a Mac's "._x.bmp"), whatever this one shows.
+    const auto dotted = [](const std::string& name) { return name.starts_with('.'); };
     auto bitmaps = system.files(folder, kBitmapPattern);
     if (!bitmaps) return bitmaps.error();
+    std::erase_if(*bitmaps, dotted);
     if (!bitmaps->empty()) found.push_back({parts, folder, std::move(*bitmaps)});
     auto subfolders = system.subfolders(folder);
     if (!subfolders) return subfolders.error();
     for (const std::string& sub : *subfolders) {
+        if (dotted(sub)) continue;
         parts.push_back(sub);
         auto deeper = findSkins(system, folder.child(sub), parts, found);
         parts.pop_back();

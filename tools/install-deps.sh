@@ -11,6 +11,8 @@ packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libarchive-d
     libx11-dev
     # Real file systems the end-to-end runs mount (tests/e2e/lib/mounts.sh).
     fuse3 dosfstools fusefat exfatprogs exfat-fuse ntfs-3g mount util-linux
+    # A FAT file's attributes set in its image, as Windows sets them.
+    mtools
     # Stops or kills the program at an exact step of an apply.
     strace)
 # A screen reader's view (AT-SPI in a private D-Bus session) and dark themes.

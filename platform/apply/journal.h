@@ -82,10 +82,13 @@ struct LookFile {
 };
 // A bitmap of the last previous look. One a new file takes is replaced at
 // the commit whatever it holds (no id); any other is dropped then while it
-// is still that very file.
+// is still that very file. One the user put there (`yours`) under a name a
+// new file takes is renamed aside to "name (yours).bmp" while it is still
+// that very file; the user's others are not listed.
 struct OldFile {
     std::string name;
     std::optional<FileId> id;
+    bool yours = false;
 };
 // A look folder as the apply was given it (a Windows path): a recovery acts
 // on it only when it is given the same one.

@@ -52,7 +52,7 @@ bool Parser::record(std::string_view record) {
         return j_.old.empty() && j_.lookFiles.size() == keptInLook_ &&
                (version_ > 2 || j_.looks.empty()) && file(f);
     }
-    if (f[0] == kOld) return named(Role::Previous) != nullptr && old(f);
+    if (f[0] == kOld || f[0] == kYours) return named(Role::Previous) != nullptr && old(f);
     return version_ > 2 ? current(f) : older(f);
 }
 
@@ -164,12 +164,16 @@ bool Parser::lookFile(Role role, std::string_view name, std::string_view hidden)
 }
 
 // A name alone, or a name and the file it was.
+// A name alone, or a name and the file it was; the user's always with it.
 bool Parser::old(const Fields& f) {
-    if ((f.size() != 2 && f.size() != 5) || !destination(f[1])) return false;
+    const bool yours = f[0] == kYours;
+    if ((f.size() != 2 && f.size() != 5) || (yours && f.size() != 5) || !destination(f[1])) {
+        return false;
+    }
     std::optional<FileId> id;
     if (f.size() == 5 && !fileId(f[2], f[3], f[4], id.emplace())) return false;
     if (!old_.insert(foldName(f[1])).second) return false;
-    j_.old.push_back(OldFile{std::string(f[1]), id});
+    j_.old.push_back(OldFile{std::string(f[1]), id, yours});
     return true;
 }
 

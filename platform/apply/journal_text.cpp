@@ -83,7 +83,7 @@ void encodeFiles(std::string& out, const Journal& j) {
     }
     for (const OldFile& f : j.old) {
         if (f.id) {
-            add(out, {kOld, f.name, id(*f.id)});
+            add(out, {f.yours ? kYours : kOld, f.name, id(*f.id)});
         } else {
             add(out, {kOld, f.name});
         }

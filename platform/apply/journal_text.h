@@ -22,7 +22,8 @@ inline constexpr std::string_view kHeader = "quvex-skins apply journal 3";
 inline constexpr std::string_view kHeader2 = "quvex-skins apply journal 2";
 
 inline constexpr std::string_view kFile = "file", kPlaced = "placed", kEnd = "end", kWork = "work",
-                                  kFolder = "folder", kLook = "look", kOld = "old", kMade = "made";
+                                  kFolder = "folder", kLook = "look", kOld = "old", kMade = "made",
+                                  kYours = "yours";
 // The previous version's records.
 inline constexpr std::string_view kLooks = "looks", kPrevious = "previous", kOriginal = "original";
 

@@ -4,8 +4,10 @@
 #include <cstring>
 #include <set>
 
+#include "platform/apply/look_record.h"
 #include "platform/apply/plan.h"
 #include "platform/host/folder_cache.h"
+#include "platform/host/hostio.h"
 #include "platform/text/casefold.h"
 
 namespace platform::apply {
@@ -71,30 +73,63 @@ Result<bool> writable(const ResolvedPath& look, const fs::path& home, const std:
 host::Kind kindOf(const std::string& folder, const FolderChild& child) {
     if (child.type != host::Kind::Unknown) return child.type;
     host::FileInfo info;
-    return host::statusOf(host::pathOf(joinHostPath(folder, child.name)), host::Links::Keep,
-                          info) == 0
+    return host::statusOf(joinHostPath(folder, child.name), host::Links::Keep, info) == 0
                ? info.kind
                : host::Kind::Unknown;
 }
 
-// The last previous look's bitmaps, from one listing. A name a new file
-// takes is replaced whatever it then holds, so only the others are looked
-// at for the file they are: a lookup each on a FAT stick.
-void recordOld(LookPlan& looks, const ResolvedPath& previous, const FolderCache::Children& listed) {
+// Whether a file of the previous look is one the last apply put there.
+class LastLook {
+  public:
+    LastLook(const ResolvedPath& previous, const ResolvedPath& bitmaps)
+        : record_(journal::LookRecord::read(previous.host)),
+          look_(previous.host),
+          bitmaps_(bitmaps.host) {}
+
+    bool ours(const std::string& name, const host::FileInfo& info) const {
+        return record_ ? record_->holds(host::pathIn(look_, name), info)
+                       : beforeRecords(name, info);
+    }
+
+  private:
+    // A look an older version wrote has no record. It held only what its
+    // apply replaced: a name the bitmap folder still has.
+    bool beforeRecords(const std::string& name, const host::FileInfo& info) const {
+        const auto stored = hostio::findEntry(bitmaps_, name);
+        host::FileInfo placed;
+        return stored &&
+               host::statusOf(host::pathIn(bitmaps_, *stored), host::Links::Keep, placed) == 0 &&
+               journal::keptWith(info, placed);
+    }
+
+    std::optional<journal::LookRecord> record_;
+    fs::path look_, bitmaps_;
+};
+
+// The last previous look's bitmaps, from one listing, each looked at for
+// the file it is. A name a new file takes is replaced whatever it then
+// holds when it was the last apply's, set aside when it is the user's; of
+// the other names only the last apply's are dropped.
+void recordOld(LookPlan& looks, const ResolvedPath& previous, const ResolvedPath& bitmaps,
+               const FolderCache::Children& listed) {
     std::set<std::string> taken;
     for (const journal::LookFile& f : looks.files) taken.insert(foldName(f.name));
+    const LastLook last(previous, bitmaps);
     const std::string folder = host::textOf(previous.host);
     for (const auto& [folded, named] : listed) {
         for (const FolderChild& child : named) {
             if (child.type != host::Kind::File || !namedAsBitmap(child.name)) continue;
-            if (taken.contains(folded)) {
-                looks.old.push_back(journal::OldFile{child.name, std::nullopt});
+            host::FileInfo info;
+            if (host::statusOf(joinHostPath(folder, child.name), host::Links::Keep, info) != 0 ||
+                info.kind != host::Kind::File) {
                 continue;
             }
-            host::FileInfo info;
-            const fs::path path = host::pathOf(joinHostPath(folder, child.name));
-            if (host::statusOf(path, host::Links::Keep, info) == 0 &&
-                info.kind == host::Kind::File) {
+            const bool ours = last.ours(child.name, info);
+            if (taken.contains(folded) && ours) {
+                looks.old.push_back(journal::OldFile{child.name, std::nullopt});
+            } else if (taken.contains(folded)) {
+                looks.old.push_back(journal::OldFile{child.name, journal::FileId::of(info), true});
+            } else if (ours) {
                 looks.old.push_back(journal::OldFile{child.name, journal::FileId::of(info)});
             }
         }
@@ -119,8 +154,7 @@ Result<void> checkTaken(const ResolvedPath& previous, const ApplyPlan& plan,
             }
             // One the user made read-only, as a bitmap that is is never replaced.
             host::FileInfo info;
-            if (host::statusOf(host::pathOf(joinHostPath(folder, child.name)), host::Links::Keep,
-                               info) == 0 &&
+            if (host::statusOf(joinHostPath(folder, child.name), host::Links::Keep, info) == 0 &&
                 info.readOnly) {
                 return notKept(win, QT_TRANSLATE_NOOP("platform::Reason",
                                                       "it is read-only, so it is not replaced"));
@@ -162,7 +196,7 @@ Result<void> planPrevious(LookPlan& looks, ApplyPlan& plan, const Folder& previo
             looks.files.push_back({Role::Previous, f.entry.dst, f.entry.keep});
         }
     }
-    if (!previous.made) recordOld(looks, previous.at, listed);
+    if (!previous.made) recordOld(looks, previous.at, plan.bitmaps(), listed);
     return {};
 }
 

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <set>
 
+#include "platform/apply/look_record.h"
 #include "platform/apply/recovery.h"
 #include "platform/base/at_once.h"
 #include "platform/host/hostio.h"
@@ -98,12 +99,18 @@ host::Status undoLooks(const Journal& j, const Folders& at) {
 }
 
 // "face (kept).bmp", "face (kept 2).bmp"...: the first name free in `folder`.
-fs::path keptName(const fs::path& folder, const std::string& name) {
+fs::path freeName(const fs::path& folder, const std::string& name, const std::string& word) {
     const fs::path as = host::pathOf(name);
     const std::string stem = host::textOf(as.stem()), ext = host::textOf(as.extension());
     for (int n = 1;; ++n) {
-        const std::string tag = n == 1 ? " (kept)" : " (kept " + std::to_string(n) + ")";
-        fs::path p = host::pathIn(folder, stem + tag + ext);
+        std::string named = stem + " (" + word;
+        if (n > 1) {
+            named += ' ';
+            named += std::to_string(n);
+        }
+        named += ")";
+        named += ext;
+        fs::path p = host::pathIn(folder, named);
         if (!hostio::present(p)) return p;
     }
 }
@@ -118,10 +125,37 @@ int settle(const fs::path& folder, const LookFile& f, const std::set<std::string
     const fs::path from = host::pathIn(folder, f.stage), to = host::pathIn(folder, f.name);
     if (!replaced.contains(foldName(f.name)) && hostio::present(to)) {
         if (!hostio::present(from)) return 0;  // settled already
-        return host::rename(from, keptName(folder, f.name), host::Replace::No);
+        return host::rename(from, freeName(folder, f.name, "kept"), host::Replace::No);
     }
     const host::Status err = hostio::replaceByRename(from, to);
     return err == ENOENT ? 0 : err;  // gone: settled already
+}
+
+// The user's file under a name a new one takes goes aside, while it is
+// still that very file, under a name that says whose it is.
+void setAside(const fs::path& folder, const journal::OldFile& f) {
+    const fs::path at = host::pathIn(folder, f.name);
+    if (const Now now = look(at); f.id && now.regular && now.id == *f.id) {
+        static_cast<void>(host::rename(at, freeName(folder, f.name, "yours"), host::Replace::No));
+    }
+}
+
+// The record of what this apply puts in the previous look, written before
+// anything there moves, so that a settle killed half-way leaves the record
+// whole for the next to keep. A hidden file gone means that happened, and
+// the record stands.
+void recordPlaced(const Journal& j, const fs::path& previous) {
+    std::vector<journal::RecordedFile> placed;
+    for (const LookFile& f : j.lookFiles) {
+        if (f.folder != Role::Previous) continue;
+        host::FileInfo info;
+        if (host::statusOf(host::pathIn(previous, f.stage), host::Links::Keep, info) != 0) return;
+        if (info.kind != host::Kind::File) continue;
+        if (const auto hash = journal::hashOf(host::pathIn(previous, f.stage))) {
+            placed.push_back({f.name, info.size, *hash});
+        }
+    }
+    static_cast<void>(journal::writeRecord(previous, placed));
 }
 
 // The last look's files no new one took the place of, while still theirs.
@@ -129,7 +163,7 @@ int settle(const fs::path& folder, const LookFile& f, const std::set<std::string
 void dropOld(const Journal& j, const fs::path& previous, const std::set<std::string>& taken) {
     std::vector<fs::path> drop;
     for (const journal::OldFile& f : j.old) {
-        if (taken.contains(foldName(f.name))) continue;
+        if (f.yours || taken.contains(foldName(f.name))) continue;
         const fs::path p = host::pathIn(previous, f.name);
         if (const Now now = look(p); f.id && now.regular && now.id == *f.id) drop.push_back(p);
     }
@@ -152,7 +186,14 @@ host::Status settleLooks(const Journal& j, const Folders& at) {
         if (folder.role == Role::Bitmaps) continue;
         std::set<std::string> replaced, taken;
         if (folder.role == Role::Previous) {
-            for (const journal::OldFile& f : j.old) replaced.insert(foldName(f.name));
+            if (holdsFiles(j, Role::Previous)) recordPlaced(j, folder.at.host);
+            for (const journal::OldFile& f : j.old) {
+                if (f.yours) {
+                    setAside(folder.at.host, f);
+                } else {
+                    replaced.insert(foldName(f.name));
+                }
+            }
         }
         for (const LookFile& f : j.lookFiles) {
             if (f.folder != folder.role) continue;
@@ -164,7 +205,11 @@ host::Status settleLooks(const Journal& j, const Folders& at) {
         dropOld(j, folder.at.host, taken);
         // An apply that replaced nothing leaves no previous look: an older
         // one would bring back an older state.
-        if (taken.empty() && first == 0 && !holdsBitmaps(folder.at.host)) {
+        if (!taken.empty() || first != 0 || !hostio::present(folder.at.host)) continue;
+        if (holdsBitmaps(folder.at.host)) {
+            // What stays there is the user's.
+            static_cast<void>(journal::writeRecord(folder.at.host, {}));
+        } else if (journal::removeRecord(folder.at.host) == 0) {
             static_cast<void>(host::removeFolder(folder.at.host));
         }
     }

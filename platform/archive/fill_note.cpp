@@ -60,27 +60,9 @@ bool ownFileAt(const fs::path& p) {
     return host::statusOf(p, host::Links::Keep, info) == 0 && ownFile(info);
 }
 
-// Every field of a note, NUL-ended; empty when it is not ours.
+// Every field of a note; empty when it is not ours.
 std::vector<std::string> fieldsOf(const fs::path& note) {
-    // Opened without waiting and not followed: a FIFO or a link planted
-    // there is refused by what the open file is, without a byte read.
-    Fd fd;
-    host::FileInfo info;
-    if (host::open(note, host::Open::ReadOwn, fd) != 0 || host::statusOf(fd, info) != 0 ||
-        !ownFile(info)) {
-        return {};
-    }
-    std::string text;
-    if (hostio::readRest(fd, text, static_cast<std::size_t>(info.size), kMaxNote) != 0 ||
-        text.size() > kMaxNote || text.empty() || text.back() != '\0') {
-        return {};
-    }
-    std::vector<std::string> fields;
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t end = text.find('\0', at);
-        fields.push_back(text.substr(at, end - at));
-        at = end + 1;
-    }
+    std::vector<std::string> fields = hostio::ownFields(note, kMaxNote);
     if (fields.empty() || fields.front() != kHeader) return {};
     return fields;
 }
@@ -134,7 +116,11 @@ int add(const fs::path& staging, const std::vector<Target>& targets) {
             field(e.path);
         }
     }
-    return host::writeAll(fd, text.data(), text.size());
+    // On the medium before any folder it names is made: a note a power cut
+    // left empty would prove nothing, and the folder would stay.
+    if (const host::Status err = host::writeAll(fd, text.data(), text.size())) return err;
+    if (const host::Status err = host::syncData(fd)) return err;
+    return host::syncFolder(staging);
 }
 
 std::vector<Target> read(const fs::path& staging) {

@@ -32,7 +32,7 @@ struct Target {
 // types are listed as files and refused by the move.
 std::vector<Entry> treeOf(const std::filesystem::path& dir);
 
-// Adds `targets` to the note of `staging`; 0 or errno.
+// Adds `targets` to the note of `staging`, durably (its name too); 0 or errno.
 int add(const std::filesystem::path& staging, const std::vector<Target>& targets);
 
 // The folders a staging folder's note names; none when the note is

@@ -180,11 +180,20 @@ Result<void> StagingFolder::fillInPlace(const std::vector<Move>& folders) const 
         }
         filling.push_back({to, win, {to}});
         faults::step(faults::Step::Filled);
-        int err = putMark(hostio::tempName(to, TempKind::Filling));
-        if (err == 0)
-            err = moveTree(host::pathIn(path_, folders[i].first), to, noted[i].entries,
-                           filling[i].made);
-        if (err != 0) return fail(errorFromErrno(err, win));
+        if (const int err = putMark(hostio::tempName(to, TempKind::Filling))) {
+            return fail(errorFromErrno(err, win));
+        }
+    }
+    // Every mark on the medium before a file moves in: after a power cut a
+    // folder holding some of its files and no mark would stay half a skin.
+    for (const Filling& f : filling) {
+        if (const int err = host::syncFolder(f.to)) return fail(errorFromErrno(err, f.win));
+    }
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        if (const int err = moveTree(host::pathIn(path_, folders[i].first), filling[i].to,
+                                     noted[i].entries, filling[i].made)) {
+            return fail(errorFromErrno(err, filling[i].win));
+        }
     }
     // The data is on the medium already; the names go there before a mark goes.
     for (const Filling& f : filling) {

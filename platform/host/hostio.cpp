@@ -124,6 +124,10 @@ fs::path tempName(const fs::path& dir, TempKind kind) {
             return dir / ".~qs-apply-lock.tmp";
         case TempKind::Filling:
             return dir / ".~qs-filling.tmp";
+        case TempKind::LookRecord:
+            return dir / ".~qs-look-record.tmp";
+        case TempKind::LookRecordNew:
+            return dir / ".~qs-look-record-new.tmp";
         default:
             break;
     }
@@ -137,6 +141,29 @@ fs::path tempName(const fs::path& dir, TempKind kind) {
         if (kind == TempKind::Unpack) return made;
         if (!present(made)) return made;  // or its folder is the trouble
     }
+}
+
+std::vector<std::string> ownFields(const fs::path& file, std::size_t limit) {
+    // A FIFO or a link planted there is refused by what the open file is,
+    // without a byte read.
+    Fd fd;
+    host::FileInfo info;
+    if (host::open(file, host::Open::ReadOwn, fd) != 0 || host::statusOf(fd, info) != 0 ||
+        info.kind != host::Kind::File || !info.mine || info.size > limit) {
+        return {};
+    }
+    std::string text;
+    if (readRest(fd, text, static_cast<std::size_t>(info.size), limit) != 0 ||
+        text.size() > limit || text.empty() || text.back() != '\0') {
+        return {};
+    }
+    std::vector<std::string> fields;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find('\0', at);
+        fields.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    return fields;
 }
 
 bool present(const fs::path& p) {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/base/error.h"
 #include "platform/base/fd.h"
@@ -71,6 +72,8 @@ bool allocatesAtWriteBack(const std::filesystem::path& dir);
 // create that tries the next one when it is taken. The others are one fixed
 // name per folder; Filling marks a folder an unpacking is still filling.
 // FillNote, unique too, is a staging folder's note of the folders it fills.
+// LookRecord names the files an apply left in the previous look, written
+// first as LookRecordNew.
 enum class TempKind {
     Stage,
     Keep,
@@ -81,7 +84,9 @@ enum class TempKind {
     Committed,
     Lock,
     Filling,
-    FillNote
+    FillNote,
+    LookRecord,
+    LookRecordNew
 };
 // Whether `name` is of the kind our code gives its own files (".~qs-..." in
 // any case): such a name from outside, as an archive's entry, is refused.
@@ -89,6 +94,11 @@ bool ownName(std::string_view name);
 // The start of every unique name of that kind (".~qs-stage-").
 const char* tempStem(TempKind kind);
 std::filesystem::path tempName(const std::filesystem::path& dir, TempKind kind);
+
+// The NUL-ended fields of a small file of ours: a regular file of this
+// account, opened without following a link or waiting on a FIFO, of at most
+// `limit` bytes, its last byte a NUL. Empty for anything else.
+std::vector<std::string> ownFields(const std::filesystem::path& file, std::size_t limit);
 
 // Whether anything, even a dangling link, has that name (one lstat).
 bool present(const std::filesystem::path& p);

@@ -55,6 +55,7 @@ std::ostream& operator<<(std::ostream& os, const StopRow& r) {
 const StopRow kStopRows[] = {
     {"cancel_while_staging", Step::Stage, Stop::CancelButton, true},
     {"escape_while_staging", Step::Stage, Stop::Escape, true},
+    {"escape_on_the_window_while_staging", Step::Stage, Stop::EscapeOnWindow, true},
     {"dialog_close_box_while_placing", Step::Place, Stop::DialogCloseBox, true},
     {"window_close_box_once_durable", Step::Durable, Stop::WindowCloseBox, true},
     {"cancel_after_the_commit_mark", Step::Commit, Stop::CancelButton, false},

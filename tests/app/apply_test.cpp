@@ -77,7 +77,13 @@ class Apply : public ::testing::Test {
     }
 
     void pressOk() { QTest::mouseClick(ok(), Qt::LeftButton); }
-    Snapshot everything() { return TempPrefix::snapshot(run_.prefix().dir()); }
+    // All the prefix holds but the previous look's record of what the last
+    // apply put there, which the apply's own tests check.
+    Snapshot everything() {
+        Snapshot all = TempPrefix::snapshot(run_.prefix().dir());
+        all.erase(kSkinsRel + "(previous look)/.~qs-look-record.tmp");
+        return all;
+    }
 
     // `before` with the bitmap folder's entries replaced by `bmps`.
     static Snapshot withBmps(Snapshot before, const Files& bmps) {

@@ -42,6 +42,8 @@ const StopRow kStopRows[] = {
     {"cancel_once_the_first_of_two_is_unpacked", 2, platform::faults::Step::Unpacked, 1,
      Stop::CancelButton, true},
     {"escape_once_both_are_unpacked", 2, platform::faults::Step::Unpacked, 2, Stop::Escape, true},
+    {"escape_on_the_window_once_the_first_is_unpacked", 2, platform::faults::Step::Unpacked, 1,
+     Stop::EscapeOnWindow, true},
     {"dialog_close_box_once_both_are_unpacked", 2, platform::faults::Step::Unpacked, 2,
      Stop::DialogCloseBox, true},
     {"window_close_box_once_the_first_is_unpacked", 2, platform::faults::Step::Unpacked, 1,

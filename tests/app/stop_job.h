@@ -8,7 +8,7 @@
 
 namespace qs_test {
 
-enum class Stop { CancelButton, Escape, DialogCloseBox, WindowCloseBox };
+enum class Stop { CancelButton, Escape, EscapeOnWindow, DialogCloseBox, WindowCloseBox };
 
 inline void stopJob(Stop how, QWidget* dialog, QWidget* cancelButton, QWidget& window) {
     switch (how) {
@@ -21,6 +21,13 @@ inline void stopJob(Stop how, QWidget* dialog, QWidget* cancelButton, QWidget& w
             dialog->activateWindow();
             EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
             QTest::keyClick(dialog->windowHandle(), Qt::Key_Escape);
+            break;
+        case Stop::EscapeOnWindow:
+            // The window behind made active again (a click on it): the key
+            // goes to a window the dialog blocks.
+            window.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+            QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
             break;
         case Stop::DialogCloseBox:
             dialog->close();

@@ -5,10 +5,15 @@
 #           the placing journal are written before one syncfs, the work and
 #           bitmap folders are synced after it, and all come before the
 #           first staged bitmap is renamed into place; the commit mark is
-#           synced before the program ends.
+#           synced before the program ends; the previous look's record is
+#           flushed before it is renamed into place, and the look folder
+#           synced after.
 #   unpack  the first start: every unpacked file is written before one
 #           syncfs and the hidden folder synced, before the marker folder
-#           quvex is made; quvex is synced before its filling mark goes.
+#           quvex is made; the hidden folder's note of it is flushed and
+#           the hidden folder synced before quvex is made; quvex, holding
+#           its filling mark, is synced before anything moves in and
+#           before its filling mark goes.
 # shellcheck source=lib/all.sh
 source "$(dirname "$0")/lib/all.sh"
 e2e_init "$@"
@@ -60,6 +65,12 @@ apply)
     before "the work folder's fsync comes before the first bitmap is put in place" "$work" "$place"
     before "the first bitmap is put in place before the commit mark" "$place" "$mark"
     before "the commit mark is synced before the program ends" "$mark" "$after"
+    look=$(printf '%s' "$skins/(previous look)" | sed 's/[][\.*^$()]/\\&/g')
+    record=$(first_line "^[0-9]+ +fdatasync\([0-9]+<$look/\.~qs-look-record-new\.tmp>")
+    named=$(first_line "^[0-9]+ +rename\(\"$look/\.~qs-look-record-new\.tmp\", \"$look/\.~qs-look-record\.tmp\"")
+    listed=$(first_after "$named" "^[0-9]+ +fsync\([0-9]+<$look>")
+    before "the look's record is flushed before it is renamed into place" "$record" "$named"
+    before "the look folder is synced after the record's rename" "$named" "$listed"
     ;;
 unpack)
     skins=$(drive d)/quvex/skins
@@ -77,10 +88,19 @@ unpack)
     marker=$(first_line "^[0-9]+ +mkdir\(\"$dir/quvex\"")
     synced=$(first_line "^[0-9]+ +fsync\([0-9]+<$dir/quvex>")
     unmark=$(first_line "^[0-9]+ +unlink\(\"$dir/quvex/\.~qs-filling\.tmp\"")
+    note="$dir/\.~qs-staging-[^/>]*/\.~qs-fill-note-[0-9-]+\.tmp"
+    noted=$(last_line "^[0-9]+ +(write|pwrite64)\([0-9]+<$note>")
+    flushed=$(first_after "$noted" "^[0-9]+ +fdatasync\([0-9]+<$note>")
+    named=$(first_after "$flushed" "^[0-9]+ +fsync\([0-9]+<$dir/\.~qs-staging-[^/>]*>")
+    moved=$(first_line "^[0-9]+ +rename\(\"[^\"]*\", \"$dir/quvex/")
     before "the last unpacked byte is written before the syncfs" "$data" "$sync"
     before "the syncfs comes before the hidden folder's fsync" "$sync" "$staged"
     before "the hidden folder is synced before the marker folder is made" "$staged" "$marker"
     before "the marker folder is synced before its filling mark goes" "$synced" "$unmark"
+    before "the last note is flushed before the marker folder is made" "$flushed" "$marker"
+    before "the hidden folder is synced after the last note" "$flushed" "$named"
+    before "the hidden folder is synced before the marker folder is made" "$named" "$marker"
+    before "the marker folder, marked, is synced before anything moves in" "$synced" "$moved"
     ;;
 *) fail "unknown variant '$E2E_VARIANT'" ;;
 esac

@@ -9,7 +9,11 @@
 #                  a link out, a dangling link, a folder, a FIFO or a device
 #                  in (previous look) under a bitmap's name, or a read-only file
 #                  there (tmpfs): OK on ivory asks
-#                  first, naming it; Esc, and nothing anywhere changed
+#                  first, naming it; Esc, and nothing anywhere changed.
+#                  On FAT a file is made read-only by its attribute (as
+#                  Windows does), which fusefat neither sets (chmod) nor
+#                  shows: the user's own bitmap put in (previous look) and so
+#                  marked is kept beside the new look as "keys (yours).bmp"
 #   <fs>:marks     our filling mark planted in a skin and in quvex as a file,
 #                  a folder, a FIFO, a link or a device, and a dead run's
 #                  hidden folder whose note is a FIFO: each start answers
@@ -113,11 +117,58 @@ entry_device() { mknod "$previous/ti59-6.bmp" c 1 3; }
 entry_link_over_file() { rm "$previous/keys.bmp" && ln -s "$mine/keys.bmp" "$previous/keys.bmp"; }
 entry_read_only() { chmod a-w "$previous/keys.bmp"; }
 
+# The stick's image with fusefat stopped: <command> runs on it, then it is
+# mounted again.
+on_image() {
+    fusermount -u "$stick"
+    "$@"
+    fusefat -o rw+ "$E2E_TMP/stick.img" "$stick" >>"$E2E_LOGS/fusefat.log" 2>&1
+    mountpoint -q "$stick" || fail "fusefat did not mount the stick again"
+}
+
+# After one apply of blue, the user's own keys.bmp, read-only by its FAT
+# attribute, where that apply left its own: the apply of ivory replaces it
+# in the look (fusefat shows no attribute), and keeps the user's beside it.
+read_only_on_fat() {
+    say "== read-only-file, by its FAT attribute"
+    fresh_stick
+    start
+    # shellcheck disable=SC2046 # one key per word
+    press Tab $(downs_to "$skins" blue) Return
+    wait_until 10 "OK to be enabled by opening blue" ok_enabled
+    press alt+o
+    expect_applied
+    local kept
+    kept=$(sha256sum <"$previous/keys.bmp")
+    # fusefat does not truncate a file: a new one.
+    rm "$previous/keys.bmp" && cp "$mine/keys.bmp" "$previous/keys.bmp"
+    need_tools mattrib
+    on_image mattrib -i "$E2E_TMP/stick.img" +r "::/skins/(previous look)/keys.bmp"
+    snapshot "$mine" >"$E2E_LOGS/mine-before"
+    start
+    # shellcheck disable=SC2046 # one key per word
+    press Tab $(downs_to "$skins" ivory) Return
+    wait_until 10 "OK to be enabled by opening ivory" ok_enabled
+    press alt+o
+    expect_applied
+    cmp -s "$mine/keys.bmp" "$previous/keys (yours).bmp" ||
+        fail "the user's read-only keys.bmp is not kept as \"keys (yours).bmp\""
+    [[ $(sha256sum <"$previous/keys.bmp") != "$kept" ]] ||
+        fail "the look still holds the last look's keys.bmp"
+    cmp -s "$(built_skin blue)/keys.bmp" "$previous/keys.bmp" ||
+        fail "the look does not hold the keys.bmp the apply of ivory replaced"
+    snapshot "$mine" >"$E2E_LOGS/mine-after"
+    expect_same "the user's own folder changed" "$E2E_LOGS/mine-before" "$E2E_LOGS/mine-after"
+}
+
 look_rows() {
     local p="$win_skins\\(previous look)"
     look_row file-as-look "$p" file_look
     look_row folder-under-a-name "$p\\ti59-6.bmp" entry_folder
-    [[ $fs == tmpfs ]] || return 0
+    [[ $fs == tmpfs ]] || {
+        read_only_on_fat
+        return 0
+    }
     look_row link-out-as-look "$p" link_look_out
     look_row dangling-link-as-look "$p" dangling_look
     look_row link-out-as-original "$win_skins\\(original look)" link_original_out

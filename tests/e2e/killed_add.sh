@@ -74,7 +74,7 @@ drop_archive() {
     DROP_PID=$!
 }
 
-ours_left() { find "$skins" -name '.~qs-*' -print -quit; }
+ours_left() { ours_below "$skins" | head -n 1; }
 no_ours_left() { [[ -z $(ours_left) ]]; }
 
 # A start; once it has removed what the last run left, every skin is whole

@@ -89,11 +89,11 @@ for moment in "${moments[@]}"; do
     ((APP_STATUS == 128 + 9)) ||
         fail "$moment: the program was not killed there (status $APP_STATUS): the apply never reaches it"
     say "$moment: killed applying $skin, entering $(grep -v -e '+++' -e '---' "$E2E_LOGS/strace.log" | tail -n 1 | cut -c 1-300)"
-    say "$moment: left: $(find "$bmps" "$skins" -name '.~qs-*' -printf '%f\n' | LC_ALL=C sort | tr '\n' ' ')"
+    say "$moment: left: $(ours_below "$bmps" "$skins" | LC_ALL=C sort | tr '\n' ' ')"
 
     start_app "$(drive c)" "$skins/quvex-skins"
     looks_and_bitmaps "$bmps" "$skins" >"$E2E_LOGS/recovered"
-    left=$(find "$bmps" "$skins" -name '.~qs-*' -print)
+    left=$(ours_below "$bmps" "$skins")
     [[ -z $left ]] || fail "$moment: files of ours left after a new start: $left"
     if diff -q "$E2E_LOGS/old" "$E2E_LOGS/recovered" >/dev/null; then
         say "$moment: the new start brought back the old bitmaps"

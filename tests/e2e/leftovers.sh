@@ -24,7 +24,7 @@ put_simulator_on_d
 journal=$bmps/.~qs-apply-journal.tmp
 # Hidden files in the bitmap folder, and ours anywhere in the skins folder.
 hidden() {
-    { find "$bmps" -name '.*' -printf '%f\n' && find "$skins" -name '.~qs-*' -printf '%P\n'; } |
+    { find "$bmps" -name '.*' -printf '%f\n' && ours_below "$skins"; } |
         LC_ALL=C sort | tr '\n' ' '
 }
 

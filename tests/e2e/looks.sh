@@ -128,7 +128,7 @@ same_tree() {
 
 expect_nothing_hidden() {
     local left
-    left=$(find "$skins" "$bmps" -name '.~qs-*' -printf '%P ')
+    left=$(ours_below "$skins" "$bmps" | tr '\n' ' ')
     [[ -z $left ]] || fail "$1: hidden files left: $left"
 }
 

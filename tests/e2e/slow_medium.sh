@@ -10,6 +10,8 @@
 #               for byte as before.
 #   close-box   the same, with the dialog's close box instead of Cancel.
 #   escape      the same, with Esc typed into the dialog.
+#   escape-window  the same, with Esc typed into the chooser's window behind
+#               it, focused again as a click on it does.
 #   completes   Alt+O on the running stick: the dialog shows, the apply
 #               finishes, the program ends with 0 and the bitmap folder
 #               holds blue's bitmaps over the old ones.
@@ -83,6 +85,14 @@ cancelled_apply() {
         say "keys: Escape, into the dialog"
         timeout 10 xdotool windowfocus --sync "$PROGRESS_WIN" key Escape ||
             fail "could not type Escape into the dialog"
+        ;;
+    escape-window)
+        local main
+        main=$(titled "$E2E_TITLE")
+        [[ -n $main ]] || fail "the chooser's window is not on the screen"
+        say "keys: Escape, into the chooser's window $main behind the dialog"
+        timeout 10 xdotool windowfocus --sync "$main" key Escape ||
+            fail "could not type Escape into the chooser's window"
         ;;
     esac
     # Cancel asked: the dialog stays up, saying so, until the work is undone.
@@ -158,7 +168,7 @@ case $E2E_VARIANT in
 first-start)
     killed_first_start
     ;;
-cancel | close-box | escape | completes)
+cancel | close-box | escape | escape-window | completes)
     put_skins "$skins" blue ivory quvex
     for ((i = 0; i < 40; i++)); do
         { tagged_bitmap large && head -c 102400 /dev/urandom; } >"$skins/blue/large-$i.bmp"

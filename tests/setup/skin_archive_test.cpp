@@ -102,16 +102,14 @@ const ShapeRow kShapes[] = {
      {{"x.bmp", "r"}},
      {"(original look) (2)"},
      {"(original look) (2)/x.bmp"}},
-#ifndef _WIN32
-    // A leading dot hides a name on Linux, as under Wine; on Windows only
-    // the attribute does, and an archive's entries carry none.
+    // A leading dot hid a name where the archive was made: no skin on
+    // Windows either, where only the attribute hides a file.
     {"hidden_files_are_no_skin",
      "mac.zip",
      {},
      {{"__MACOSX/blue/._x.bmp", "meta"}, {".git/x.bmp", "g"}, {"blue/x.bmp", "b"}},
      {"blue"},
      {"blue/x.bmp"}},
-#endif
 };
 
 class ArchiveShapes : public SkinArchive, public ::testing::WithParamInterface<ShapeRow> {};

@@ -56,10 +56,21 @@ snapshot() {
         find . -mindepth 1 "${prune[@]}" -type f -print0 | LC_ALL=C sort -z | xargs -0r sha256sum)
 }
 
-# Names and contents only, for trees made by different hands.
+# The one file of ours an apply leaves on purpose: the previous look's record
+# of what it put there, checked by what the next apply does with the look.
+readonly E2E_RECORD=.~qs-look-record.tmp
+
+# ours_below <folder>...: the hidden files and folders of ours left there,
+# but for the record.
+ours_below() {
+    find "$@" -name '.~qs-*' ! -path "*/(previous look)/$E2E_RECORD" -printf '%P\n'
+}
+
+# Names and contents only, for trees made by different hands; the record
+# left out.
 contents() {
-    (cd "$1" && find . -mindepth 1 -printf '%y %p\n' | LC_ALL=C sort &&
-        find . -type f -print0 | LC_ALL=C sort -z | xargs -0r sha256sum)
+    (cd "$1" && find . -mindepth 1 ! -name "$E2E_RECORD" -printf '%y %p\n' | LC_ALL=C sort &&
+        find . -type f ! -name "$E2E_RECORD" -print0 | LC_ALL=C sort -z | xargs -0r sha256sum)
 }
 
 # expect_same <what is wrong when they differ> <expected list> <actual list>

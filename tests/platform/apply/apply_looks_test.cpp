@@ -9,6 +9,7 @@
 
 #include <csignal>
 
+#include "platform/apply/look_record.h"
 #include "platform/apply/skin_apply.h"
 #include "tests/platform/apply/look_scene.h"
 #include "tests/support/tmpfs_mount.h"
@@ -26,6 +27,19 @@ using qs_test::Snapshot;
 using qs_test::State;
 using qs_test::TempPrefix;
 using qs_test::TmpfsMount;
+
+// Every bitmap of the previous look is the one its record names.
+void expectRecorded(const fs::path& previous) {
+    if (!fs::exists(previous)) return;
+    const auto record = platform::apply::journal::LookRecord::read(previous);
+    ASSERT_TRUE(record.has_value()) << "no record in " << previous;
+    for (const auto& entry : fs::directory_iterator(previous)) {
+        if (entry.path().extension() != ".bmp" && entry.path().extension() != ".BMP") continue;
+        platform::host::FileInfo info;
+        ASSERT_EQ(platform::host::statusOf(entry.path(), platform::host::Links::Keep, info), 0);
+        EXPECT_TRUE(record->holds(entry.path(), info)) << entry.path();
+    }
+}
 
 class LookSequence : public testing::TestWithParam<bool> {};
 
@@ -78,8 +92,12 @@ TEST_P(LookSequence, TheLastLooksFilesGoOnlyWhileTheyAreStillItsOwn) {
     Looks scene(GetParam());
     ASSERT_TRUE(scene.apply("Blue").ok());
     const fs::path previous = scene.skin("(previous look)");
-    TempPrefix::writeFile(previous / "x.bmp", "the last look's x");
-    TempPrefix::writeFile(previous / "y.bmp", "the last look's y");
+    // x.bmp and y.bmp, replaced by a skin of those two, are the last look's.
+    TempPrefix::writeFile(scene.bmps() / "x.bmp", "the last look's x");
+    TempPrefix::writeFile(scene.bmps() / "y.bmp", "the last look's y");
+    TempPrefix::writeFile(scene.skin("XY") / "x.bmp", "x");
+    TempPrefix::writeFile(scene.skin("XY") / "y.bmp", "y");
+    ASSERT_TRUE(scene.apply("XY").ok());
     TempPrefix::writeFile(previous / "notes.txt", "the user's notes");
     auto child = scene.start("Red", {{"QS_STOP_AT", "place:STOP"}, {"QS_LOOKS", "C:\\Skins"}});
     ASSERT_TRUE(child->waitStopped()) << child->output();
@@ -154,6 +172,7 @@ TEST_P(LookKilled, AfterEveryStepTheNextStartLeavesAllThreeBeforeOrAllThreeAfter
         ASSERT_TRUE(recovered.ok()) << recovered.error().message();
         EXPECT_EQ(scene.state(), committed ? after : before);
         EXPECT_TRUE(scene.clean());
+        expectRecorded(scene.skin("(previous look)"));
     }
 }
 

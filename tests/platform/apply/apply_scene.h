@@ -21,6 +21,8 @@ class ApplyScene {
     static inline const std::vector<std::string> kNames = {"a.bmp", "b.bmp", "c.bmp", "d.bmp",
                                                            "e.bmp"};
     static inline const std::vector<std::string> kStored = {"A.BMP", "", "c.bmp", "", "E.bmp"};
+    // What the previous look says of the files the last apply put there.
+    static inline const std::string kLookRecord = ".~qs-look-record.tmp";
 
     ApplyScene() : bmps_(tp_.dir() / "drive_d" / "bmps") {
         for (std::size_t i = 0; i < kNames.size(); ++i) {

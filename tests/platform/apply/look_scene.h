@@ -40,8 +40,13 @@ inline Snapshot digest(const Snapshot& snap) {
     return out;
 }
 
+// A look folder without the record of what the last apply put there, which
+// the tests of the looks check for what it says.
 inline Snapshot folderOrNone(const fs::path& p) {
-    return fs::exists(p) ? digest(TempPrefix::snapshot(p)) : Snapshot{{"(none)", ""}};
+    if (!fs::exists(p)) return Snapshot{{"(none)", ""}};
+    Snapshot snap = TempPrefix::snapshot(p);
+    snap.erase(ApplyScene::kLookRecord);
+    return digest(snap);
 }
 
 // The bitmap folder and both looks at one moment.
@@ -94,6 +99,7 @@ class Looks : public ApplyScene {
     // No file or folder of ours left in the skins folder.
     bool clean() const {
         for (const auto& [name, bytes] : TempPrefix::snapshot(skins())) {
+            if (name == "(previous look)/" + kLookRecord) continue;
             if (name.find(".~qs-") != std::string::npos) return false;
         }
         return true;

@@ -11,17 +11,15 @@
 #include <functional>
 
 #include "platform/apply/skin_apply.h"
-#include "tests/platform/apply/apply_scene.h"
+#include "tests/platform/apply/look_scene.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using qs_test::ApplyScene;
+using qs_test::kLooks;
 using qs_test::Snapshot;
 using qs_test::TempPrefix;
-
-const platform::apply::LookFolders kLooks{"C:\\Skins\\(previous look)",
-                                          "C:\\Skins\\(original look)"};
 
 class HostileLooks : public ApplyScene {
   public:
@@ -150,5 +148,7 @@ TEST(HostileLooks, AnEntryPlantedMidApplyStaysAndTheReplacedBitmapIsKept) {
     const Snapshot look = TempPrefix::snapshot(scene.previous());
     EXPECT_EQ(look.at("b.bmp"), "(not a file)");
     EXPECT_EQ(look.at("b (kept).bmp"), replaced);
-    for (const auto& [name, bytes] : look) EXPECT_FALSE(name.starts_with(".~qs-")) << name;
+    for (const auto& [name, bytes] : look) {
+        EXPECT_TRUE(name == ApplyScene::kLookRecord || !name.starts_with(".~qs-")) << name;
+    }
 }
