@@ -73,7 +73,8 @@ Result<bool> writable(const ResolvedPath& look, const fs::path& home, const std:
 host::Kind kindOf(const std::string& folder, const FolderChild& child) {
     if (child.type != host::Kind::Unknown) return child.type;
     host::FileInfo info;
-    return host::statusOf(joinHostPath(folder, child.name), host::Links::Keep, info) == 0
+    return host::statusOf(host::pathOf(joinHostPath(folder, child.name)), host::Links::Keep,
+                          info) == 0
                ? info.kind
                : host::Kind::Unknown;
 }
