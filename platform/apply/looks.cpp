@@ -121,7 +121,8 @@ void recordOld(LookPlan& looks, const ResolvedPath& previous, const ResolvedPath
         for (const FolderChild& child : named) {
             if (child.type != host::Kind::File || !namedAsBitmap(child.name)) continue;
             host::FileInfo info;
-            if (host::statusOf(joinHostPath(folder, child.name), host::Links::Keep, info) != 0 ||
+            if (host::statusOf(host::pathOf(joinHostPath(folder, child.name)), host::Links::Keep,
+                               info) != 0 ||
                 info.kind != host::Kind::File) {
                 continue;
             }
@@ -155,7 +156,8 @@ Result<void> checkTaken(const ResolvedPath& previous, const ApplyPlan& plan,
             }
             // One the user made read-only, as a bitmap that is is never replaced.
             host::FileInfo info;
-            if (host::statusOf(joinHostPath(folder, child.name), host::Links::Keep, info) == 0 &&
+            if (host::statusOf(host::pathOf(joinHostPath(folder, child.name)), host::Links::Keep,
+                               info) == 0 &&
                 info.readOnly) {
                 return notKept(win, QT_TRANSLATE_NOOP("platform::Reason",
                                                       "it is read-only, so it is not replaced"));
