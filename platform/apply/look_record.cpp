@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <set>
 #include <string_view>
 #include <vector>
@@ -95,6 +96,50 @@ bool LookRecord::holds(const fs::path& file, const host::FileInfo& info) const {
     return false;
 }
 
+namespace {
+
+// The look record's hash of a file's bytes, fed in chunks whose sizes are
+// multiples of 32 but the last.
+class Lanes {
+  public:
+    void add(const unsigned char* p, std::size_t n) {
+        length_ += n;
+        // In locals: the lanes in the object could alias the bytes read.
+        std::uint64_t l0 = lane_[0], l1 = lane_[1], l2 = lane_[2], l3 = lane_[3];
+        std::size_t i = 0;
+        for (; i + 32 <= n; i += 32) {
+            mix(l0, word(p + i));
+            mix(l1, word(p + i + 8));
+            mix(l2, word(p + i + 16));
+            mix(l3, word(p + i + 24));
+        }
+        for (; i < n; ++i) mix(l0, p[i]);
+        lane_[0] = l0, lane_[1] = l1, lane_[2] = l2, lane_[3] = l3;
+    }
+    std::uint64_t done() const {
+        std::uint64_t h = length_;
+        for (const std::uint64_t l : lane_) mix(h, l);
+        return h;
+    }
+
+  private:
+    // The machine's own byte order: a look's record is read where it was written.
+    static std::uint64_t word(const unsigned char* p) {
+        std::uint64_t w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    }
+    static void mix(std::uint64_t& h, std::uint64_t w) {
+        h = (h ^ w) * 0x100000001b3u;
+        h ^= h >> 29;
+    }
+    std::uint64_t lane_[4] = {0xcbf29ce484222325u, 0x84222325cbf29ce4u, 0x9e3779b97f4a7c15u,
+                              0xc2b2ae3d27d4eb4fu};
+    std::uint64_t length_ = 0;
+};
+
+}  // namespace
+
 std::optional<std::uint64_t> hashOf(const fs::path& file) {
     Fd fd;
     host::FileInfo info;
@@ -102,14 +147,17 @@ std::optional<std::uint64_t> hashOf(const fs::path& file) {
         info.kind != host::Kind::File) {
         return std::nullopt;
     }
-    // FNV-1a: a slip of the user's hand is no attack on a hash.
-    std::uint64_t hash = 0xcbf29ce484222325u;
+    // A slip of the user's hand is no attack on a hash: four lanes of eight
+    // bytes each, so the multiplies do not wait on each other (a byte at a
+    // time cost an apply with the looks kept about 30 ms for 60 bitmaps; this
+    // takes a twelfth of it).
     std::vector<unsigned char> chunk(64u << 10);
+    Lanes lanes;
     for (;;) {
         std::size_t got = 0;
         if (host::readInto(fd, chunk.data(), chunk.size(), got) != 0) return std::nullopt;
-        for (std::size_t i = 0; i < got; ++i) hash = (hash ^ chunk[i]) * 0x100000001b3u;
-        if (got < chunk.size()) return hash;
+        lanes.add(chunk.data(), got);
+        if (got < chunk.size()) return lanes.done();
     }
 }
 
