@@ -20,11 +20,11 @@ host::Status FolderLock::take(const fs::path& dir, std::chrono::milliseconds wai
     for (;;) {
         const host::Status err = tryOnce();
         if (err == 0) {
-            static_cast<void>(host::remove(hostio::tempName(dir, hostio::TempKind::Lock)));
+            static_cast<void>(host::remove(host::tempName(dir, host::TempKind::Lock)));
             return 0;
         }
         if (!host::busy(err) || std::chrono::steady_clock::now() >= until) {
-            fd_ = hostio::Fd();
+            fd_ = host::Fd();
             return err;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -10,12 +10,12 @@
 namespace platform::apply::journal {
 
 namespace fs = std::filesystem;
-using hostio::Fd;
+using host::Fd;
 
 namespace {
 
 fs::path pathIn(const fs::path& dir) {
-    return hostio::tempName(dir, hostio::TempKind::Journal);
+    return host::tempName(dir, host::TempKind::Journal);
 }
 // Where the journal is written again before it is renamed over the first.
 fs::path placingPath(const fs::path& dir) {
@@ -143,13 +143,13 @@ host::Status markPlacing(const fs::path& dir, const Journal& j) {
 host::Status markCommitted(const fs::path& dir) {
     // Not synced: a mark lost with the power leaves an undo, which gives the
     // old skin back whole.
-    const fs::path committed = hostio::tempName(dir, hostio::TempKind::Committed);
+    const fs::path committed = host::tempName(dir, host::TempKind::Committed);
     return host::rename(pathIn(dir), committed);
 }
 
 Result<std::optional<Journal>> read(const ResolvedPath& dir) {
-    const fs::path committed = hostio::tempName(dir.host, hostio::TempKind::Committed);
-    const bool marked = hostio::present(committed);
+    const fs::path committed = host::tempName(dir.host, host::TempKind::Committed);
+    const bool marked = host::present(committed);
     const fs::path path = marked ? committed : pathIn(dir.host);
     auto fd = openJournal(dir, path);
     if (!fd) return fd.error();
@@ -177,16 +177,16 @@ Result<std::optional<Journal>> read(const ResolvedPath& dir) {
 
 bool anyPresent(const fs::path& dir) {
     for (const fs::path& p :
-         {pathIn(dir), hostio::tempName(dir, hostio::TempKind::Committed), placingPath(dir)}) {
-        if (hostio::present(p)) return true;
+         {pathIn(dir), host::tempName(dir, host::TempKind::Committed), placingPath(dir)}) {
+        if (host::present(p)) return true;
     }
     return false;
 }
 
 host::Status discard(const fs::path& dir) {
     static_cast<void>(host::remove(placingPath(dir)));
-    for (const auto kind : {hostio::TempKind::Committed, hostio::TempKind::Journal}) {
-        if (const host::Status err = host::remove(hostio::tempName(dir, kind));
+    for (const auto kind : {host::TempKind::Committed, host::TempKind::Journal}) {
+        if (const host::Status err = host::remove(host::tempName(dir, kind));
             err != 0 && err != ENOENT) {
             return err;
         }

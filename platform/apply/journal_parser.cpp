@@ -74,7 +74,7 @@ bool Parser::once(std::string_view hidden) {
 // Said once, before the first file.
 bool Parser::work(const Fields& f) {
     if (f.size() != 2 || !work_.empty() || !j_.entries.empty()) return false;
-    if (!ourName(f[1], hostio::TempKind::Work)) return false;
+    if (!ourName(f[1], host::TempKind::Work)) return false;
     work_ = j_.work = f[1];
     return true;
 }
@@ -84,7 +84,7 @@ std::optional<std::string> Parser::hidden(std::string_view field, Hidden kind) c
         if (!shortName(field, kind)) return std::nullopt;
         return work_ + '/' + std::string(field);
     }
-    const auto older = kind == Hidden::Keep ? hostio::TempKind::Keep : hostio::TempKind::Stage;
+    const auto older = kind == Hidden::Keep ? host::TempKind::Keep : host::TempKind::Stage;
     if (!ourName(field, older)) return std::nullopt;
     return std::string(field);
 }

@@ -25,8 +25,8 @@ std::string id(const FileId& f) {
 }  // namespace
 
 // One of our unique names of `kind`: "<stem><digits>-<digits>.tmp".
-bool ourName(std::string_view name, hostio::TempKind kind) {
-    const std::string_view stem = hostio::tempStem(kind);
+bool ourName(std::string_view name, host::TempKind kind) {
+    const std::string_view stem = host::tempStem(kind);
     if (!name.starts_with(stem) || !name.ends_with(".tmp")) return false;
     name = name.substr(stem.size(), name.size() - stem.size() - 4);
     const auto dash = name.find('-');
@@ -56,7 +56,7 @@ std::string_view workOf(std::string_view hidden) {
 }
 
 bool isCopy(std::string_view hidden) {
-    return workOf(hidden).empty() ? ourName(hidden, hostio::TempKind::Stage)
+    return workOf(hidden).empty() ? ourName(hidden, host::TempKind::Stage)
                                   : shortName(field(hidden), Hidden::Copy);
 }
 

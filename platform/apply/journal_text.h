@@ -36,7 +36,7 @@ bool numberOf(std::string_view s, T& out) {
     return static_cast<std::uint64_t>(out) == v;
 }
 // One of our unique names of `kind`: "<stem><digits>-<digits>.tmp".
-bool ourName(std::string_view name, hostio::TempKind kind);
+bool ourName(std::string_view name, host::TempKind kind);
 // A name in a work folder: the kind's letter and a number.
 bool shortName(std::string_view name, Hidden kind);
 // A hidden name as written: its work folder is said once, in the work record.

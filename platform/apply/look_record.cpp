@@ -14,7 +14,7 @@
 namespace platform::apply::journal {
 
 namespace fs = std::filesystem;
-using hostio::TempKind;
+using host::TempKind;
 
 namespace {
 
@@ -32,7 +32,7 @@ bool number(std::string_view s, T& out) {
 
 bool plainName(std::string_view name) {
     return !name.empty() && name != "." && name != ".." &&
-           name.find('/') == std::string_view::npos && !hostio::ownName(name);
+           name.find('/') == std::string_view::npos && !host::ownName(name);
 }
 
 std::optional<RecordedFile> fileOf(const std::vector<std::string>& f, std::size_t at) {
@@ -73,7 +73,7 @@ bool freeOrFile(const fs::path& p, bool& there) {
 
 std::optional<LookRecord> LookRecord::read(const fs::path& look) {
     const std::vector<std::string> f =
-        hostio::ownFields(hostio::tempName(look, TempKind::LookRecord), kMaxRecord);
+        host::ownFields(host::tempName(look, TempKind::LookRecord), kMaxRecord);
     if (f.size() < 2 || f.front() != kHeader || f.back() != kEnd) return std::nullopt;
     LookRecord record;
     std::set<std::string> names;
@@ -168,8 +168,8 @@ bool keptWith(const host::FileInfo& kept, const host::FileInfo& placed) {
 }
 
 host::Status writeRecord(const fs::path& look, const std::vector<RecordedFile>& files) {
-    const fs::path record = hostio::tempName(look, TempKind::LookRecord);
-    const fs::path next = hostio::tempName(look, TempKind::LookRecordNew);
+    const fs::path record = host::tempName(look, TempKind::LookRecord);
+    const fs::path next = host::tempName(look, TempKind::LookRecordNew);
     bool recorded = false, left = false;
     if (!freeOrFile(record, recorded) || !freeOrFile(next, left)) return EEXIST;
     if (left) static_cast<void>(host::remove(next));  // a killed write's
@@ -188,7 +188,7 @@ host::Status writeRecord(const fs::path& look, const std::vector<RecordedFile>& 
         }
     }
     host::giveToOwnerOfParent(next);
-    if (const host::Status err = hostio::replaceByRename(next, record)) {
+    if (const host::Status err = host::replaceByRename(next, record)) {
         static_cast<void>(host::remove(next));
         return err;
     }
@@ -196,7 +196,7 @@ host::Status writeRecord(const fs::path& look, const std::vector<RecordedFile>& 
 }
 
 host::Status removeRecord(const fs::path& look) {
-    const fs::path record = hostio::tempName(look, TempKind::LookRecord);
+    const fs::path record = host::tempName(look, TempKind::LookRecord);
     host::FileInfo info;
     const host::Status err = host::statusOf(record, host::Links::Keep, info);
     if (err == ENOENT) return 0;

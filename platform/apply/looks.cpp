@@ -70,10 +70,10 @@ Result<bool> writable(const ResolvedPath& look, const fs::path& home, const std:
 }
 
 // An entry's kind, looked up where the listing could not tell.
-host::Kind kindOf(const std::string& folder, const FolderChild& child) {
+host::Kind kindOf(const std::string& folder, const host::FolderChild& child) {
     if (child.type != host::Kind::Unknown) return child.type;
     host::FileInfo info;
-    return host::statusOf(host::pathOf(joinHostPath(folder, child.name)), host::Links::Keep,
+    return host::statusOf(host::pathOf(host::joinHostPath(folder, child.name)), host::Links::Keep,
                           info) == 0
                ? info.kind
                : host::Kind::Unknown;
@@ -96,7 +96,7 @@ class LastLook {
     // A look an older version wrote has no record. It held only what its
     // apply replaced: a name the bitmap folder still has.
     bool beforeRecords(const std::string& name, const host::FileInfo& info) const {
-        const auto stored = hostio::findEntry(bitmaps_, name);
+        const auto stored = host::findEntry(bitmaps_, name);
         host::FileInfo placed;
         return stored &&
                host::statusOf(host::pathIn(bitmaps_, *stored), host::Links::Keep, placed) == 0 &&
@@ -112,17 +112,17 @@ class LastLook {
 // holds when it was the last apply's, set aside when it is the user's; of
 // the other names only the last apply's are dropped.
 void recordOld(LookPlan& looks, const ResolvedPath& previous, const ResolvedPath& bitmaps,
-               const FolderCache::Children& listed) {
+               const host::FolderCache::Children& listed) {
     std::set<std::string> taken;
     for (const journal::LookFile& f : looks.files) taken.insert(foldName(f.name));
     const LastLook last(previous, bitmaps);
     const std::string folder = host::textOf(previous.host);
     for (const auto& [folded, named] : listed) {
-        for (const FolderChild& child : named) {
+        for (const host::FolderChild& child : named) {
             if (child.type != host::Kind::File || !namedAsBitmap(child.name)) continue;
             host::FileInfo info;
-            if (host::statusOf(host::pathOf(joinHostPath(folder, child.name)), host::Links::Keep,
-                               info) != 0 ||
+            if (host::statusOf(host::pathOf(host::joinHostPath(folder, child.name)),
+                               host::Links::Keep, info) != 0 ||
                 info.kind != host::Kind::File) {
                 continue;
             }
@@ -141,13 +141,13 @@ void recordOld(LookPlan& looks, const ResolvedPath& previous, const ResolvedPath
 // A name the previous look is to take must hold a plain file or nothing: a
 // link, folder or device there is the user's, never replaced or removed.
 Result<void> checkTaken(const ResolvedPath& previous, const ApplyPlan& plan,
-                        const FolderCache::Children& listed) {
+                        const host::FolderCache::Children& listed) {
     const std::string folder = host::textOf(previous.host);
     for (const PlannedFile& f : plan.files) {
         if (f.entry.keep.empty()) continue;
         const auto at = listed.find(foldName(f.entry.dst));
         if (at == listed.end()) continue;
-        for (const FolderChild& child : at->second) {
+        for (const host::FolderChild& child : at->second) {
             const std::string win = previous.win.join(child.name).str();
             if (kindOf(folder, child) != host::Kind::File) {
                 return notKept(win, QT_TRANSLATE_NOOP("platform::Reason",
@@ -156,8 +156,8 @@ Result<void> checkTaken(const ResolvedPath& previous, const ApplyPlan& plan,
             }
             // One the user made read-only, as a bitmap that is is never replaced.
             host::FileInfo info;
-            if (host::statusOf(host::pathOf(joinHostPath(folder, child.name)), host::Links::Keep,
-                               info) == 0 &&
+            if (host::statusOf(host::pathOf(host::joinHostPath(folder, child.name)),
+                               host::Links::Keep, info) == 0 &&
                 info.readOnly) {
                 return notKept(win, QT_TRANSLATE_NOOP("platform::Reason",
                                                       "it is read-only, so it is not replaced"));
@@ -184,9 +184,9 @@ void copyReplaced(LookPlan& looks, const ApplyPlan& plan, const ResolvedPath& pr
 }
 
 Result<void> planPrevious(LookPlan& looks, ApplyPlan& plan, const Folder& previous) {
-    FolderCache cache;
-    FolderCache::Children none;
-    const FolderCache::Children& listed =
+    host::FolderCache cache;
+    host::FolderCache::Children none;
+    const host::FolderCache::Children& listed =
         previous.made ? none : cache.children(host::textOf(previous.at.host));
     if (auto r = checkTaken(previous.at, plan, listed); !r) return r;
     for (PlannedFile& f : plan.files) {

@@ -5,7 +5,7 @@
 namespace platform::apply {
 
 namespace fs = std::filesystem;
-using hostio::TempKind;
+using host::TempKind;
 
 std::vector<Need> needs(const ApplyPlan& plan) {
     std::vector<Need> out;
@@ -36,10 +36,9 @@ journal::Journal ApplyPlan::journal() const {
 
 std::string freeWorkName(const std::vector<fs::path>& folders) {
     for (;;) {
-        std::string name =
-            host::textOf(hostio::tempName(folders.front(), TempKind::Work).filename());
+        std::string name = host::textOf(host::tempName(folders.front(), TempKind::Work).filename());
         bool free = true;
-        for (const fs::path& f : folders) free = free && !hostio::present(host::pathIn(f, name));
+        for (const fs::path& f : folders) free = free && !host::present(host::pathIn(f, name));
         if (free) return name;
     }
 }
@@ -48,7 +47,7 @@ Result<ApplyPlan> planApply(const SourceSet& sources, ResolvedPath folder, std::
     ApplyPlan plan{{Folder{Role::Bitmaps, std::move(folder)}}, std::move(work), {}, {}};
     if (sameFolder(sources, plan.bitmaps())) return plan;
     const fs::path& dir = plan.bitmaps().host;
-    hostio::FolderIndex index(dir);
+    host::FolderIndex index(dir);
     for (const SourceFile& source : sources.files) {
         const std::string winDst = plan.bitmaps().win.join(source.name).str();
         const auto stored = index.find(source.name);

@@ -107,7 +107,7 @@ bool holdsSetAside(const fs::path& work) {
 // of ours beside it, or in the previous look, that holds a file set aside
 // does. Its Windows path; empty when there is none.
 std::string setAside(const Folders& given) {
-    const std::string_view stem = hostio::tempStem(hostio::TempKind::Work);
+    const std::string_view stem = host::tempStem(host::TempKind::Work);
     for (const Folder& f : given) {
         if (f.role == Role::Original) continue;
         std::vector<host::Entry> works;
@@ -171,8 +171,8 @@ Result<void> recover(const Folders& given) {
     }
     if (!*read) return {};
     const Journal& j = **read;
-    const auto kind = j.committed ? hostio::TempKind::Committed : hostio::TempKind::Journal;
-    const std::string file = host::textOf(hostio::tempName(bitmaps.at.host, kind).filename());
+    const auto kind = j.committed ? host::TempKind::Committed : host::TempKind::Journal;
+    const std::string file = host::textOf(host::tempName(bitmaps.at.host, kind).filename());
     auto at = match(j, given, bitmaps.at.win.join(file).str());
     if (!at) return whereMoved(at.error(), j, given);
     if (auto refused = check(j, *at)) return whereMoved(std::move(*refused), j, given);

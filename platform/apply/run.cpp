@@ -32,7 +32,7 @@ class Run {
     void counted(std::uint64_t bytes) const;
     Error undo(Error why, std::size_t staged);
     Error failed(int err, const std::string& win) {
-        return undo(hostio::folderError(err, win), plan_.files.size());
+        return undo(host::folderError(err, win), plan_.files.size());
     }
     fs::path keepPath(const journal::Entry& e) const {
         return host::pathIn(folderOf(plan_.folders, e.keptIn)->at.host, e.keep);
@@ -60,7 +60,7 @@ void Run::counted(std::uint64_t bytes) const {
 
 Result<void> Run::writeJournal() {
     if (const int err = journal::write(dir_, journal_); err != 0) {
-        return hostio::folderError(err, plan_.files.front().winDst);
+        return host::folderError(err, plan_.files.front().winDst);
     }
     faults::step(faults::Step::Journal);
     return {};
@@ -75,7 +75,7 @@ Result<void> Run::makeFolders() {
         if (!f.made) continue;
         if (const host::Status err = host::makeFolder(f.at.host, host::Sharing::Shared);
             err != 0 && err != EEXIST) {
-            return undo(hostio::folderError(err, f.at.str()), 0);
+            return undo(host::folderError(err, f.at.str()), 0);
         }
         // A run as root (a killed sudo) must not leave the skins folder's
         // owner a folder they cannot recover or remove.
@@ -86,7 +86,7 @@ Result<void> Run::makeFolders() {
         if (!writesIn(f, false)) continue;
         const fs::path work = host::pathIn(f.at.host, plan_.work);
         if (const host::Status err = host::makeFolder(work, host::Sharing::Shared)) {
-            return undo(hostio::folderError(err, plan_.bitmaps().str()), 0);
+            return undo(host::folderError(err, plan_.bitmaps().str()), 0);
         }
         host::giveToOwnerOfParent(work);
         faults::step(faults::Step::Work);
@@ -109,7 +109,7 @@ Result<void> Run::stageOne(std::size_t i) {
 // they are taken as the data comes (FAT, exFAT, FUSE), two at once would
 // interleave both files on the medium: one at a time there.
 Result<void> Run::stageAll() {
-    const std::size_t threads = hostio::allocatesAtWriteBack(dir_) ? 2 : 1;
+    const std::size_t threads = host::allocatesAtWriteBack(dir_) ? 2 : 1;
     const AtOnce done = forEachAtOnce(plan_.files.size(), threads, [&](std::size_t i) {
         return stopRequested(progress_) ? Result<void>(cancelled()) : stageOne(i);
     });
@@ -165,15 +165,15 @@ Result<void> Run::placeAll() {
     for (const PlannedFile& f : plan_.files) {
         if (f.entry.keep.empty()) continue;
         if (stopRequested(progress_)) return undo(cancelled(), plan_.files.size());
-        if (const int err = hostio::moveAside(host::pathIn(dir_, f.entry.dst), keepPath(f.entry))) {
+        if (const int err = host::moveAside(host::pathIn(dir_, f.entry.dst), keepPath(f.entry))) {
             return failed(err, f.winDst);
         }
         faults::step(faults::Step::Aside);
     }
     for (const PlannedFile& f : plan_.files) {
         if (stopRequested(progress_)) return undo(cancelled(), plan_.files.size());
-        if (const int err = hostio::renameFile(host::pathIn(dir_, f.entry.stage),
-                                               host::pathIn(dir_, f.entry.dst))) {
+        if (const int err = host::renameFile(host::pathIn(dir_, f.entry.stage),
+                                             host::pathIn(dir_, f.entry.dst))) {
             return failed(err, f.winDst);
         }
         faults::step(faults::Step::Place);

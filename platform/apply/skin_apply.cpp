@@ -13,7 +13,7 @@
 namespace platform::apply {
 
 namespace fs = std::filesystem;
-using hostio::TempKind;
+using host::TempKind;
 
 namespace {
 
@@ -22,7 +22,7 @@ Error lockError(int err, const std::string& folder, const std::string& firstFile
         return Error{ErrorKind::FileInUse, folder, kAnotherApply};
     }
     // As a copy into a missing or read-only folder reports it: on the file.
-    return hostio::folderError(err, firstFile);
+    return host::folderError(err, firstFile);
 }
 
 Error unfinished(int err, const std::string& folder) {
@@ -85,7 +85,7 @@ Result<void> SkinApply::recover(std::string_view folder, const LookFolders& look
     auto at = system_.resolve(folder);
     if (!at) return at.error();
     const fs::path& dir = at->host;
-    if (!journal::anyPresent(dir) && !hostio::present(hostio::tempName(dir, TempKind::Lock))) {
+    if (!journal::anyPresent(dir) && !host::present(host::tempName(dir, TempKind::Lock))) {
         return {};  // the common case: nothing written, not even a lock
     }
     FolderLock lock;

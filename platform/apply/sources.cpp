@@ -13,13 +13,13 @@
 namespace platform::apply {
 
 namespace fs = std::filesystem;
-using hostio::Fd;
+using host::Fd;
 
 namespace {
 
 // An open source file and what it was when opened.
 struct OpenSource {
-    hostio::Fd fd;
+    host::Fd fd;
     host::FileInfo info;
 };
 
@@ -39,7 +39,7 @@ Result<void> typeCheck(const host::FileInfo& info, const std::string& win) {
 // Opens without waiting and refuses anything but a regular file before a
 // byte is read: a FIFO or a device under a bitmap's name.
 Result<OpenSource> openSource(const fs::path& host, const std::string& win) {
-    auto opened = hostio::openForReading(host, win);
+    auto opened = host::openForReading(host, win);
     if (!opened) return opened.error();
     OpenSource s{std::move(opened->fd), opened->info};
     if (auto r = typeCheck(s.info, win); !r) return r.error();
@@ -51,7 +51,7 @@ Result<OpenSource> openSource(const fs::path& host, const std::string& win) {
 Result<host::FileInfo> statSource(const fs::path& path, const std::string& win) {
     host::FileInfo info;
     if (const host::Status err = host::statusOf(path, host::Links::Follow, info)) {
-        return hostio::notFoundOrErrno(err, path, win);
+        return host::notFoundOrErrno(err, path, win);
     }
     if (auto r = typeCheck(info, win); !r) return r.error();
     return info;
@@ -74,7 +74,7 @@ Result<std::string> plainName(const WinPath& folder, const std::string& name) {
 }  // namespace
 
 Result<SourceSet> checkSources(ResolvedPath folder, const std::vector<std::string>& names) {
-    hostio::FolderIndex index(folder.host);
+    host::FolderIndex index(folder.host);
     SourceSet set{std::move(folder), {}};
     const WinPath& win = set.folder.win;
     std::set<std::string> folded;
@@ -100,7 +100,7 @@ Result<bool> sameAsSource(const fs::path& dst, const host::FileInfo& src, const 
     host::FileInfo info;
     if (const host::Status err = host::statusOf(dst, host::Links::Follow, info)) {
         if (err == ENOENT) return false;
-        return hostio::folderError(err, win);
+        return host::folderError(err, win);
     }
     if (info.id == src.id) return true;
     if (info.kind == host::Kind::Folder) {
@@ -127,7 +127,7 @@ Result<host::FileInfo> stage(const SourceFile& src, const fs::path& staged,
     Fd out;
     if (const host::Status err = host::create(staged, src.info.permissions, host::Bits::Exact,
                                               host::Purpose::Data, out)) {
-        return hostio::folderError(err, win);
+        return host::folderError(err, win);
     }
     // Never more than it held when checked.
     int err = host::copyData(in->fd, out, src.info.size);
@@ -147,7 +147,7 @@ Result<host::FileInfo> stage(const SourceFile& src, const fs::path& staged,
             ErrorKind::IoError, src.win,
             QT_TRANSLATE_NOOP("platform::Reason", "the file got shorter while it was copied")};
     }
-    return hostio::folderError(err, win);
+    return host::folderError(err, win);
 }
 
 Result<void> checkSpace(const fs::path& dir, const std::vector<Need>& files) {
@@ -163,8 +163,8 @@ Result<void> checkSpace(const fs::path& dir, const std::vector<Need>& files) {
         sum += free->taken(f.bytes);
         if (sum > free->bytes) {
             return Error{ErrorKind::DiskFull, *f.win,
-                         "it needs " + kilobytes(need) + ", the disk has " +
-                             kilobytes(free->bytes) + " free"};
+                         "it needs " + host::kilobytes(need) + ", the disk has " +
+                             host::kilobytes(free->bytes) + " free"};
         }
     }
     return {};

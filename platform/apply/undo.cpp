@@ -75,7 +75,7 @@ host::Status undoPlaced(const Entry& e, const Folders& at) {
         const fs::path keep = host::pathIn(hostOf(at, e.keptIn), e.keep);
         if (look(keep).present) {
             if (there.present && !ours) return removeIfThere(keep);  // the user's own file since
-            return hostio::replaceByRename(keep, dst);
+            return host::replaceByRename(keep, dst);
         }
     }
     if (e.keep.empty() && ours) return removeIfThere(dst);
@@ -111,7 +111,7 @@ fs::path freeName(const fs::path& folder, const std::string& name, const std::st
         named += ")";
         named += ext;
         fs::path p = host::pathIn(folder, named);
-        if (!hostio::present(p)) return p;
+        if (!host::present(p)) return p;
     }
 }
 
@@ -123,11 +123,11 @@ fs::path freeName(const fs::path& folder, const std::string& name, const std::st
 // a lookup of the folder on a FAT stick.
 int settle(const fs::path& folder, const LookFile& f, const std::set<std::string>& replaced) {
     const fs::path from = host::pathIn(folder, f.stage), to = host::pathIn(folder, f.name);
-    if (!replaced.contains(foldName(f.name)) && hostio::present(to)) {
-        if (!hostio::present(from)) return 0;  // settled already
+    if (!replaced.contains(foldName(f.name)) && host::present(to)) {
+        if (!host::present(from)) return 0;  // settled already
         return host::rename(from, freeName(folder, f.name, "kept"), host::Replace::No);
     }
-    const host::Status err = hostio::replaceByRename(from, to);
+    const host::Status err = host::replaceByRename(from, to);
     return err == ENOENT ? 0 : err;  // gone: settled already
 }
 
@@ -205,7 +205,7 @@ host::Status settleLooks(const Journal& j, const Folders& at) {
         dropOld(j, folder.at.host, taken);
         // An apply that replaced nothing leaves no previous look: an older
         // one would bring back an older state.
-        if (!taken.empty() || first != 0 || !hostio::present(folder.at.host)) continue;
+        if (!taken.empty() || first != 0 || !host::present(folder.at.host)) continue;
         if (holdsBitmaps(folder.at.host)) {
             // What stays there is the user's.
             static_cast<void>(journal::writeRecord(folder.at.host, {}));

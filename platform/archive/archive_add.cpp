@@ -38,7 +38,7 @@ std::vector<std::string> freeNames(const fs::path& skins, const std::vector<Arch
         for (int n = 1;; ++n) {
             std::string name = variant(skin.name, n);
             const bool taken = n < kMaxVariants && (given.contains(foldName(name)) ||
-                                                    hostio::findEntry(skins, name).has_value());
+                                                    host::findEntry(skins, name).has_value());
             if (taken) continue;
             given.insert(foldName(name));
             names.push_back(std::move(name));

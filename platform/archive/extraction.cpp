@@ -57,16 +57,16 @@ Result<void> Extraction::extract(archive_entry* e, const std::string& label) {
 // The folder that name stands for in parent, made when missing.
 Result<std::string> Extraction::enter(const std::string& parent, const std::string& name,
                                       const std::string& label) {
-    FolderCache::Children& kids = cache_.children(parent);
+    host::FolderCache::Children& kids = cache_.children(parent);
     const std::string folded = foldName(name);
-    if (const FolderChild* c = FolderCache::find(kids, name, folded)) {
-        if (c->type == host::Kind::Folder) return joinHostPath(parent, c->name);
+    if (const host::FolderChild* c = host::FolderCache::find(kids, name, folded)) {
+        if (c->type == host::Kind::Folder) return host::joinHostPath(parent, c->name);
         const char* why = c->type == host::Kind::Link
                               ? QT_TRANSLATE_NOOP("platform::Reason", "a link is in the way")
                               : QT_TRANSLATE_NOOP("platform::Reason", "a file is in the way");
         return Error{ErrorKind::AlreadyExists, label, why};
     }
-    const std::string path = joinHostPath(parent, name);
+    const std::string path = host::joinHostPath(parent, name);
     if (const host::Status err = host::makeFolder(host::pathOf(path), host::Sharing::Shared);
         err == 0) {
         cache_.addEmpty(path);
@@ -79,7 +79,7 @@ Result<std::string> Extraction::enter(const std::string& parent, const std::stri
                          QT_TRANSLATE_NOOP("platform::Reason", "something is in the way")};
         }
     }
-    FolderCache::put(kids, folded, FolderChild{name, host::Kind::Folder});
+    host::FolderCache::put(kids, folded, host::FolderChild{name, host::Kind::Folder});
     return path;
 }
 
@@ -116,7 +116,7 @@ Result<void> Extraction::copyData(const Fd& fd, const std::string& label) {
 
 host::Status Extraction::createTemp(const std::string& folder, std::string& made, Fd& out) {
     for (;;) {  // another run's leftover or an entry may hold the name already
-        made = host::textOf(hostio::tempName(host::pathOf(folder), hostio::TempKind::Unpack));
+        made = host::textOf(host::tempName(host::pathOf(folder), host::TempKind::Unpack));
         const host::Status err =
             host::create(host::pathOf(made), 0666, host::Bits::LessUmask, host::Purpose::Data, out);
         if (err != EEXIST) return err;
@@ -127,10 +127,10 @@ Result<void> Extraction::writeFile(archive_entry* e, const EntryPath& path,
                                    const std::string& label) {
     const auto folder = folders(path, path.names.size() - 1, label);
     if (!folder) return folder.error();
-    FolderCache::Children& kids = cache_.children(*folder);
+    host::FolderCache::Children& kids = cache_.children(*folder);
     const std::string& want = path.names.back();
     const std::string folded = foldName(want);
-    const FolderChild* existing = FolderCache::find(kids, want, folded);
+    const host::FolderChild* existing = host::FolderCache::find(kids, want, folded);
     if (existing != nullptr && existing->type == host::Kind::Folder) {
         return Error{ErrorKind::AlreadyExists, label,
                      QT_TRANSLATE_NOOP("platform::Reason", "a folder is in the way")};
@@ -148,7 +148,7 @@ Result<void> Extraction::writeFile(archive_entry* e, const EntryPath& path,
             host::setModified(fd, host::Time{la_.entry_mtime(e), la_.entry_mtime_nsec(e)}));
     }
     if (const int err = fd.close(); err != 0 && done) done = errorFromErrno(err, label);
-    const std::string target = joinHostPath(*folder, name);
+    const std::string target = host::joinHostPath(*folder, name);
     // Renaming over a file makes ext4 flush the new data at once (its
     // auto_da_alloc), three times slower than bsdtar's unlink and create
     // over a full pack; the old file goes first, the complete new one
@@ -163,7 +163,7 @@ Result<void> Extraction::writeFile(archive_entry* e, const EntryPath& path,
         static_cast<void>(host::remove(host::pathOf(temp)));
         return done;
     }
-    FolderCache::put(kids, folded, FolderChild{name, host::Kind::File});
+    host::FolderCache::put(kids, folded, host::FolderChild{name, host::Kind::File});
     return {};
 }
 

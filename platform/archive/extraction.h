@@ -69,7 +69,7 @@ class Extraction {
     const LibArchive& la_;
     archive* a_;
     std::string root_;
-    FolderCache cache_;
+    host::FolderCache cache_;
     NumberedReport report_;
 };
 

@@ -12,7 +12,7 @@
 namespace platform::fillnote {
 
 namespace fs = std::filesystem;
-using hostio::TempKind;
+using host::TempKind;
 
 namespace {
 
@@ -62,7 +62,7 @@ bool ownFileAt(const fs::path& p) {
 
 // Every field of a note; empty when it is not ours.
 std::vector<std::string> fieldsOf(const fs::path& note) {
-    std::vector<std::string> fields = hostio::ownFields(note, kMaxNote);
+    std::vector<std::string> fields = host::ownFields(note, kMaxNote);
     if (fields.empty() || fields.front() != kHeader) return {};
     return fields;
 }
@@ -71,7 +71,7 @@ std::vector<std::string> fieldsOf(const fs::path& note) {
 // listed type.
 bool onlyOurs(const fs::path& dir, const std::string& prefix,
               const std::set<std::pair<std::string, bool>>& listed) {
-    const std::string mark = host::textOf(hostio::tempName(dir, TempKind::Filling).filename());
+    const std::string mark = host::textOf(host::tempName(dir, TempKind::Filling).filename());
     std::vector<host::Entry> entries;
     if (host::listFolder(dir, host::Kinds::Kept, entries) != 0) return false;
     for (const host::Entry& e : entries) {
@@ -98,7 +98,7 @@ std::vector<Entry> treeOf(const fs::path& dir) {
 // One note per call, made anew: fusefat does not append to a file.
 int add(const fs::path& staging, const std::vector<Target>& targets) {
     Fd fd;
-    if (const host::Status err = host::create(hostio::tempName(staging, TempKind::FillNote), 0600,
+    if (const host::Status err = host::create(host::tempName(staging, TempKind::FillNote), 0600,
                                               host::Bits::LessUmask, host::Purpose::Record, fd)) {
         return err;
     }
@@ -125,7 +125,7 @@ int add(const fs::path& staging, const std::vector<Target>& targets) {
 
 std::vector<Target> read(const fs::path& staging) {
     std::vector<Target> targets;
-    const std::string_view stem = hostio::tempStem(TempKind::FillNote);
+    const std::string_view stem = host::tempStem(TempKind::FillNote);
     for (const auto& [name, folder] : childrenOf(staging)) {
         if (folder || !name.starts_with(stem) || !name.ends_with(".tmp")) continue;
         const std::vector<std::string> fields = fieldsOf(host::pathIn(staging, name));
@@ -146,7 +146,7 @@ std::vector<Target> read(const fs::path& staging) {
 }
 
 bool marked(const fs::path& dir) {
-    return ownFileAt(hostio::tempName(dir, TempKind::Filling));
+    return ownFileAt(host::tempName(dir, TempKind::Filling));
 }
 
 void removeIfOurs(const fs::path& parent, const Target& t) {
@@ -170,7 +170,7 @@ void removeIfOurs(const fs::path& parent, const Target& t) {
     }
     // Nothing holds the mark open: fusefat refuses to remove a folder
     // while a file in it is open.
-    if (host::remove(hostio::tempName(dir, TempKind::Filling)) == 0)
+    if (host::remove(host::tempName(dir, TempKind::Filling)) == 0)
         faults::step(faults::Step::Tidied);
     static_cast<void>(host::removeFolder(dir));
 }

@@ -14,7 +14,7 @@
 namespace platform {
 
 namespace fs = std::filesystem;
-using hostio::TempKind;
+using host::TempKind;
 
 namespace {
 
@@ -34,7 +34,7 @@ host::Status lockFolder(const fs::path& dir, Fd& out) {
 }
 
 bool isStagingName(std::string_view name) {
-    return name.starts_with(hostio::tempStem(TempKind::Staging)) && name.ends_with(".tmp");
+    return name.starts_with(host::tempStem(TempKind::Staging)) && name.ends_with(".tmp");
 }
 
 // Moves `tree` (listed by fillnote::treeOf, parents first) from `from` into
@@ -49,7 +49,7 @@ int moveTree(const fs::path& from, const fs::path& to, const std::vector<fillnot
             if (err != 0 && err != EEXIST) return err;
             made.push_back(host::pathIn(to, e.path));
         } else if (const host::Status err =
-                       hostio::renameFile(host::pathIn(from, e.path), host::pathIn(to, e.path))) {
+                       host::renameFile(host::pathIn(from, e.path), host::pathIn(to, e.path))) {
             return err;
         }
         faults::step(faults::Step::Filled);
@@ -69,10 +69,10 @@ host::Status putMark(const fs::path& mark) {
 
 Result<StagingFolder> StagingFolder::make(const ResolvedPath& parent) {
     for (;;) {
-        fs::path path = hostio::tempName(parent.host, TempKind::Staging);
+        fs::path path = host::tempName(parent.host, TempKind::Staging);
         if (const host::Status err = host::makeFolder(path, host::Sharing::Private)) {
             if (err == EEXIST) continue;
-            return hostio::folderError(err, parent.str());
+            return host::folderError(err, parent.str());
         }
         Fd lock;
         if (const host::Status err = lockFolder(path, lock)) {
@@ -89,14 +89,14 @@ std::string StagingFolder::name() const {
 
 StagingFolder::~StagingFolder() {
     if (!lock_.valid()) return;  // moved from
-    static_cast<void>(hostio::removeTree(path_));
+    static_cast<void>(host::removeTree(path_));
     lock_.close();  // let go only once it is gone
 }
 
 Result<void> StagingFolder::moveIntoPlace(const std::string& name,
                                           const std::string& target) const {
     const std::string win = windowsName(target);
-    if (hostio::findEntry(parent_, target)) {
+    if (host::findEntry(parent_, target)) {
         return Error{
             ErrorKind::AlreadyExists, win,
             QT_TRANSLATE_NOOP("platform::Reason", "a folder of that name is there already")};
@@ -136,8 +136,8 @@ bool StagingFolder::renameKeepsFolders() const {
             kept = std::any_of(moved.begin(), moved.end(),
                                [](const host::Entry& e) { return e.name == "f"; });
         }
-        static_cast<void>(hostio::removeTree(a));
-        static_cast<void>(hostio::removeTree(b));
+        static_cast<void>(host::removeTree(a));
+        static_cast<void>(host::removeTree(b));
         renameKeepsFolders_ = kept ? 1 : 0;
     }
     return renameKeepsFolders_ == 1;
@@ -159,7 +159,7 @@ Result<void> StagingFolder::fillInPlace(const std::vector<Move>& folders) const 
     std::vector<fillnote::Target> noted;
     for (const auto& [name, target] : folders) {
         noted.push_back({target, fillnote::treeOf(host::pathIn(path_, name))});
-        if (hostio::findEntry(parent_, target)) {
+        if (host::findEntry(parent_, target)) {
             return Error{ErrorKind::AlreadyExists, windowsName(target), kTaken};
         }
     }
@@ -180,7 +180,7 @@ Result<void> StagingFolder::fillInPlace(const std::vector<Move>& folders) const 
         }
         filling.push_back({to, win, {to}});
         faults::step(faults::Step::Filled);
-        if (const int err = putMark(hostio::tempName(to, TempKind::Filling))) {
+        if (const int err = putMark(host::tempName(to, TempKind::Filling))) {
             return fail(errorFromErrno(err, win));
         }
     }
@@ -202,7 +202,7 @@ Result<void> StagingFolder::fillInPlace(const std::vector<Move>& folders) const 
         }
     }
     for (const Filling& f : filling) {
-        if (const int err = host::remove(hostio::tempName(f.to, TempKind::Filling))) {
+        if (const int err = host::remove(host::tempName(f.to, TempKind::Filling))) {
             return fail(errorFromErrno(err, f.win));
         }
         faults::step(faults::Step::Filled);
@@ -246,7 +246,7 @@ void removeStaleStaging(const fs::path& parent, const std::vector<std::string>& 
         Fd held;
         if (lockFolder(dir, held) != 0) continue;
         for (const fillnote::Target& t : fillnote::read(dir)) fillnote::removeIfOurs(parent, t);
-        static_cast<void>(hostio::removeTree(dir));
+        static_cast<void>(host::removeTree(dir));
     }
 }
 

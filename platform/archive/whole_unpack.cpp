@@ -48,11 +48,11 @@ Result<void> placeAll(const StagingFolder& staging, const fs::path& dest, const 
     std::vector<StagingFolder::Move> looks;
     for (const auto& [name, folder] : top) {
         if (name == marker) hasMarker = true;
-        if (name == marker || hostio::findEntry(dest, name)) continue;
+        if (name == marker || host::findEntry(dest, name)) continue;
         if (folder) {
             looks.emplace_back(name, name);
-        } else if (const int err = hostio::renameFile(host::pathIn(staging.path(), name),
-                                                      host::pathIn(dest, name));
+        } else if (const int err = host::renameFile(host::pathIn(staging.path(), name),
+                                                    host::pathIn(dest, name));
                    err != 0) {
             return errorFromErrno(err, win);
         }
@@ -69,7 +69,7 @@ Result<void> placeAll(const StagingFolder& staging, const fs::path& dest, const 
 bool ZipExtractor::unpackedWhole(const std::string& destination, const std::string& marker) const {
     const auto to = system_.resolve(destination);
     if (!to) return false;
-    const auto found = hostio::findEntry(to->host, marker);
+    const auto found = host::findEntry(to->host, marker);
     if (!found) return false;
     host::FileInfo info;
     const fs::path dir = host::pathIn(to->host, *found);
@@ -85,7 +85,7 @@ Result<ExtractReport> ZipExtractor::run(const PackInputs& inputs, Progress& prog
     // No pack, nothing made: not even the skins folder.
     host::FileInfo info;
     if (const host::Status err = host::statusOf(from->host, host::Links::Follow, info)) {
-        return hostio::notFoundOrErrno(err, from->host, from->str());
+        return host::notFoundOrErrno(err, from->host, from->str());
     }
     std::error_code ec;
     fs::create_directories(to->host, ec);

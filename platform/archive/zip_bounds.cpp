@@ -24,13 +24,13 @@ ArchiveSurvey surveyArchive(const LibArchive& la, archive* reader) {
 }
 
 Result<void> checkFits(const ArchiveSurvey& survey, const std::string& label,
-                       const FreeSpace& free) {
+                       const host::FreeSpace& free) {
     std::uint64_t need = 0;
     for (const std::uint64_t size : survey.fileSizes) need += free.taken(size);
     if (need <= free.bytes) return {};
-    return Error{
-        ErrorKind::DiskFull, label,
-        "its files need " + kilobytes(need) + ", the disk has " + kilobytes(free.bytes) + " free"};
+    return Error{ErrorKind::DiskFull, label,
+                 "its files need " + host::kilobytes(need) + ", the disk has " +
+                     host::kilobytes(free.bytes) + " free"};
 }
 
 }  // namespace platform

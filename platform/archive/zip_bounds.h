@@ -37,6 +37,6 @@ ArchiveSurvey surveyArchive(const LibArchive& la, archive* reader);
 // Refuses (DiskFull naming `label`) an archive whose files, those that would
 // be extracted, do not fit in `free`.
 Result<void> checkFits(const ArchiveSurvey& survey, const std::string& label,
-                       const FreeSpace& free);
+                       const host::FreeSpace& free);
 
 }  // namespace platform

@@ -211,7 +211,7 @@ Result<ExtractReport> unzip(const Unzip& what, Progress& progress) {
     const Utf8ThreadLocale locale;
     const std::string& label = what.archiveLabel;
     // Declared before the readers, so closed after them: libarchive does not own them.
-    const auto file = hostio::openForReading(what.archive, label);
+    const auto file = host::openForReading(what.archive, label);
     if (!file) return file.error();
     if (file->info.kind != host::Kind::File) {
         return Error{ErrorKind::BadArchive, label,

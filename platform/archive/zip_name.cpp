@@ -46,7 +46,7 @@ const char* partProblem(std::string_view part) {
         return QT_TRANSLATE_NOOP("platform::Reason", "the name ends in a dot or a space");
     if (isDeviceName(part))
         return QT_TRANSLATE_NOOP("platform::Reason", "the name is a device name");
-    if (hostio::ownName(part)) {
+    if (host::ownName(part)) {
         return QT_TRANSLATE_NOOP("platform::Reason",
                                  "the name is one this program keeps for its own files");
     }

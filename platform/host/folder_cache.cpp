@@ -4,7 +4,7 @@
 
 #include "platform/text/casefold.h"
 
-namespace platform {
+namespace platform::host {
 
 namespace {
 
@@ -57,4 +57,4 @@ void FolderCache::put(Children& kids, const std::string& folded, FolderChild chi
     }
 }
 
-}  // namespace platform
+}  // namespace platform::host

@@ -16,7 +16,7 @@
 
 #include "platform/host/host.h"
 
-namespace platform {
+namespace platform::host {
 
 struct FolderChild {
     std::string name;  // as spelled on disk
@@ -47,4 +47,4 @@ class FolderCache {
 // folder + "/" + name.
 std::string joinHostPath(const std::string& folder, std::string_view name);
 
-}  // namespace platform
+}  // namespace platform::host

@@ -2,14 +2,14 @@
 
 #include "platform/host/host.h"
 
-namespace platform {
+namespace platform::host {
 
 std::string kilobytes(std::uint64_t bytes) {
     return std::to_string((bytes + 1023) / 1024) + " KB";
 }
 
-bool host::takesBlocksAtWriteBack(std::string_view kind) {
+bool takesBlocksAtWriteBack(std::string_view kind) {
     return kind == "ext4" || kind == "xfs" || kind == "btrfs" || kind == "tmpfs";
 }
 
-}  // namespace platform
+}  // namespace platform::host

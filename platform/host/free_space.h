@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace platform {
+namespace platform::host {
 
 // The free space of a file system, and the block files take it in.
 struct FreeSpace {
@@ -19,4 +19,4 @@ struct FreeSpace {
 // "12 KB": sizes in the refusals, rounded up.
 std::string kilobytes(std::uint64_t bytes);
 
-}  // namespace platform
+}  // namespace platform::host

@@ -8,7 +8,7 @@
 #include "platform/base/faults.h"
 #include "platform/text/casefold.h"
 
-namespace platform::hostio {
+namespace platform::host {
 
 namespace fs = std::filesystem;
 
@@ -200,4 +200,4 @@ host::Status removeTree(const fs::path& dir) {
     return ec ? ec.value() : 0;
 }
 
-}  // namespace platform::hostio
+}  // namespace platform::host

@@ -19,7 +19,7 @@
 #include "platform/host/folder_cache.h"
 #include "platform/host/host.h"
 
-namespace platform::hostio {
+namespace platform::host {
 
 using Fd = ::platform::Fd;
 
@@ -142,4 +142,4 @@ host::Status readRest(const Fd& fd, Bytes& out, std::size_t expected, std::size_
     return 0;
 }
 
-}  // namespace platform::hostio
+}  // namespace platform::host

@@ -13,7 +13,7 @@
 namespace platform {
 
 namespace fs = std::filesystem;
-using hostio::Fd;
+using host::Fd;
 
 namespace {
 
@@ -54,7 +54,7 @@ Result<std::vector<std::string>> listFolder(const fs::path& dir, const std::stri
     const faults::About about(win);
     std::vector<host::Entry> entries;
     if (const host::Status err = host::listFolder(dir, host::Kinds::Followed, entries, wanted)) {
-        return hostio::folderError(err, win);
+        return host::folderError(err, win);
     }
     std::vector<std::string> names;
     for (host::Entry& e : entries) {
@@ -64,8 +64,8 @@ Result<std::vector<std::string>> listFolder(const fs::path& dir, const std::stri
 }
 
 // A folder is refused as Windows refuses it.
-Result<hostio::ReadOnlyFile> openFile(const fs::path& host, const std::string& win) {
-    auto f = hostio::openForReading(host, win);
+Result<host::ReadOnlyFile> openFile(const fs::path& host, const std::string& win) {
+    auto f = host::openForReading(host, win);
     if (f && f->info.kind == host::Kind::Folder)
         return Error{ErrorKind::PermissionDenied, win,
                      QT_TRANSLATE_NOOP("platform::Reason", "it is a folder")};
@@ -155,7 +155,7 @@ Result<ResolvedPath> System::resolve(std::string_view path) const {
     bool exists = true;
     for (const std::string& name : full->names) {
         if (exists) {
-            auto entry = hostio::findEntry(host, name);
+            auto entry = host::findEntry(host, name);
             exists = entry.has_value();
             host /= host::pathOf(exists ? *entry : name);
         } else {
@@ -202,7 +202,7 @@ Result<std::vector<std::string>> System::subfolders(const ResolvedPath& folder) 
 Result<FolderListing> System::list(const ResolvedPath& folder) const {
     std::vector<host::Entry> entries;
     if (const host::Status err = host::listFolder(folder.host, host::Kinds::Followed, entries)) {
-        return hostio::folderError(err, folder.str());
+        return host::folderError(err, folder.str());
     }
     FolderListing out{folder.win, {}, {}, {}};
     for (host::Entry& e : entries) {
@@ -299,7 +299,7 @@ Result<std::vector<std::uint8_t>> System::readFile(std::string_view file,
                      QT_TRANSLATE_NOOP("platform::Reason", "the file is larger than allowed")};
     }
     std::vector<std::uint8_t> bytes;
-    const int err = hostio::readRest(opened->fd, bytes, static_cast<std::size_t>(size), maxBytes);
+    const int err = host::readRest(opened->fd, bytes, static_cast<std::size_t>(size), maxBytes);
     if (err != 0) return errorFromErrno(err, win);
     if (bytes.size() > maxBytes) {
         return Error{ErrorKind::IoError, win,

@@ -120,7 +120,7 @@ TEST(ArchiveLeftovers, GoOnceTheWindowRuns) {
     WindowRun run;
     const fs::path skins = TempPrefix::makeFolder(run.host("d:/Calc/quvex/skins"));
     TempPrefix::makeFolder(skins / "blue");
-    const fs::path left = platform::hostio::tempName(skins, platform::hostio::TempKind::Staging);
+    const fs::path left = platform::host::tempName(skins, platform::host::TempKind::Staging);
     TempPrefix::writeFile(left / "archive/red/ti59-6.bmp", std::string_view("half"));
     TempPrefix::hide(left);  // as the unpacking made it
 

@@ -302,7 +302,7 @@ TEST_F(SkinArchive, AKillHalfWayLeavesNoHalfSkinAndTheNextStartCleansUp) {
         ::_exit(0);
     }
     // Killed once the unpacking has visibly begun.
-    const std::string stem = platform::hostio::tempStem(platform::hostio::TempKind::Staging);
+    const std::string stem = platform::host::tempStem(platform::host::TempKind::Staging);
     fs::path staging;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (staging.empty() && std::chrono::steady_clock::now() < deadline) {

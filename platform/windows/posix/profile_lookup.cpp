@@ -11,7 +11,7 @@ namespace {
 
 // Whole regular file of at most kMaxProfileBytes, else nothing.
 bool readSmallFile(const std::filesystem::path& file, std::string& out) {
-    auto opened = hostio::openForReading(file, host::textOf(file));
+    auto opened = host::openForReading(file, host::textOf(file));
     if (!opened) return false;
     const host::FileInfo& info = opened->info;
     const bool ok = info.kind == host::Kind::File && info.size <= kMaxProfileBytes;

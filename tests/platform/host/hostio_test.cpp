@@ -21,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::Fd;
-using namespace platform::hostio;
+using namespace platform::host;
 using platform::host::Bits;
 using platform::host::FileInfo;
 using platform::host::Status;
